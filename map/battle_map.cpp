@@ -1,0 +1,43 @@
+#include "map/battle_map.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "map/map_file.h"
+#include "platform/kit.h"
+
+BattleMap Map;
+
+[[noreturn]] static void RefuseMap(const std::string& problem) {
+  std::fprintf(stderr, "kelvaran: %s\n", problem.c_str());
+  std::exit(1);
+}
+
+void LoadBattleMap() {
+  // A fresh record: view at (0, 0), no target, no cells.
+  Map = BattleMap{};
+  Map.mapImage = KitLoadImage("image/map02.png");
+  Map.reachFilters[0] = KitLoadImage("image/blue_filter.png");
+  Map.reachFilters[1] = KitLoadImage("image/red_filter.png");
+  std::ifstream in(MapFilePath);
+  if (!in) {
+    RefuseMap(std::string(MapFilePath) + ": cannot open: " + std::strerror(errno));
+  }
+  std::string problem;
+  if (!ReadMapFile(in, MapFilePath, Map, problem)) RefuseMap(problem);
+}
+
+void ReleaseBattleMap() {
+  KitDeleteImage(Map.mapImage);
+  KitDeleteImage(Map.reachFilters[0]);
+  KitDeleteImage(Map.reachFilters[1]);
+  Map.columns.clear();
+  Map.columns.shrink_to_fit();
+}
+
+void DrawBattlefield() {
+  KitDrawImage(-Map.viewColumn * SquareSize, -Map.viewRow * SquareSize, Map.mapImage, 1);
+}

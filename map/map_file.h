@@ -1,0 +1,23 @@
+// The map file: a size line, then one line of movement costs per row.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <string_view>
+
+#include "map/battle_map.h"
+
+constexpr const char* MapFilePath = "txt/map02.txt";
+// Larger sizes are refused rather than allocated.
+constexpr int MapSizeLimit = 1000;
+// The view shows 20 x 15 squares; smaller maps are refused.
+constexpr int MapMinWidth = 20;
+constexpr int MapMinHeight = 15;
+
+// One number of a line at pos: a decimal real truncated toward zero, then one
+// separator skipped. Where no number stands, 0, and pos moves one character.
+int ReadMapNumber(std::string_view line, std::size_t& pos);
+
+// Fills width, height and the cells of map. On refusal returns false with
+// error naming the file, the line and the problem.
+bool ReadMapFile(std::istream& in, const char* fileName, BattleMap& map, std::string& error);

@@ -1,0 +1,70 @@
+// The game kit: window, frame presentation, keyboard, images and text.
+// Game code includes this header and nothing else from the platform.
+// One implementation is linked in: kit_sdl.cpp for the real window,
+// kit_record.cpp for tests and the replay runner.
+#pragma once
+
+#include <cstdint>
+
+// Colour value made by KitColour: 0x00RRGGBB.
+using KitColourValue = std::uint32_t;
+
+// Handle given for a load that failed; drawing it draws nothing.
+constexpr int KitInvalidHandle = -1;
+// KitSetDrawTargetBack's argument for the hidden back buffer.
+constexpr int KitBackBuffer = -2;
+// KitSetBlend modes.
+constexpr int KitBlendNone = 0;
+constexpr int KitBlendAlpha = 1;
+// KitSetFontType: antialiased glyphs with a one-pixel edge.
+constexpr int KitFontAntialiasEdge = 3;
+// KitSetFontFace: the kit's default character set.
+constexpr int KitDefaultCharset = -1;
+
+// Logical screen size; the game never sees any other.
+constexpr int KitScreenWidth = 640;
+constexpr int KitScreenHeight = 480;
+
+int KitSetLogOutput(int enabled);
+int KitSetWindowTitle(const char* title);
+int ChangeWindowMode(int windowed);
+int KitInit();
+int KitSetDrawTargetBack(int target);
+
+// Shows the back buffer, paced to 60 frames a second. 0 = success.
+int KitFlip();
+// 0 = go on, -1 once the window has been closed.
+int KitProcessMessages();
+// The back buffer becomes black. 0 = success.
+int KitClearScreen();
+// One byte per PC set-1 scan code: 1 while the key is held, else 0.
+int KitReadKeyboard(std::uint8_t keys[256]);
+
+int KitLoadImage(const char* path);
+// Cuts the file into count equal cells, row by row; handles[k] is cell k.
+// Every handle is KitInvalidHandle when the load fails. Returns 0 or -1.
+int KitLoadImageSheet(const char* path, int count, int columns, int rows,
+                      int cellWidth, int cellHeight, int* handles);
+int KitDeleteImage(int handle);
+int KitDeleteAllSounds(int keep);
+int KitDeleteAllImages(int keep);
+
+int KitDrawImage(int x, int y, int handle, int transparent);
+int KitDrawImagePart(int x, int y, int sourceX, int sourceY, int width,
+                     int height, int handle, int transparent, int mirrored);
+int KitDrawText(int x, int y, const char* text, KitColourValue colour,
+                KitColourValue edgeColour);
+// printf-style; the edge is black.
+int KitDrawTextF(int x, int y, KitColourValue colour, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+// KitBlendAlpha draws at opacity parameter/255 (held within 0..255) until
+// KitBlendNone switches it off.
+int KitSetBlend(int mode, int parameter);
+KitColourValue KitColour(int red, int green, int blue);
+
+int KitSetFontType(int type);
+int KitSetFontFace(const char* face, int charset);
+int KitSetFontSize(int size);
+
+int KitEnd();

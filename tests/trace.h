@@ -1,0 +1,69 @@
+// Runs a key script on the recording kit and splits the trace into frames.
+#pragma once
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/replay/replay.h"
+
+struct Trace {
+  std::vector<std::string> startUp;
+  // frames[n - 1] holds the calls of frame n.
+  std::vector<std::vector<std::string>> frames;
+  std::vector<int> scenes;
+  std::vector<std::string> shutDown;
+  int status = 0;
+
+  const std::vector<std::string>& Frame(int n) const { return frames.at(n - 1); }
+};
+
+inline std::vector<KeyScriptRun> Script(const std::string& text) {
+  std::string error;
+  auto runs = ParseKeyScript(text, error);
+  if (!runs) throw std::runtime_error(error);
+  return *runs;
+}
+
+inline Trace RunTrace(const std::string& script, unsigned seed = 1) {
+  std::ostringstream out;
+  Trace trace;
+  trace.status = RunReplay(seed, Script(script), &out);
+  std::istringstream lines(out.str());
+  std::string line;
+  std::vector<std::string>* section = nullptr;
+  while (std::getline(lines, line)) {
+    if (line == "start") {
+      section = &trace.startUp;
+    } else if (line.rfind("frame ", 0) == 0) {
+      trace.frames.emplace_back();
+      trace.scenes.push_back(std::stoi(line.substr(line.find("scene ") + 6)));
+      section = &trace.frames.back();
+    } else if (line == "end") {
+      section = &trace.shutDown;
+    } else if (section) {
+      section->push_back(line);
+    }
+  }
+  return trace;
+}
+
+// The lines that start with one of the prefixes, in order.
+inline std::vector<std::string> Only(const std::vector<std::string>& lines,
+                                     const std::vector<std::string>& prefixes) {
+  std::vector<std::string> kept;
+  for (const std::string& line : lines) {
+    for (const std::string& prefix : prefixes) {
+      if (line.rfind(prefix, 0) == 0) {
+        kept.push_back(line);
+        break;
+      }
+    }
+  }
+  return kept;
+}
+
+inline bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
