@@ -1,7 +1,11 @@
 #include "shell/assets.h"
 
 #include "map/battle_map.h"
+#include "map/cursor.h"
+#include "map/view.h"
 #include "shell/input.h"
+#include "turn/menu.h"
+#include "units/unit.h"
 
 int MenuImage = KitInvalidHandle;
 int MenuCursorImages[2] = {KitInvalidHandle, KitInvalidHandle};
@@ -17,9 +21,15 @@ KitColourValue TextColour = 0;
 void LoadAssets() {
   InputLatch = 0;
   LoadBattleMap();
+  ShiftView(5, 5);
+  LoadCursorImages();
+  PlaceCursor(7, 7);
+  LoadPlayerRoster();
+  LoadEnemyRoster();
   MenuImage = KitLoadImage("image/menu.png");
   MenuCursorImages[0] = KitLoadImage("image/menu_cursor01.png");
   MenuCursorImages[1] = KitLoadImage("image/menu_cursor02.png");
+  Menu.blinkStep = 0.0625;
   KitLoadImageSheet("image/attack.png", 5, 5, 1, 50, 50, AttackEffectCells);
   KitLoadImageSheet("image/magic.png", 5, 5, 1, 50, 50, MagicEffectCells);
   PlayerTurnImage = KitLoadImage("image/player_turn.png");
@@ -35,9 +45,12 @@ void LoadAssets() {
 
 void ReleaseAssets() {
   ReleaseBattleMap();
+  ReleasePlayerImages();
+  ReleaseEnemyImages();
   KitDeleteImage(MenuImage);
   KitDeleteImage(MenuCursorImages[0]);
   KitDeleteImage(MenuCursorImages[1]);
+  ReleaseCursorImages();
   KitDeleteImage(PlayerTurnImage);
   KitDeleteImage(EnemyTurnImage);
   KitDeleteImage(GameOverImage);

@@ -4,9 +4,16 @@
 #include <ctime>
 
 #include "platform/kit.h"
+#include "map/cursor.h"
 #include "shell/assets.h"
 #include "shell/input.h"
 #include "shell/scenes.h"
+#include "turn/enemy_phase.h"
+#include "turn/menu.h"
+#include "turn/player_phase.h"
+#include "turn/strike.h"
+#include "turn/strike_display.h"
+#include "units/unit_draw.h"
 
 std::int32_t SceneId = SceneTitle;
 bool QuitRequested = false;
@@ -21,7 +28,15 @@ bool StartGame(std::optional<unsigned> seed) {
   SceneId = SceneTitle;
   QuitRequested = false;
   SceneTimer = 0;
+  // Start values of the rest of the program-wide state, so a second run in
+  // one process (the tests) starts like a fresh one.
   ResetKeyHoldCounters();
+  ResetMenu();
+  ResetTurnState();
+  ResetEnemyPhase();
+  StrikeOutcome = StrikeOutcomeRecord{};
+  ArrowTimer = 0;
+  Cursor = MapCursor{};
   LoadAssets();
   std::srand(seed ? *seed : static_cast<unsigned>(std::time(nullptr)));
   return KitFlip() == 0;
@@ -29,10 +44,24 @@ bool StartGame(std::optional<unsigned> seed) {
 
 static void DispatchScene(std::int32_t& sceneId) {
   switch (sceneId) {
-    case SceneTitle: Title(sceneId); break;
+    case ScenePlayerSelect: PlayerSelect(sceneId); break;
+    case SceneMoveTarget: MoveTarget(sceneId); break;
+    case ScenePlayerWalk: PlayerWalk(sceneId); break;
+    case SceneUnitMenu: UnitMenu(sceneId); break;
+    case SceneAttackTarget: AttackTarget(sceneId); break;
+    case ScenePlayerStrike: PlayerStrike(sceneId); break;
+    case SceneSystemMenu: SystemMenu(sceneId, QuitRequested); break;
+    case SceneEnemyBanner: EnemyBanner(sceneId); break;
+    case SceneEnemyFocus: EnemyFocus(sceneId); break;
+    case SceneEnemyDecide: EnemyDecide(sceneId); break;
+    case SceneEnemyWalk: EnemyWalk(sceneId); break;
+    case SceneEnemyStrike: EnemyStrike(sceneId); break;
+    case ScenePlayerBanner: PlayerBanner(sceneId); break;
+    case SceneEnemyReachView: EnemyReachView(sceneId); break;
     case SceneGameOver: GameOver(); break;
     case SceneGameClear: GameClear(); break;
-    // The battle scenes join as they are built.
+    case SceneTitle: Title(sceneId); break;
+    // 6 is not a scene: the frame stays black.
     default: break;
   }
 }

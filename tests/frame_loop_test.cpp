@@ -64,7 +64,7 @@ TEST(FrameSteps, ClosedWindowStillShutsDownInFull) {
 
 TEST(TitleScene, ConfirmLeavesForThePlayerPhaseAndLatches) {
   GameDir dir;
-  Trace trace = RunTrace("2 -\n1 Z\n1 -");
+  Trace trace = RunTrace("2 -\n1 Z");
   ASSERT_GE(trace.scenes.size(), 4u);
   EXPECT_EQ(trace.scenes[2], SceneTitle);
   EXPECT_EQ(trace.scenes[3], ScenePlayerSelect);

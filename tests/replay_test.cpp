@@ -47,7 +47,8 @@ TEST(ReplayTrace, SameSeedAndKeysGiveTheSameTrace) {
   std::ostringstream first, second;
   RunReplay(5, Script("3 -\n1 Z\n20 Right\n"), &first);
   RunReplay(5, Script("3 -\n1 Z\n20 Right\n"), &second);
-  EXPECT_EQ(first.str(), second.str());
+  // Compared whole; printing two traces on failure would drown the report.
+  EXPECT_TRUE(first.str() == second.str());
   EXPECT_NE(first.str().find("frame 24 scene 0"), std::string::npos);
 }
 

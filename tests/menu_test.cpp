@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "map/battle_map.h"
+#include "platform/kit_record.h"
+#include "shell/assets.h"
+#include "shell/input.h"
+#include "tests/game_dir.h"
+#include "tests/trace.h"
+#include "turn/menu.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct MenuFixture : testing::Test {
+  GameDir dir;
+  void SetUp() override {
+    RecordReset();
+    ResetMenu();
+    ResetKeyHoldCounters();
+    Map = BattleMap{};
+    Map.width = 40;
+    Map.height = 30;
+    MenuImage = KitLoadImage("image/menu.png");
+    MenuCursorImages[0] = KitLoadImage("image/menu_cursor01.png");
+    MenuCursorImages[1] = KitLoadImage("image/menu_cursor02.png");
+    TextColour = 0xFFFFFF;
+    RecordTakeLog();
+  }
+  // Holds the given keys for one frame and updates the menu.
+  void Frame(const std::vector<int>& keys) {
+    std::uint8_t snapshot[256] = {};
+    for (int key : keys) snapshot[key] = 1;
+    UpdateKeyHoldCounters(snapshot);
+    UpdateMenuCursor();
+  }
+};
+
+TEST_F(MenuFixture, UnitMenuOpensBesideTheSoldierOrUpAndLeftOfIt) {
+  struct Case {
+    int viewColumn, viewRow, column, row;
+    int cornerX, cornerY;
+  };
+  const Case cases[] = {
+      {5, 5, 14, 12, 320, 256},  // offsets 9, 7: one square right of and below
+      {5, 5, 15, 13, 192, 192},  // offsets 10, 8: four left and two above
+      {0, 0, 19, 14, 480, 384},  // the view's far corner
+      {0, 0, 0, 0, 32, 32},
+  };
+  for (const Case& c : cases) {
+    Map.viewColumn = c.viewColumn;
+    Map.viewRow = c.viewRow;
+    BuildUnitMenu(c.column, c.row, false);
+    DrawUnitMenu();
+    Lines images = Only(RecordTakeLog(), {"KitDrawImage"});
+    ASSERT_EQ(images.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(images[i], "KitDrawImage " + std::to_string(c.cornerX) + " " +
+                               std::to_string(c.cornerY + 30 * i) + " image/menu.png")
+          << c.column << "," << c.row;
+    }
+  }
+}
+
+TEST_F(MenuFixture, EachPanelIsBlendedThenLabelledInOrder) {
+  Map.viewColumn = 5;
+  Map.viewRow = 5;
+  BuildUnitMenu(14, 12, false);
+  DrawUnitMenu();
+  Lines expected;
+  const char* labels[] = {"移動", "攻撃", "待機"};
+  for (int i = 0; i < 3; ++i) {
+    expected.push_back("KitSetBlend 1 200");
+    expected.push_back("KitDrawImage 320 " + std::to_string(256 + 30 * i) + " image/menu.png");
+    expected.push_back("KitSetBlend 0 0");
+    expected.push_back("KitDrawTextF 330 " + std::to_string(258 + 30 * i) + " \"" + labels[i] +
+                       "\" 255,255,255");
+  }
+  expected.push_back("KitDrawImage 320 256 image/menu_cursor01.png");
+  EXPECT_EQ(RecordTakeLog(), expected);
+}
+
+TEST_F(MenuFixture, SystemMenuStandsAtItsFixedPlace) {
+  Map.viewColumn = 3;
+  BuildSystemMenu();
+  Frame({KeyDown});
+  DrawSystemMenu();
+  EXPECT_EQ(RecordTakeLog(),
+            (Lines{"KitSetBlend 1 200", "KitDrawImage 250 200 image/menu.png", "KitSetBlend 0 0",
+                   "KitDrawTextF 250 200 \"ターン終了\" 255,255,255", "KitSetBlend 1 200",
+                   "KitDrawImage 250 230 image/menu.png", "KitSetBlend 0 0",
+                   "KitDrawTextF 250 230 \"ゲーム終了\" 255,255,255",
+                   "KitDrawImage 250 230 image/menu_cursor01.png"}));
+  EXPECT_EQ(SelectedMenuLabel(), "ゲーム終了");
+}
+
+TEST_F(MenuFixture, HighlightStopsAtBothEndsAndUpWins) {
+  BuildUnitMenu(3, 3, false);
+  Frame({KeyUp});
+  EXPECT_EQ(Menu.index, 0);
+  Frame({});
+  Frame({KeyUp, KeyDown});
+  EXPECT_EQ(Menu.index, 0);
+  // Down held from index 0: 1 at once, 2 on held frame 31, then it stays.
+  Frame({});
+  std::vector<int> indexByFrame;
+  for (int frame = 1; frame <= 45; ++frame) {
+    Frame({KeyDown});
+    indexByFrame.push_back(Menu.index);
+  }
+  EXPECT_EQ(indexByFrame[0], 1);
+  EXPECT_EQ(indexByFrame[29], 1);
+  EXPECT_EQ(indexByFrame[30], 2);
+  EXPECT_EQ(indexByFrame[44], 2);
+  EXPECT_EQ(SelectedMenuLabel(), "待機");
+}
+
+TEST_F(MenuFixture, HighlightBlinksEverySixteenUpdatesAcrossMenus) {
+  BuildSystemMenu();
+  std::vector<std::string> frames;
+  for (int update = 1; update <= 40; ++update) {
+    if (update == 20) BuildUnitMenu(3, 3, true);
+    Frame({});
+    DrawSystemMenu();
+    frames.push_back(Only(RecordTakeLog(), {"KitDrawImage"}).back());
+  }
+  for (int update = 1; update <= 40; ++update) {
+    // 0.0625 per update: frame 1 from the 16th update to the 31st.
+    bool lit = update >= 16 && update < 32;
+    EXPECT_NE(frames[update - 1].find(lit ? "menu_cursor02" : "menu_cursor01"), std::string::npos)
+        << update;
+  }
+}
+
+TEST_F(MenuFixture, AfterAWalkTheMenuHasTwoEntriesAndReleaseEmptiesIt) {
+  BuildUnitMenu(3, 3, true);
+  EXPECT_EQ(Menu.count, 2);
+  EXPECT_EQ(SelectedMenuLabel(), "攻撃");
+  ReleaseMenu();
+  EXPECT_EQ(SelectedMenuLabel(), "");
+  DrawUnitMenu();
+  DrawSystemMenu();
+  EXPECT_TRUE(RecordTakeLog().empty());
+}
+
+}  // namespace

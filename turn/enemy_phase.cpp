@@ -1,0 +1,171 @@
+#include "turn/enemy_phase.h"
+
+#include "map/battle_map.h"
+#include "map/cursor.h"
+#include "map/reach.h"
+#include "map/view.h"
+#include "platform/kit.h"
+#include "shell/assets.h"
+#include "shell/frame_loop.h"
+#include "shell/input.h"
+#include "turn/player_phase.h"
+#include "turn/strike.h"
+#include "units/unit_draw.h"
+
+std::int32_t FocusTimer = 0;
+
+constexpr std::int32_t BannerFrames = 45;
+constexpr int BannerFadeStep = 17;
+constexpr std::int32_t FramesPerViewStep = 5;
+
+void ResetEnemyPhase() { FocusTimer = 0; }
+
+// Fades in over 16 frames, holds to frame 30, then fades out the same way.
+int BannerOpacity(std::int32_t t) {
+  if (t <= 15) return t < 0 ? 0 : BannerFadeStep * t;
+  if (t <= 30) return 255;
+  int opacity = 255 - BannerFadeStep * (t - 30);
+  return opacity < 0 ? 0 : opacity;
+}
+
+void DrawTurnBanner(int image) {
+  KitSetBlend(KitBlendAlpha, BannerOpacity(SceneTimer));
+  KitDrawImage(200, 200, image, 1);
+  KitSetBlend(KitBlendNone, 0);
+}
+
+static void DrawField() {
+  TickPlayerAnimation();
+  TickEnemyAnimation();
+  DrawBattlefield();
+  DrawPlayers();
+  DrawEnemies();
+}
+
+static void SearchMoves(const Unit& enemy) {
+  ComputeReach(enemy.move, enemy.column, enemy.row, ReachMove, enemy.side);
+}
+
+static void EndEnemyPhase(std::int32_t& sceneId) {
+  ReadyEnemies();
+  SceneTimer = 0;
+  sceneId = ScenePlayerBanner;
+}
+
+void EnemyBanner(std::int32_t& sceneId) {
+  DrawField();
+  DrawTurnBanner(EnemyTurnImage);
+  ++SceneTimer;
+  if (SceneTimer != BannerFrames) return;
+  SelectedEnemy = FirstReadyEnemy();
+  // The battle ends when the last enemy falls, so one is always found; if
+  // not, the phase simply ends.
+  if (SelectedEnemy == nullptr) {
+    EndEnemyPhase(sceneId);
+    return;
+  }
+  SearchMoves(*SelectedEnemy);
+  sceneId = SceneEnemyFocus;
+  FocusTimer = 0;
+}
+
+void EnemyFocus(std::int32_t& sceneId) {
+  DrawField();
+  ++FocusTimer;
+  if (FocusTimer % FramesPerViewStep != 0) return;
+  if (!StepViewToward(SelectedEnemy->column, SelectedEnemy->row)) sceneId = SceneEnemyDecide;
+}
+
+struct Neighbour {
+  int dColumn;
+  int dRow;
+};
+// The foe is looked for right, left, below, above.
+constexpr Neighbour FoeOrder[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+
+void FindEnemyTarget() {
+  for (int row = 0; row < Map.height; ++row) {
+    for (int column = 0; column < Map.width; ++column) {
+      if (!CellAt(column, row).inMoveReach) continue;
+      for (const Neighbour& n : FoeOrder) {
+        const Unit* foe = PlayerAt(column + n.dColumn, row + n.dRow);
+        if (foe == nullptr) continue;
+        Map.targetColumn = column;
+        Map.targetRow = row;
+        Map.foeColumn = foe->column;
+        Map.foeRow = foe->row;
+        return;
+      }
+    }
+  }
+  Map.targetColumn = -1;
+}
+
+void EnemyDecide(std::int32_t& sceneId) {
+  TickPlayerAnimation();
+  TickEnemyAnimation();
+  DrawBattlefield();
+  DrawReachOverlay(ReachMove);
+  DrawPlayers();
+  DrawEnemies();
+  if (SelectedEnemy == nullptr) {
+    EndEnemyPhase(sceneId);
+    return;
+  }
+  FindEnemyTarget();
+  if (Map.targetColumn == -1) {
+    // The enemy that found nothing is still ready, so the first time this is
+    // the same enemy again: its action ends and it is focused once more.
+    SelectedEnemy = FirstReadyEnemy();
+    if (SelectedEnemy == nullptr) {
+      EndEnemyPhase(sceneId);
+      return;
+    }
+    EndUnitAction(*SelectedEnemy);
+    SearchMoves(*SelectedEnemy);
+    FocusTimer = 0;
+    sceneId = SceneEnemyFocus;
+    return;
+  }
+  SelectedSoldier = PlayerAt(Map.foeColumn, Map.foeRow);
+  CellAt(SelectedEnemy->column, SelectedEnemy->row).occupant = -1;
+  WalkStep = 0;
+  WalkLength = static_cast<std::int32_t>(MoveRouteAt(Map.targetColumn, Map.targetRow).size());
+  sceneId = SceneEnemyWalk;
+}
+
+void EnemyWalk(std::int32_t& sceneId) {
+  DrawBattlefield();
+  DrawReachOverlay(ReachMove);
+  DrawPlayers();
+  DrawEnemies();
+  AdvanceWalk(*SelectedEnemy, Map.targetColumn, Map.targetRow);
+  if (WalkStep < WalkLength) return;
+  EndUnitAction(*SelectedEnemy);
+  WalkStep = 0;
+  CellAt(SelectedEnemy->column, SelectedEnemy->row).occupant = SelectedEnemy->side;
+  InputLatch = 1;
+  WalkFrameCounter = 0;
+  SceneTimer = 0;
+  ResolveStrike(*SelectedEnemy, *SelectedSoldier);
+  sceneId = SceneEnemyStrike;
+}
+
+void PlayerBanner(std::int32_t& sceneId) {
+  DrawField();
+  DrawTurnBanner(PlayerTurnImage);
+  ++SceneTimer;
+  if (SceneTimer != BannerFrames) return;
+  SelectedSoldier = nullptr;
+  for (Unit& soldier : PlayerRoster) {
+    if (soldier.alive && soldier.ready) {
+      SelectedSoldier = &soldier;
+      break;
+    }
+  }
+  if (SelectedSoldier != nullptr) {
+    JumpViewTo(SelectedSoldier->column, SelectedSoldier->row);
+    PlaceCursor(SelectedSoldier->column, SelectedSoldier->row);
+  }
+  sceneId = ScenePlayerSelect;
+}

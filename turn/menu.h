@@ -1,0 +1,37 @@
+// The command menus: a short list of labels with a blinking highlight.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Menu choices are recognised by their label text, byte for byte.
+constexpr const char* LabelMove = "移動";
+constexpr const char* LabelAttack = "攻撃";
+constexpr const char* LabelWait = "待機";
+constexpr const char* LabelEndTurn = "ターン終了";
+constexpr const char* LabelQuit = "ゲーム終了";
+
+struct CommandMenu {
+  // Empty once released; nothing reads or draws it then.
+  std::vector<std::string> labels;
+  int count = 0;
+  int index = 0;
+  int anchorColumn = 0;
+  int anchorRow = 0;
+  int cursorColumn = 0;
+  int cursorRow = 0;
+  // Carried over from menu to menu, never reset.
+  double blinkTimer = 0.0;
+  double blinkStep = 0.0625;
+};
+
+extern CommandMenu Menu;
+
+void ResetMenu();
+void BuildUnitMenu(int column, int row, bool hasMoved);
+void BuildSystemMenu();
+void UpdateMenuCursor();
+void DrawUnitMenu();
+void DrawSystemMenu();
+std::string SelectedMenuLabel();
+void ReleaseMenu();

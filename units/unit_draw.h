@@ -1,0 +1,21 @@
+// Units on the map: walking in place, the done mark, status panels.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/kit.h"
+#include "units/unit.h"
+
+extern std::int32_t ArrowTimer;
+
+void TickPlayerAnimation();
+void TickEnemyAnimation();
+void DrawPlayers();
+void DrawEnemies();
+void DrawStatusPanel(int frameImage, int top, int left, const Unit& unit, KitColourValue colour,
+                     const int gaugeCells[4]);
+void ShowPlayerPanelAtCursor();
+void ShowEnemyPanelAtCursor();
+void ShowSelectedPanel(const Unit* soldier);
+void ReadyPlayers();
+void ReadyEnemies();
