@@ -68,6 +68,25 @@ BENCHMARK(BM_Reach)
     ->Args({ReachAttack, 2, 9, 8})
     ->Unit(benchmark::kMicrosecond);
 
+// The largest map the loader takes: clearing the old marks dominates.
+void BM_ReachLargestMap(benchmark::State& state) {
+  Map = BattleMap{};
+  Map.width = MapSizeLimit;
+  Map.height = MapSizeLimit;
+  Map.columns.assign(Map.width, std::vector<MapCell>(Map.height));
+  for (auto& cells : Map.columns) {
+    for (MapCell& cell : cells) cell.cost = 1;
+  }
+  CellAt(500, 500).occupant = 0;
+  for (auto _ : state) {
+    ComputeReach(6, 500, 500, ReachMove, 0);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel("open 1000x1000 field");
+  Map = BattleMap{};
+}
+BENCHMARK(BM_ReachLargestMap)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

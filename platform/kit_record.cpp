@@ -69,8 +69,10 @@ std::string HandleName(int handle) {
     return std::to_string(handle);
   }
   const RecordImage& image = Record.images[handle];
-  std::string name = image.live ? image.path : "released:" + image.path;
-  if (image.cell >= 0) name += "#" + std::to_string(image.cell);
+  std::string name;
+  if (!image.live) name.append("released:");
+  name.append(image.path);
+  if (image.cell >= 0) name.append("#").append(std::to_string(image.cell));
   return name;
 }
 
@@ -173,7 +175,7 @@ int KitReadKeyboard(std::uint8_t keys[256]) {
   std::string held;
   for (int k = 0; k < 256; ++k) {
     keys[k] = frame[k];
-    if (frame[k] != 0) held += " " + RecordKeyName(k);
+    if (frame[k] != 0) held.append(" ").append(RecordKeyName(k));
   }
   Log("KitReadKeyboard%s", held.c_str());
   return 0;
