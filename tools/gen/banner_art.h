@@ -1,0 +1,8 @@
+#pragma once
+
+#include "canvas.h"
+
+enum class BannerKind { PlayerTurn, EnemyTurn, GameOver, GameClear };
+
+// 240 x 80 pictures drawn at (200, 200): the turn ribbons and the two endings.
+Canvas MakeBanner(BannerKind kind);

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "canvas.h"
+
+// Five 50 x 50 frames in a row (250 x 50): a sword slash, and a burst of magic.
+Canvas MakeSlashEffect();
+Canvas MakeMagicEffect();

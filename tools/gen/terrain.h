@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+constexpr int kMapCols = 25;
+constexpr int kMapRows = 24;
+constexpr int kSquare = 32;
+constexpr int kImpassable = 99;
+
+enum class Ground { Plain, Road, Forest, Hill, Mountain, Water, Bridge, Ford };
+
+struct TerrainKind {
+    char letter;
+    Ground ground;
+    int cost;
+};
+
+// Empty when the grid is well formed, otherwise what is wrong with it.
+std::string TerrainProblem();
+// Squares outside the field repeat the nearest edge square, so borders draw seamlessly.
+Ground GroundAt(int col, int row);
+int CostAt(int col, int row);
+bool IsWet(Ground g);
+// The movement-cost file read by the game: "25,24" then one line of costs per row.
+std::string MapCostText();

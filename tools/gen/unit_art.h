@@ -1,0 +1,17 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <string>
+#include <vector>
+
+struct UnitSheet {
+    std::string file;
+    Canvas sheet;
+};
+
+// Every unit sheet: 3 x 4 cells of 32 x 32, rows facing down, left, right and up, each a
+// three-step walk; the "_1" twin of each is the status-panel figure with a light rim.
+std::vector<UnitSheet> MakeUnitSheets();
+// One 32 x 32 cell of a kind's sheet (kinds in file order 19, 37, 38, 83, 7, 6), for the title.
+Canvas MakeUnitCell(int kindIndex, int row, int col);
