@@ -1,0 +1,76 @@
+// Extras of the SDL2 kit for tools, benchmarks and tests; game code
+// includes kit.h only. No SDL header is pulled in from here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/kit.h"
+
+// What the kit has done since the program started (these survive KitEnd)
+// and what it holds right now.
+struct KitSdlStats {
+  // Strings rasterised into glyph images (text cache misses).
+  int textRenders = 0;
+  // Rendered strings held in the text cache right now.
+  int textCacheEntries = 0;
+  // Image files decoded (image cache misses).
+  int imageDecodes = 0;
+  // Live image handles and the textures they share right now.
+  int liveImageHandles = 0;
+  int liveImageTextures = 0;
+  // Frames shown by KitFlip.
+  std::uint64_t framesShown = 0;
+};
+
+// With pacing off KitFlip neither waits for the display nor limits the
+// rate, so a benchmark runs flat out. On by default.
+void KitSdlSetPacing(bool on);
+KitSdlStats KitSdlReadStats();
+int KitSdlTextRenders();
+int KitSdlImageDecodes();
+
+// Makes KitReadKeyboard report these keys (indexed by set-1 code) in
+// place of the real keyboard, so a benchmark can replay a recorded game;
+// they hold until fed again. nullptr, or KitEnd, gives the keyboard back.
+void KitSdlFeedKeys(const std::uint8_t keys[256]);
+
+// PC set-1 code of an SDL_Scancode value; 0 for keys with no code.
+int KitSdlSet1Code(int sdlScancode);
+// 0x00RRGGBB of a back-buffer pixel as drawn so far this frame, or -1.
+int KitSdlBackBufferPixel(int x, int y);
+// Font file the current face name resolves to; empty if none.
+std::string KitSdlFontFile();
+
+// ---- Shared by the kit's own source files only. ----
+struct SDL_Renderer;
+
+// Null unless KitInit has succeeded (and KitEnd not yet run).
+SDL_Renderer* KitSdlRenderer();
+// Opacity that draws use now, 0..255.
+int KitSdlDrawOpacity();
+// Number of the frame being drawn; grows by one at each KitFlip.
+std::uint64_t KitSdlFrameNumber();
+
+// Keyboard: events seen while pumping, and forgetting state at KitEnd.
+void KitSdlNoteKeyDown(int sdlScancode);
+void KitSdlResetKeys();
+
+// Images: counts for the stats and release of everything at KitEnd.
+void KitSdlCountImages(KitSdlStats& stats);
+void KitSdlReleaseImages();
+
+// Text: ageing of the cache at each flip, counts, release at KitEnd.
+void KitSdlAgeTextCache();
+void KitSdlCountText(KitSdlStats& stats);
+void KitSdlReleaseText();
+
+// Fonts: the file and face index fontconfig gives for a face name, and
+// release of fontconfig at KitEnd.
+struct KitSdlFontLocation {
+  std::string file;
+  int index = 0;
+};
+// False when no installed font covers Japanese text.
+bool KitSdlFindFont(const std::string& face, KitSdlFontLocation& found);
+void KitSdlReleaseFonts();

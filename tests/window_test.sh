@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# Runs the built game in a real X window under Xvfb and drives it with
+# xdotool, as a player would.
+#   usage: window_test.sh BINARY DATA_DIR    (DATA_DIR holds image/ and txt/)
+# Prints one PASS/FAIL line per check; exits non-zero if any check fails.
+set -u
+
+readonly WindowWaitSeconds=15
+readonly ShotWaitSeconds=5
+readonly QuitWaitSeconds=5
+readonly MissingMapWaitSeconds=2.5
+# Hard cap on any one game run, so nothing outlives a hung check.
+readonly GameLimitSeconds=60
+
+failures=0
+work=""
+xvfbPid=""
+gamePid=""
+
+Pass() { echo "PASS: $*"; }
+Fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+StopGame() {
+  if [[ -n "$gamePid" ]] && kill -0 "$gamePid" 2>/dev/null; then
+    kill "$gamePid" 2>/dev/null
+    sleep 0.5
+    kill -KILL "$gamePid" 2>/dev/null
+  fi
+  if [[ -n "$gamePid" ]]; then
+    wait "$gamePid" 2>/dev/null
+  fi
+  gamePid=""
+}
+
+CleanUp() {
+  StopGame
+  if [[ -n "$xvfbPid" ]]; then
+    kill "$xvfbPid" 2>/dev/null
+    wait "$xvfbPid" 2>/dev/null
+  fi
+  if [[ -n "$work" ]]; then
+    rm -rf "$work"
+  fi
+}
+trap CleanUp EXIT
+trap 'exit 130' INT TERM
+
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 BINARY DATA_DIR" >&2
+  exit 2
+fi
+binary=$(realpath -e "$1" 2>/dev/null) || binary=""
+data=$(realpath -e "$2" 2>/dev/null) || data=""
+if [[ -z "$binary" || ! -x "$binary" ]]; then
+  echo "FAIL: game binary $1 is missing or not executable"
+  exit 1
+fi
+if [[ -z "$data" || ! -d "$data/image" || ! -d "$data/txt" ]]; then
+  echo "FAIL: $2 does not hold image/ and txt/"
+  exit 1
+fi
+for tool in Xvfb xdotool import convert timeout; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "FAIL: $tool is not installed"
+    exit 1
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/window_test.XXXXXX")
+
+# -displayfd lets Xvfb pick a free display itself and tell us which.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfbPid=$!
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  kill -0 "$xvfbPid" 2>/dev/null || break
+  sleep 0.1
+done
+if [[ ! -s "$work/display" ]]; then
+  echo "FAIL: Xvfb did not start"
+  cat "$work/xvfb.log"
+  exit 1
+fi
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+
+# Starts the game in a fresh copy of the data, optionally minus one file.
+StartGame() {
+  local name=$1 without=${2:-}
+  local folder="$work/$name"
+  mkdir -p "$folder"
+  cp -R "$data/." "$folder/"
+  if [[ -n "$without" ]]; then
+    rm -f "$folder/$without"
+  fi
+  (cd "$folder" && exec timeout -k 2 "$GameLimitSeconds" "$binary") \
+    >"$work/$name.log" 2>&1 &
+  gamePid=$!
+}
+
+# Waits up to $1 seconds for the game to end; its status goes to $status.
+WaitForExit() {
+  local limit=$1
+  local deadline
+  deadline=$(awk -v now="$(date +%s.%N)" -v limit="$limit" \
+    'BEGIN { printf "%.3f", now + limit }')
+  status=""
+  while kill -0 "$gamePid" 2>/dev/null; do
+    if awk -v now="$(date +%s.%N)" -v end="$deadline" \
+      'BEGIN { exit !(now > end) }'; then
+      return 1
+    fi
+    sleep 0.05
+  done
+  wait "$gamePid"
+  status=$?
+  gamePid=""
+  return 0
+}
+
+ShowLog() {
+  sed 's/^/    | /' "$work/$1.log" | tail -n 20
+}
+
+# Standard deviation of the window's pixels; 0 for a single colour.
+ShotSpread() {
+  local window=$1
+  timeout 10 import -window "$window" "$work/shot.png" 2>/dev/null ||
+    { echo 0; return; }
+  timeout 10 convert "$work/shot.png" -format '%[fx:standard_deviation]' \
+    info: 2>/dev/null || echo 0
+}
+
+# --- A normal run: the window, its title screen, Z then Escape. ---
+StartGame play
+window=$(timeout "$WindowWaitSeconds" \
+  xdotool search --sync --name '^Kelvaran$' 2>/dev/null | head -n 1)
+if [[ -n "$window" ]]; then
+  Pass "a window captioned Kelvaran appears"
+else
+  Fail "no window captioned Kelvaran within ${WindowWaitSeconds} s"
+  ShowLog play
+fi
+
+if [[ -z "$window" ]]; then
+  Fail "title screen not checked: no window"
+elif [[ -f "$data/image/title.png" ]]; then
+  # The window maps before its first frame is drawn, so try a while.
+  spread=0
+  for _ in $(seq $((ShotWaitSeconds * 4))); do
+    spread=$(ShotSpread "$window")
+    awk -v s="$spread" 'BEGIN { exit !(s > 0) }' && break
+    sleep 0.25
+  done
+  if awk -v s="$spread" 'BEGIN { exit !(s > 0) }'; then
+    Pass "title screen is not blank (spread $spread)"
+  else
+    Fail "title screen is blank after ${ShotWaitSeconds} s"
+  fi
+else
+  echo "SKIP: no image/title.png, title screen not checked"
+fi
+
+if [[ -n "$window" ]]; then
+  # Focus, then real key events through XTEST, each held briefly.
+  xdotool windowfocus --sync "$window" 2>/dev/null ||
+    xdotool windowfocus "$window" 2>/dev/null
+  sleep 0.3
+  xdotool keydown z sleep 0.1 keyup z
+  sleep 0.7
+  xdotool keydown Escape sleep 0.1 keyup Escape
+  if ! WaitForExit "$QuitWaitSeconds"; then
+    Fail "still running ${QuitWaitSeconds} s after Z then Escape"
+    ShowLog play
+  elif [[ "$status" -eq 0 ]]; then
+    Pass "Z then Escape: the game exits with status 0"
+  else
+    Fail "Z then Escape: the game exited with status $status, not 0"
+    ShowLog play
+  fi
+else
+  Fail "Z then Escape not sent: no window"
+fi
+StopGame
+
+# --- A run with a map missing must stop at once with status 1. ---
+StartGame missing_map txt/map02.txt
+if ! WaitForExit "$MissingMapWaitSeconds"; then
+  Fail "without txt/map02.txt still running after ${MissingMapWaitSeconds} s"
+  ShowLog missing_map
+elif [[ "$status" -eq 1 ]]; then
+  Pass "without txt/map02.txt the game exits with status 1"
+else
+  Fail "without txt/map02.txt the game exited with status $status, not 1"
+  ShowLog missing_map
+fi
+StopGame
+
+if [[ "$failures" -gt 0 ]]; then
+  echo "window_test: $failures check(s) failed"
+  exit 1
+fi
+echo "window_test: all checks passed"
