@@ -31,7 +31,6 @@ constexpr int GaugeRows = 4;
 constexpr int GaugeCellWidth = 78;
 constexpr int GaugeCellHeight = 16;
 
-constexpr double WalkStep = 1.0 / 16.0;
 
 struct UnitKind {
   const char* name;
@@ -147,7 +146,7 @@ void InitUnit(Unit& unit, const char* name, std::int32_t hp, std::int32_t atk, s
   KitLoadImageSheet(panelSheet, SheetCells, SheetColumns, SheetRows, SheetCellSize,
                     SheetCellSize, unit.panelCells);
   unit.animPhase = 1.0;
-  unit.animStep = WalkStep;
+  unit.animStep = AnimationStep;
   unit.atk = atk;
   unit.def = def;
   unit.move = move;

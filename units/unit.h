@@ -29,6 +29,9 @@ struct Unit {
   BattleMap* map = nullptr;
 };
 
+// A walking unit's phase moves by this much a tick.
+constexpr double AnimationStep = 1.0 / 16.0;
+
 constexpr int PlayerCount = 9;
 constexpr int EnemyCount = 13;
 

@@ -8,10 +8,9 @@ std::int32_t ArrowTimer = 0;
 
 namespace {
 
-constexpr double WalkStep = 1.0 / 16.0;
 // The walk swings between these, so the whole part runs 1, 2, 1, 0, 1, ...
-constexpr double WalkPhaseTop = 2.8125;
-constexpr double WalkPhaseBottom = 0.125;
+constexpr double AnimationPhaseTop = 2.8125;
+constexpr double AnimationPhaseBottom = 0.125;
 
 // A constant rather than KitColour, which is itself a logged kit call.
 constexpr KitColourValue EdgeBlack = 0x000000;
@@ -42,8 +41,8 @@ void TickRoster(Unit (&roster)[Count]) {
   for (Unit& unit : roster) {
     if (!unit.alive) continue;
     unit.animPhase += unit.animStep;
-    if (unit.animPhase >= WalkPhaseTop) unit.animStep = -WalkStep;
-    if (unit.animPhase <= WalkPhaseBottom) unit.animStep = WalkStep;
+    if (unit.animPhase >= AnimationPhaseTop) unit.animStep = -AnimationStep;
+    if (unit.animPhase <= AnimationPhaseBottom) unit.animStep = AnimationStep;
   }
 }
 
@@ -62,7 +61,7 @@ template <std::size_t Count>
 void ReadyRoster(Unit (&roster)[Count]) {
   for (Unit& unit : roster) {
     if (!unit.alive) continue;
-    unit.animStep = WalkStep;
+    unit.animStep = AnimationStep;
     unit.ready = 1;
   }
 }
