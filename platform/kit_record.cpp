@@ -40,6 +40,7 @@ constexpr KeyName KeyNames[] = {
     {0xD0, "Down"},   {0xCB, "Left"}, {0xCD, "Right"},
 };
 
+std::string FormatArgs(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 std::string FormatArgs(const char* format, va_list args) {
   va_list copy;
   va_copy(copy, args);

@@ -9,3 +9,41 @@ jobs="$(nproc)"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug > /dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
+
+# The same suite under AddressSanitizer and UBSan; any report fails it.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKELVARAN_SANITIZE=ON > /dev/null
+cmake --build build/asan -j"$jobs"
+# LeakSanitizer cannot name the frames of Mesa's OpenGL driver, unloaded
+# before it looks, so the window test draws with SDL's software renderer
+# here; tests/leak_check.sh runs the OpenGL path under valgrind.
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+  ctest --test-dir build/asan --output-on-failure -j"$jobs"
+
+# A short soak: random keys across seeds, the field's rules every frame;
+# memory must stay flat in the plain build.
+(cd build/test && ./kelvaran-soak --frames 100000 --seeds 4)
+(cd build/asan && ./kelvaran-soak --frames 100000 --seeds 4 --first-seed 101)
+
+# A minute of fuzzing the map file reader; a crash leaves its input in
+# build/fuzz/artifacts/. New inputs go to build/fuzz/corpus, never to the
+# checked-in seeds.
+CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz > /dev/null
+cmake --build build/fuzz -j"$jobs"
+mkdir -p build/fuzz/corpus build/fuzz/artifacts
+fuzzStatus=0
+build/fuzz/map_file_fuzz -max_total_time=60 -timeout=10 -max_len=8192 \
+  -dict=fuzz/map_file.dict -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 \
+  build/fuzz/corpus tests/fuzz_corpus/map > build/fuzz/last_run.log 2>&1 || fuzzStatus=$?
+grep -E "DONE|^Done|^stat::" build/fuzz/last_run.log || true
+if [ "$fuzzStatus" -ne 0 ]; then
+  tail -n 60 build/fuzz/last_run.log
+  echo "map_file_fuzz failed; the input is in build/fuzz/artifacts/" >&2
+  exit 1
+fi
+
+# Leak-free shut-down: whole battles under LeakSanitizer, the real game
+# under valgrind and LeakSanitizer.
+tests/leak_check.sh build/asan build/test

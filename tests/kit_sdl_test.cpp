@@ -108,6 +108,51 @@ std::vector<unsigned char> PngHeaderClaiming(std::uint32_t width,
   return bytes;
 }
 
+std::uint32_t Crc32(const unsigned char* bytes, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+  }
+  return ~crc;
+}
+
+void AppendChunk(std::vector<unsigned char>& png, const char* type,
+                 const std::vector<unsigned char>& data) {
+  std::vector<unsigned char> chunk(type, type + 4);
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  auto size = static_cast<std::uint32_t>(data.size());
+  std::uint32_t crc = Crc32(chunk.data(), chunk.size());
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    png.push_back(static_cast<unsigned char>(size >> shift));
+  }
+  png.insert(png.end(), chunk.begin(), chunk.end());
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    png.push_back(static_cast<unsigned char>(crc >> shift));
+  }
+}
+
+// A PNG whose every chunk runs whole, with valid checksums, up to IEND, so
+// only the size it claims or the image data can give it away.
+std::vector<unsigned char> WholePngClaiming(std::uint32_t width,
+                                            std::uint32_t height,
+                                            const std::vector<unsigned char>& data) {
+  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<unsigned char> header;
+  for (std::uint32_t value : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      header.push_back(static_cast<unsigned char>(value >> shift));
+    }
+  }
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", data);
+  AppendChunk(png, "IEND", {});
+  return png;
+}
+
 int Pixel(int x, int y) { return KitSdlBackBufferPixel(x, y); }
 
 int Channel(int rgb, int shift) { return rgb >> shift & 0xFF; }
@@ -187,6 +232,12 @@ TEST_F(KitSdlTest, BadFilesGiveInvalidHandle) {
       WriteBytes("zero_width.png", PngHeaderClaiming(0, 10)),
       WriteBytes("huge.png", PngHeaderClaiming(100000, 100000)),
       WriteSolidPng("too_wide.png", 8193, 1, Red),
+      WriteSolidPng("too_tall.png", 1, 8193, Red),
+      WriteBytes("huge_whole.png", WholePngClaiming(100000, 100000, {0x78, 0x9C, 0x03, 0x00})),
+      // Checksums that hold over image data that does not: the decoder's own
+      // errors must end in an invalid handle too.
+      WriteBytes("bad_stream.png", WholePngClaiming(8, 8, {0x12, 0x34, 0x56, 0x78, 0x9A})),
+      WriteBytes("short_data.png", WholePngClaiming(8, 8, {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01})),
       TempFolder().string(),
   };
   for (const std::string& path : bad) {

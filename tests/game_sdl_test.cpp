@@ -1,0 +1,71 @@
+// The game on the real SDL kit (dummy video driver) with broken pictures:
+// every picture stays invisible and the battle plays on.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/kit_sdl.h"
+#include "shell/frame_loop.h"
+#include "shell/input.h"
+#include "tests/game_dir.h"
+
+namespace {
+
+// The first bytes of a real PNG: a file cut off while it was written.
+std::string TruncatedPng() {
+  std::string path = (std::filesystem::temp_directory_path() / "kelvaran-whole.png").string();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(surface, nullptr, 0xFF0000FFu);
+  IMG_SavePNG(surface, path.c_str());
+  SDL_FreeSurface(surface);
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::remove(path);
+  return bytes.substr(0, bytes.size() / 2);
+}
+
+// Runs frames with the keys held, through the kit's fed keyboard.
+bool Frames(int count, std::vector<int> keys) {
+  std::uint8_t held[256] = {};
+  for (int key : keys) held[key] = 1;
+  bool running = true;
+  for (int i = 0; i < count && running; ++i) {
+    KitSdlFeedKeys(held);
+    running = RunFrame();
+  }
+  return running;
+}
+
+TEST(GameOnSdlKit, BrokenPicturesLeaveTheBattleRunning) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  for (const std::string& content : {std::string("this is no picture"), std::string(), TruncatedPng()}) {
+    GameDir dir(OpenFieldMapText(), false);
+    for (const std::string& name : GamePictureNames()) dir.WriteFile("image/" + name, content);
+    KitSdlSetPacing(false);
+    ASSERT_TRUE(StartGame(3u));
+    EXPECT_EQ(KitSdlReadStats().liveImageHandles, 0);
+    // Title, the free cursor, soldier 1's menu, its move choice, then the
+    // system menu and a whole enemy phase.
+    EXPECT_TRUE(Frames(2, {KeyZ}) && Frames(1, {}));
+    EXPECT_TRUE(Frames(1, {KeyRight}) && Frames(1, {}) && Frames(1, {KeyRight}) && Frames(1, {}));
+    EXPECT_TRUE(Frames(1, {KeyDown}) && Frames(1, {}) && Frames(1, {KeyZ}) && Frames(1, {}));
+    EXPECT_EQ(SceneId, SceneUnitMenu);
+    EXPECT_TRUE(Frames(1, {KeyZ}) && Frames(1, {}) && Frames(1, {KeyX}) && Frames(1, {}));
+    EXPECT_TRUE(Frames(1, {KeyX}) && Frames(1, {}) && Frames(1, {KeyUp}) && Frames(1, {}));
+    EXPECT_EQ(SceneId, ScenePlayerSelect);
+    EXPECT_TRUE(Frames(1, {KeyZ}) && Frames(1, {}));
+    EXPECT_EQ(SceneId, SceneSystemMenu);
+    EXPECT_TRUE(Frames(1, {KeyZ}) && Frames(1, {}));
+    EXPECT_EQ(SceneId, SceneEnemyBanner);
+    EXPECT_TRUE(Frames(1500, {}));
+    EXPECT_EQ(SceneId, ScenePlayerSelect);
+    KitSdlFeedKeys(nullptr);
+    EndGame();
+  }
+}
+
+}  // namespace

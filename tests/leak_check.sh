@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# Leak-free shut-down.
+#   usage: leak_check.sh ASAN_BUILD PLAIN_BUILD
+# ASAN_BUILD is a KELVARAN_SANITIZE=ON build, PLAIN_BUILD one without; both
+# hold image/ and txt/ beside their binaries.
+#  1. Every whole-battle key script in tests/scripts, replayed by the
+#     sanitizer build's kelvaran-replay: no leak, no error, status 0.
+#  2. The real game under Xvfb: start, Z, Escape; once under valgrind
+#     memcheck (plain build, the renderer SDL picks: OpenGL on Mesa under
+#     Xvfb), once under LeakSanitizer (sanitizer build, SDL's software
+#     renderer).
+# Only what system libraries leak is suppressed, by tests/valgrind.supp and
+# tests/lsan.supp. Prints one PASS/FAIL line per check.
+set -u
+
+readonly WindowWaitSeconds=60
+# Valgrind takes a while to load the pictures and fonts before the title shows.
+readonly TitleWaitSeconds=120
+readonly FieldWaitSeconds=60
+readonly ExitWaitSeconds=120
+readonly GameLimitSeconds=400
+readonly ReplayLimitSeconds=600
+
+here=$(cd "$(dirname "$0")" && pwd)
+failures=0
+work=""
+xvfbPid=""
+gamePid=""
+
+Pass() { echo "PASS: $*"; }
+Fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+StopGame() {
+  if [[ -n "$gamePid" ]] && kill -0 "$gamePid" 2>/dev/null; then
+    kill "$gamePid" 2>/dev/null
+    sleep 1
+    kill -KILL "$gamePid" 2>/dev/null
+  fi
+  [[ -n "$gamePid" ]] && wait "$gamePid" 2>/dev/null
+  gamePid=""
+}
+
+CleanUp() {
+  StopGame
+  if [[ -n "$xvfbPid" ]]; then
+    kill "$xvfbPid" 2>/dev/null
+    wait "$xvfbPid" 2>/dev/null
+  fi
+  [[ -n "$work" ]] && rm -rf "$work"
+}
+trap CleanUp EXIT
+trap 'exit 130' INT TERM
+
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 ASAN_BUILD PLAIN_BUILD" >&2
+  exit 2
+fi
+asanBuild=$(realpath -e "$1" 2>/dev/null) || asanBuild=""
+plainBuild=$(realpath -e "$2" 2>/dev/null) || plainBuild=""
+for build in "$asanBuild" "$plainBuild"; do
+  if [[ -z "$build" || ! -d "$build/image" || ! -f "$build/txt/map02.txt" ]]; then
+    echo "FAIL: a build folder is missing or holds no image/ and txt/map02.txt"
+    exit 1
+  fi
+done
+for tool in Xvfb xdotool import convert valgrind timeout md5sum; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "FAIL: $tool is not installed"
+    exit 1
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/leak_check.XXXXXX")
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+
+SanitizerReport() {
+  grep -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$1" | head -n 1
+}
+
+# --- 1. Whole battles on the recording kit under LeakSanitizer. ---
+scripts=("$here"/scripts/*.keys)
+if [[ ! -e "${scripts[0]}" ]]; then
+  Fail "no key scripts in $here/scripts"
+fi
+for script in "${scripts[@]}"; do
+  [[ -e "$script" ]] || continue
+  name=$(basename "$script")
+  log="$work/replay-$name.log"
+  (cd "$asanBuild" && timeout -k 5 "$ReplayLimitSeconds" \
+    ./kelvaran-replay --seed 1 --keys "$script" --quiet) >"$log" 2>&1
+  status=$?
+  report=$(SanitizerReport "$log")
+  if [[ -n "$report" ]]; then
+    Fail "replay of $name: $report"
+    tail -n 30 "$log" | sed 's/^/    | /'
+  elif [[ "$status" -ne 0 ]]; then
+    Fail "replay of $name ended with status $status"
+    tail -n 30 "$log" | sed 's/^/    | /'
+  else
+    Pass "replay of $name: no leak, no sanitizer report"
+  fi
+done
+
+# --- 2. The real game in a window. ---
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfbPid=$!
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  kill -0 "$xvfbPid" 2>/dev/null || break
+  sleep 0.1
+done
+if [[ ! -s "$work/display" ]]; then
+  Fail "Xvfb did not start"
+  sed 's/^/    | /' "$work/xvfb.log"
+  exit 1
+fi
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+
+# Digest of the window's pixels; empty while it cannot be read or is one colour.
+Shot() {
+  local window=$1
+  timeout 10 import -window "$window" "$work/shot.png" 2>/dev/null || return
+  local spread
+  spread=$(timeout 10 convert "$work/shot.png" -format '%[fx:standard_deviation]' info: \
+    2>/dev/null) || return
+  awk -v s="$spread" 'BEGIN { exit !(s > 0) }' || return
+  timeout 10 convert "$work/shot.png" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# Polls until the window shows a picture other than $2 (any picture when
+# empty); the picture goes to $shown. Gives up after $3 seconds.
+WaitForPicture() {
+  local window=$1 other=$2 limit=$3
+  local deadline=$((SECONDS + limit))
+  shown=""
+  while ((SECONDS < deadline)); do
+    kill -0 "$gamePid" 2>/dev/null || return 1
+    shown=$(Shot "$window")
+    [[ -n "$shown" && "$shown" != "$other" ]] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+WaitForExit() {
+  local deadline=$((SECONDS + $1))
+  while kill -0 "$gamePid" 2>/dev/null; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+  wait "$gamePid"
+  status=$?
+  gamePid=""
+  return 0
+}
+
+Key() {
+  xdotool keydown "$1" sleep 0.1 keyup "$1"
+}
+
+# Starts the game from a build folder under a wrapper, then Z on the title,
+# Escape on the field. True when it got as far as sending Escape.
+PlayStartAndQuit() {
+  local label=$1 build=$2
+  shift 2
+  (cd "$build" && exec timeout -k 5 "$GameLimitSeconds" "$@" ./kelvaran) \
+    >"$work/$label.log" 2>&1 &
+  gamePid=$!
+  local window
+  window=$(timeout "$WindowWaitSeconds" xdotool search --sync --name '^Kelvaran$' 2>/dev/null |
+    head -n 1)
+  if [[ -z "$window" ]]; then
+    Fail "$label: no window within ${WindowWaitSeconds} s"
+    return 1
+  fi
+  if ! WaitForPicture "$window" "" "$TitleWaitSeconds"; then
+    Fail "$label: the title never showed"
+    return 1
+  fi
+  local title=$shown
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
+  sleep 0.3
+  Key z
+  if ! WaitForPicture "$window" "$title" "$FieldWaitSeconds"; then
+    Fail "$label: Z on the title did not bring up the field"
+    return 1
+  fi
+  Key Escape
+  return 0
+}
+
+CheckValgrindRun() {
+  local label="valgrind memcheck"
+  local log="$work/valgrind.txt"
+  if PlayStartAndQuit valgrind "$plainBuild" valgrind --log-file="$log" \
+    --leak-check=full --show-leak-kinds=definite,indirect,possible \
+    --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99 \
+    --child-silent-after-fork=yes --num-callers=40 --keep-debuginfo=yes \
+    --suppressions="$here/valgrind.supp"; then
+    if ! WaitForExit "$ExitWaitSeconds"; then
+      Fail "$label: still running ${ExitWaitSeconds} s after Escape"
+    elif [[ "$status" -eq 0 ]]; then
+      Pass "$label: start, Z, Escape; no leak, no memory error, status 0"
+      grep -E "definitely lost:|suppressed:" "$log" | sed 's/^/    | /'
+      return
+    else
+      Fail "$label: status $status"
+    fi
+  fi
+  StopGame
+  grep -vE "^==[0-9]+== +(at|by) 0x[0-9A-F]+: \?\?\?" "$log" 2>/dev/null | tail -n 60 |
+    sed 's/^/    | /'
+  tail -n 10 "$work/valgrind.log" | sed 's/^/    | /'
+}
+
+CheckSanitizerRun() {
+  local label="LeakSanitizer"
+  # Mesa's driver is unloaded before the leak check runs, so LeakSanitizer
+  # could not name its frames and no suppression could tell them from ours;
+  # valgrind covers the OpenGL path. The second setting keeps SDL from
+  # putting the software renderer's frames on an OpenGL texture.
+  if PlayStartAndQuit asan "$asanBuild" \
+    env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0; then
+    if ! WaitForExit "$ExitWaitSeconds"; then
+      Fail "$label: still running ${ExitWaitSeconds} s after Escape"
+    else
+      local report
+      report=$(SanitizerReport "$work/asan.log")
+      if [[ -n "$report" ]]; then
+        Fail "$label: $report"
+      elif [[ "$status" -ne 0 ]]; then
+        Fail "$label: status $status"
+      else
+        Pass "$label: start, Z, Escape; no leak, no sanitizer report, status 0"
+        return
+      fi
+    fi
+  fi
+  StopGame
+  tail -n 40 "$work/asan.log" | sed 's/^/    | /'
+}
+
+CheckValgrindRun
+StopGame
+CheckSanitizerRun
+StopGame
+
+if [[ "$failures" -gt 0 ]]; then
+  echo "leak_check: $failures check(s) failed"
+  exit 1
+fi
+echo "leak_check: all checks passed"

@@ -1,0 +1,69 @@
+// A random player for the random-key test and the soak: presses of every
+// key but Escape, held a few frames, and skirmishes that bring the fighting
+// on quickly.
+#pragma once
+
+#include <random>
+#include <vector>
+
+#include "shell/frame_loop.h"
+#include "shell/input.h"
+#include "tests/session.h"
+#include "turn/menu.h"
+#include "units/unit.h"
+
+constexpr int RandomKeyChoices[] = {KeyZ, KeyX, KeyUp, KeyDown, KeyLeft, KeyRight};
+
+struct RandomPlayer {
+  std::mt19937 random;
+  // One chance in this many to confirm the quit entry when it is lit:
+  // taken every time, it would end most battles before they got anywhere.
+  unsigned quitOdds = 10;
+  std::vector<int> held;
+  int holdLeft = 0;
+};
+
+inline const std::vector<int>& NextKeys(RandomPlayer& player) {
+  if (player.holdLeft-- > 0) return player.held;
+  player.held.clear();
+  for (int key : RandomKeyChoices) {
+    if (player.random() % 4 == 0) player.held.push_back(key);
+  }
+  player.holdLeft = static_cast<int>(player.random() % 6);
+  bool onQuit = SceneId == SceneSystemMenu && Menu.index == 1;
+  if (onQuit && player.random() % player.quitOdds != 0) std::erase(player.held, KeyZ);
+  return player.held;
+}
+
+// The enemies in a block beside the soldiers and everybody weak, so strikes
+// and falls come soon.
+inline void ArrangeSkirmish() {
+  PutOnSquare(PlayerRoster[6], 10, 8);
+  PutOnSquare(PlayerRoster[7], 7, 9);
+  PutOnSquare(PlayerRoster[8], 9, 9);
+  int square = 0;
+  for (Unit& enemy : EnemyRoster) {
+    int column = 0;
+    int row = 0;
+    do {
+      column = 11 + square % 3;
+      row = 6 + square / 3;
+      ++square;
+    } while (CellAt(column, row).occupant != -1);
+    PutOnSquare(enemy, column, row);
+  }
+  for (Unit& unit : PlayerRoster) unit.hp = 12;
+  for (Unit& unit : EnemyRoster) unit.hp = 12;
+}
+
+// Battles cycle through: as loaded, skirmish, as loaded, skirmish with two
+// enemies; every other time the last of these keeps a single frail enemy,
+// the only way a random player ever wins.
+inline void ArrangeRandomBattle(long long battle) {
+  if (battle % 2 == 1) ArrangeSkirmish();
+  if (battle % 8 == 3) KeepOnly({0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1});
+  if (battle % 8 == 7) {
+    KeepOnly({0, 1, 2, 3, 4, 5, 6, 7, 8}, {0});
+    EnemyRoster[0].hp = 1;
+  }
+}

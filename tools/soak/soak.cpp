@@ -1,0 +1,317 @@
+// kelvaran-soak [--frames N] [--seeds K] [--first-seed S] [--data DIR]
+//
+// Plays the real game loop on the recording kit with random keys for N
+// frames in all, split across K key streams, restarting every battle that
+// ends. The field's rules are checked after every frame; memory must stay
+// flat. Exit status 0 when all held, 1 when something broke, 2 for a bad
+// command line.
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/kit_record.h"
+#include "shell/frame_loop.h"
+#include "shell/input.h"
+#include "tests/invariants.h"
+#include "tests/random_play.h"
+#include "tests/session.h"
+#include "turn/enemy_phase.h"
+#include "turn/menu.h"
+#include "turn/player_phase.h"
+#include "units/unit_draw.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_UNDER_ASAN 1
+#endif
+#endif
+#ifndef SOAK_UNDER_ASAN
+#define SOAK_UNDER_ASAN 0
+#endif
+
+namespace {
+
+struct SoakOptions {
+  long long frames = 100000;
+  unsigned seeds = 4;
+  unsigned firstSeed = 1;
+  std::string data;
+};
+
+// Growth of the peak RSS allowed between the first tenth of the run and its
+// end: allocator slack, not a leak, which would grow with the frame count.
+constexpr long MemoryToleranceKb = 1024;
+// No counter of the game has a reason to come near this in any battle.
+constexpr double CounterSanityLimit = 1e6;
+
+// One chance in this many to confirm the quit entry when it is lit, so
+// long battles, and some won ones, come up too.
+constexpr unsigned QuitOdds = 50;
+
+struct CounterPeaks {
+  std::int32_t sceneTimer = 0;
+  std::int32_t focusTimer = 0;
+  std::int32_t walkFrameCounter = 0;
+  std::int32_t arrowTimer = 0;
+  std::int32_t keyHold = 0;
+  double cursorBlink = 0;
+  double menuBlink = 0;
+};
+
+struct SoakTally {
+  long long frames = 0;
+  long long battles = 0;
+  long long won = 0;
+  long long lost = 0;
+  long long quit = 0;
+  bool scenes[18] = {};
+  CounterPeaks peaks;
+};
+
+struct MemorySample {
+  long peakKb = 0;
+  long residentKb = 0;
+  std::size_t heapBytes = 0;
+};
+
+MemorySample SampleMemory() {
+  MemorySample sample;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  sample.peakKb = usage.ru_maxrss;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    long pages = 0;
+    long resident = 0;
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) == 2) {
+      sample.residentKb = resident * (sysconf(_SC_PAGESIZE) / 1024);
+    }
+    std::fclose(statm);
+  }
+  sample.heapBytes = mallinfo2().uordblks;
+  return sample;
+}
+
+void PrintMemory(const char* when, const MemorySample& sample) {
+  std::printf("  %-10s peak RSS %7.1f MB, RSS %7.1f MB", when, sample.peakKb / 1024.0,
+              sample.residentKb / 1024.0);
+  // The sanitizer's allocator keeps its own books; glibc's are empty then.
+  if (!SOAK_UNDER_ASAN) std::printf(", heap in use %zu bytes", sample.heapBytes);
+  std::printf("\n");
+}
+
+bool StartBattle(unsigned keySeed, long long battle) {
+  RecordReset();
+  RecordSetLogging(false);
+  // Distinct strike rolls for every battle of every key stream.
+  unsigned gameSeed = keySeed * 1000003u + static_cast<unsigned>(battle);
+  if (!StartGame(gameSeed)) return false;
+  ArrangeRandomBattle(battle);
+  return true;
+}
+
+void NotePeaks(CounterPeaks& peaks) {
+  peaks.sceneTimer = std::max(peaks.sceneTimer, SceneTimer);
+  peaks.focusTimer = std::max(peaks.focusTimer, FocusTimer);
+  peaks.walkFrameCounter = std::max(peaks.walkFrameCounter, WalkFrameCounter);
+  peaks.arrowTimer = std::max(peaks.arrowTimer, ArrowTimer);
+  for (int key : RandomKeyChoices) peaks.keyHold = std::max(peaks.keyHold, KeyHoldCounters[key]);
+  peaks.cursorBlink = std::max(peaks.cursorBlink, Cursor.blink);
+  peaks.menuBlink = std::max(peaks.menuBlink, Menu.blinkTimer);
+}
+
+std::string RunawayCounter(const CounterPeaks& peaks) {
+  if (peaks.sceneTimer > CounterSanityLimit) return "SceneTimer";
+  if (peaks.focusTimer > CounterSanityLimit) return "FocusTimer";
+  if (peaks.walkFrameCounter > CounterSanityLimit) return "WalkFrameCounter";
+  if (peaks.arrowTimer > CounterSanityLimit) return "ArrowTimer";
+  if (peaks.keyHold > CounterSanityLimit) return "KeyHoldCounters";
+  return {};
+}
+
+// One key stream: random presses of every key but Escape, held a few frames.
+bool PlayStream(unsigned keySeed, long long frames, long long framesBefore,
+                long long tenthMark, SoakTally& tally, MemorySample& atTenth) {
+  RandomPlayer player;
+  player.random.seed(keySeed);
+  player.quitOdds = QuitOdds;
+  long long battle = keySeed;
+  if (!StartBattle(keySeed, battle)) {
+    std::fprintf(stderr, "kelvaran-soak: the game did not start (seed %u)\n", keySeed);
+    return false;
+  }
+  ++tally.battles;
+  for (long long frame = 0; frame < frames; ++frame) {
+    if (framesBefore + frame == tenthMark) atTenth = SampleMemory();
+    const std::vector<int>& held = NextKeys(player);
+    RecordQueueKeys(1, held);
+    bool running = RunFrame();
+    ++tally.frames;
+    if (!running) {
+      if (SceneId == SceneGameClear) {
+        ++tally.won;
+      } else if (SceneId == SceneGameOver) {
+        ++tally.lost;
+      } else {
+        ++tally.quit;
+      }
+      EndGame();
+      if (!StartBattle(keySeed, ++battle)) {
+        std::fprintf(stderr, "kelvaran-soak: the game did not start (seed %u)\n", keySeed);
+        return false;
+      }
+      ++tally.battles;
+      continue;
+    }
+    if (SceneId >= 0 && SceneId < 18) tally.scenes[SceneId] = true;
+    NotePeaks(tally.peaks);
+    std::string broken = BrokenInvariant();
+    if (broken.empty()) broken = RunawayCounter(tally.peaks);
+    if (!broken.empty()) {
+      std::fprintf(stderr, "kelvaran-soak: %s (seed %u, battle %lld, frame %lld, scene %d)\n",
+                   broken.c_str(), keySeed, battle, frame, static_cast<int>(SceneId));
+      EndGame();
+      return false;
+    }
+  }
+  EndGame();
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: kelvaran-soak [--frames N] [--seeds K] [--first-seed S] [--data DIR]\n"
+               "  N frames in all (default 100000), split across K key streams seeded\n"
+               "  S, S+1, ... (default 4 from 1); DIR holds image/ and txt/ (default: the\n"
+               "  current folder if it does, else a temporary open 25 x 24 field)\n");
+  return 2;
+}
+
+bool ParseNumber(const char* text, long long low, long long high, long long& value) {
+  char* end = nullptr;
+  errno = 0;
+  long long parsed = std::strtoll(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || parsed < low || parsed > high) return false;
+  value = parsed;
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, SoakOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    const char* flag = argv[i];
+    if (i + 1 >= argc) return false;
+    const char* value = argv[++i];
+    long long number = 0;
+    if (std::strcmp(flag, "--frames") == 0 && ParseNumber(value, 1, 1LL << 50, number)) {
+      options.frames = number;
+    } else if (std::strcmp(flag, "--seeds") == 0 && ParseNumber(value, 1, 1 << 20, number)) {
+      options.seeds = static_cast<unsigned>(number);
+    } else if (std::strcmp(flag, "--first-seed") == 0 &&
+               ParseNumber(value, 0, 0xFFFFFFFFLL, number)) {
+      options.firstSeed = static_cast<unsigned>(number);
+    } else if (std::strcmp(flag, "--data") == 0) {
+      options.data = value;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool HoldsGameData(const std::filesystem::path& folder) {
+  return std::filesystem::is_regular_file(folder / "txt" / "map02.txt") &&
+         std::filesystem::is_directory(folder / "image");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SoakOptions options;
+  if (!ParseOptions(argc, argv, options)) return Usage();
+
+  std::unique_ptr<GameDir> openField;
+  if (!options.data.empty()) {
+    std::error_code error;
+    std::filesystem::current_path(options.data, error);
+    if (error || !HoldsGameData(".")) {
+      std::fprintf(stderr, "kelvaran-soak: %s does not hold image/ and txt/map02.txt\n",
+                   options.data.c_str());
+      return 2;
+    }
+    std::printf("data: %s\n", options.data.c_str());
+  } else if (HoldsGameData(".")) {
+    std::printf("data: the current folder\n");
+  } else {
+    openField = std::make_unique<GameDir>();
+    std::printf("data: a temporary open 25 x 24 field\n");
+  }
+
+  SoakTally tally;
+  MemorySample start = SampleMemory();
+  MemorySample atTenth;
+  long long tenthMark = options.frames / 10;
+  auto began = std::chrono::steady_clock::now();
+  bool held = true;
+  long long framesBefore = 0;
+  for (unsigned k = 0; k < options.seeds && held; ++k) {
+    long long share = options.frames / options.seeds + (k < options.frames % options.seeds ? 1 : 0);
+    held = PlayStream(options.firstSeed + k, share, framesBefore, tenthMark, tally, atTenth);
+    framesBefore += share;
+  }
+  std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  MemorySample end = SampleMemory();
+  if (atTenth.peakKb == 0) atTenth = end;
+
+  std::printf("frames %lld, seeds %u (%u..%u), battles %lld (won %lld, lost %lld, quit %lld)\n",
+              tally.frames, options.seeds, options.firstSeed,
+              options.firstSeed + options.seeds - 1, tally.battles, tally.won, tally.lost,
+              tally.quit);
+  std::printf("time %.1f s, %.0f frames/s\n", took.count(),
+              took.count() > 0 ? static_cast<double>(tally.frames) / took.count() : 0.0);
+  std::printf("memory:\n");
+  PrintMemory("start", start);
+  PrintMemory("after 10%", atTenth);
+  PrintMemory("end", end);
+  const CounterPeaks& peaks = tally.peaks;
+  std::printf(
+      "counter peaks: SceneTimer %d, FocusTimer %d, WalkFrameCounter %d, ArrowTimer %d, "
+      "key hold %d, cursor blink %.1f, menu blink %.1f\n",
+      peaks.sceneTimer, peaks.focusTimer, peaks.walkFrameCounter, peaks.arrowTimer,
+      peaks.keyHold, peaks.cursorBlink, peaks.menuBlink);
+  std::string unseen;
+  for (int scene = 0; scene < 18; ++scene) {
+    if (scene != 6 && !tally.scenes[scene]) unseen += " " + std::to_string(scene);
+  }
+  std::printf("scenes never reached:%s\n", unseen.empty() ? " none" : unseen.c_str());
+
+  if (!held) {
+    std::printf("FAILED: the field's rules broke (see above)\n");
+    return 1;
+  }
+  long growth = end.peakKb - atTenth.peakKb;
+  if (SOAK_UNDER_ASAN) {
+    // The sanitizer's quarantine holds freed memory back, so RSS climbs
+    // until it is full; leaks are LeakSanitizer's business there.
+    std::printf("memory: not judged under AddressSanitizer (peak grew %ld KB)\n", growth);
+  } else if (growth > MemoryToleranceKb) {
+    std::printf("FAILED: peak RSS grew %ld KB after the first 10%% of frames\n", growth);
+    return 1;
+  } else {
+    std::printf("memory: flat (peak grew %ld KB after the first 10%% of frames)\n", growth);
+  }
+  return 0;
+}
