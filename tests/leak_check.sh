@@ -22,37 +22,8 @@ readonly GameLimitSeconds=400
 readonly ReplayLimitSeconds=600
 
 here=$(cd "$(dirname "$0")" && pwd)
-failures=0
-work=""
-xvfbPid=""
-gamePid=""
-
-Pass() { echo "PASS: $*"; }
-Fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-StopGame() {
-  if [[ -n "$gamePid" ]] && kill -0 "$gamePid" 2>/dev/null; then
-    kill "$gamePid" 2>/dev/null
-    sleep 1
-    kill -KILL "$gamePid" 2>/dev/null
-  fi
-  [[ -n "$gamePid" ]] && wait "$gamePid" 2>/dev/null
-  gamePid=""
-}
-
-CleanUp() {
-  StopGame
-  if [[ -n "$xvfbPid" ]]; then
-    kill "$xvfbPid" 2>/dev/null
-    wait "$xvfbPid" 2>/dev/null
-  fi
-  [[ -n "$work" ]] && rm -rf "$work"
-}
-trap CleanUp EXIT
-trap 'exit 130' INT TERM
+GameStopGraceSeconds=1
+source "$here/x_session.sh"
 
 if [[ $# -ne 2 ]]; then
   echo "usage: $0 ASAN_BUILD PLAIN_BUILD" >&2
@@ -66,12 +37,7 @@ for build in "$asanBuild" "$plainBuild"; do
     exit 1
   fi
 done
-for tool in Xvfb xdotool import convert valgrind timeout md5sum; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "FAIL: $tool is not installed"
-    exit 1
-  fi
-done
+RequireTools Xvfb xdotool import convert valgrind timeout md5sum
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/leak_check.XXXXXX")
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -107,21 +73,7 @@ for script in "${scripts[@]}"; do
 done
 
 # --- 2. The real game in a window. ---
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfbPid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  kill -0 "$xvfbPid" 2>/dev/null || break
-  sleep 0.1
-done
-if [[ ! -s "$work/display" ]]; then
-  Fail "Xvfb did not start"
-  sed 's/^/    | /' "$work/xvfb.log"
-  exit 1
-fi
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+StartXServer
 
 # Digest of the window's pixels; empty while it cannot be read or is one colour.
 Shot() {

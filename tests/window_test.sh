@@ -12,41 +12,7 @@ readonly MissingMapWaitSeconds=2.5
 # Hard cap on any one game run, so nothing outlives a hung check.
 readonly GameLimitSeconds=60
 
-failures=0
-work=""
-xvfbPid=""
-gamePid=""
-
-Pass() { echo "PASS: $*"; }
-Fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-StopGame() {
-  if [[ -n "$gamePid" ]] && kill -0 "$gamePid" 2>/dev/null; then
-    kill "$gamePid" 2>/dev/null
-    sleep 0.5
-    kill -KILL "$gamePid" 2>/dev/null
-  fi
-  if [[ -n "$gamePid" ]]; then
-    wait "$gamePid" 2>/dev/null
-  fi
-  gamePid=""
-}
-
-CleanUp() {
-  StopGame
-  if [[ -n "$xvfbPid" ]]; then
-    kill "$xvfbPid" 2>/dev/null
-    wait "$xvfbPid" 2>/dev/null
-  fi
-  if [[ -n "$work" ]]; then
-    rm -rf "$work"
-  fi
-}
-trap CleanUp EXIT
-trap 'exit 130' INT TERM
+source "$(dirname "$0")/x_session.sh"
 
 if [[ $# -ne 2 ]]; then
   echo "usage: $0 BINARY DATA_DIR" >&2
@@ -62,31 +28,11 @@ if [[ -z "$data" || ! -d "$data/image" || ! -d "$data/txt" ]]; then
   echo "FAIL: $2 does not hold image/ and txt/"
   exit 1
 fi
-for tool in Xvfb xdotool import convert timeout; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "FAIL: $tool is not installed"
-    exit 1
-  fi
-done
+RequireTools Xvfb xdotool import convert timeout
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/window_test.XXXXXX")
 
-# -displayfd lets Xvfb pick a free display itself and tell us which.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfbPid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  kill -0 "$xvfbPid" 2>/dev/null || break
-  sleep 0.1
-done
-if [[ ! -s "$work/display" ]]; then
-  echo "FAIL: Xvfb did not start"
-  cat "$work/xvfb.log"
-  exit 1
-fi
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+StartXServer
 
 # Starts the game in a fresh copy of the data, optionally minus one file.
 StartGame() {

@@ -1,0 +1,70 @@
+# Shared by the scripts that run the real game under Xvfb: PASS/FAIL lines,
+# tool checks, a private X server, and cleaning up whatever is left.
+# Source it, set GameStopGraceSeconds if needed, then call StartXServer.
+
+failures=0
+work=""
+xvfbPid=""
+gamePid=""
+: "${GameStopGraceSeconds:=0.5}"
+
+Pass() { echo "PASS: $*"; }
+Fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+StopGame() {
+  if [[ -n "$gamePid" ]] && kill -0 "$gamePid" 2>/dev/null; then
+    kill "$gamePid" 2>/dev/null
+    sleep "$GameStopGraceSeconds"
+    kill -KILL "$gamePid" 2>/dev/null
+  fi
+  if [[ -n "$gamePid" ]]; then
+    wait "$gamePid" 2>/dev/null
+  fi
+  gamePid=""
+}
+
+CleanUp() {
+  StopGame
+  if [[ -n "$xvfbPid" ]]; then
+    kill "$xvfbPid" 2>/dev/null
+    wait "$xvfbPid" 2>/dev/null
+  fi
+  if [[ -n "$work" ]]; then
+    rm -rf "$work"
+  fi
+}
+trap CleanUp EXIT
+trap 'exit 130' INT TERM
+
+RequireTools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "FAIL: $tool is not installed"
+      exit 1
+    fi
+  done
+}
+
+# Starts Xvfb on a display it picks itself (-displayfd) and exports DISPLAY.
+# Needs $work.
+StartXServer() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfbPid=$!
+  for _ in $(seq 100); do
+    [[ -s "$work/display" ]] && break
+    kill -0 "$xvfbPid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ ! -s "$work/display" ]]; then
+    Fail "Xvfb did not start"
+    sed 's/^/    | /' "$work/xvfb.log"
+    exit 1
+  fi
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
+}
