@@ -7,16 +7,14 @@
 #include "map/battle_map.h"
 #include "map/map_file.h"
 #include "map/reach.h"
+#include "tests/open_ground.h"
 
 namespace {
 
 // 25 x 24 open ground with a few woods (cost 2) and hills (cost 3), the
 // shipped map's size, for when the map file is not at hand.
 void FallbackField() {
-  Map = BattleMap{};
-  Map.width = 25;
-  Map.height = 24;
-  Map.columns.assign(Map.width, std::vector<MapCell>(Map.height));
+  MakeOpenGround(25, 24);
   for (int column = 0; column < Map.width; ++column) {
     for (int row = 0; row < Map.height; ++row) {
       int cost = 1;
@@ -70,13 +68,7 @@ BENCHMARK(BM_Reach)
 
 // The largest map the loader takes: clearing the old marks dominates.
 void BM_ReachLargestMap(benchmark::State& state) {
-  Map = BattleMap{};
-  Map.width = MapSizeLimit;
-  Map.height = MapSizeLimit;
-  Map.columns.assign(Map.width, std::vector<MapCell>(Map.height));
-  for (auto& cells : Map.columns) {
-    for (MapCell& cell : cells) cell.cost = 1;
-  }
+  MakeOpenGround(MapSizeLimit, MapSizeLimit);
   CellAt(500, 500).occupant = 0;
   for (auto _ : state) {
     ComputeReach(6, 500, 500, ReachMove, 0);

@@ -13,7 +13,6 @@
 #include "turn/player_phase.h"
 #include "turn/strike.h"
 #include "turn/strike_display.h"
-#include "units/unit_draw.h"
 
 std::int32_t SceneId = SceneTitle;
 bool QuitRequested = false;
@@ -35,7 +34,6 @@ bool StartGame(std::optional<unsigned> seed) {
   ResetTurnState();
   ResetEnemyPhase();
   StrikeOutcome = StrikeOutcomeRecord{};
-  ArrowTimer = 0;
   Cursor = MapCursor{};
   LoadAssets();
   std::srand(seed ? *seed : static_cast<unsigned>(std::time(nullptr)));

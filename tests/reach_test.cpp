@@ -10,6 +10,7 @@
 
 #include "map/battle_map.h"
 #include "map/reach.h"
+#include "tests/open_ground.h"
 
 namespace {
 
@@ -17,19 +18,10 @@ using Square = std::pair<int, int>;
 // Marked squares of one kind with their routes, keyed (column, row).
 using Marks = std::map<Square, std::string>;
 
-void OpenGround(int width, int height) {
-  Map = BattleMap{};
-  Map.width = width;
-  Map.height = height;
-  Map.columns.assign(width, std::vector<MapCell>(height));
-  for (auto& cells : Map.columns) {
-    for (MapCell& cell : cells) cell.cost = 1;
-  }
-}
 
 // Costs given row by row.
 void CostGround(const std::vector<std::vector<int>>& rows) {
-  OpenGround(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+  MakeOpenGround(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
   for (int row = 0; row < Map.height; ++row) {
     for (int column = 0; column < Map.width; ++column) CellAt(column, row).cost = rows[row][column];
   }
@@ -90,14 +82,14 @@ TEST(ReachSearch, OpenGroundMarksTheDiamondWithItsRoutes) {
   };
   for (const Case& c : cases) {
     for (Square size : {Square{7, 7}, Square{12, 9}}) {
-      OpenGround(size.first, size.second);
+      MakeOpenGround(size.first, size.second);
       EXPECT_EQ(Search(c.points, {3, 3}, c.kind), c.expected) << c.name;
     }
   }
 }
 
 TEST(ReachSearch, AttackFourReachesItsOwnSquareByTheLastLoop) {
-  OpenGround(10, 10);
+  MakeOpenGround(10, 10);
   Marks marks = Search(4, {3, 3}, ReachAttack);
   ASSERT_TRUE(Has(marks, 3, 3));
   EXPECT_EQ(RouteOf(marks, 3, 3), "3412");
@@ -119,7 +111,7 @@ TEST(ReachSearch, AttackFourReachesItsOwnSquareByTheLastLoop) {
 }
 
 TEST(ReachSearch, OwnSideIsPassedOtherSideBlocks) {
-  OpenGround(7, 7);
+  MakeOpenGround(7, 7);
   CellAt(4, 3).occupant = 0;
   CellAt(2, 3).occupant = 1;
   Marks marks = Search(2, {3, 3}, ReachMove);
@@ -133,7 +125,7 @@ TEST(ReachSearch, OwnSideIsPassedOtherSideBlocks) {
   EXPECT_EQ(marks.size(), 10u);
 
   // The same squares seen by the other side: the roles swap.
-  OpenGround(7, 7);
+  MakeOpenGround(7, 7);
   CellAt(4, 3).occupant = 0;
   CellAt(2, 3).occupant = 1;
   marks = Search(2, {3, 3}, ReachMove, 1);
@@ -143,7 +135,7 @@ TEST(ReachSearch, OwnSideIsPassedOtherSideBlocks) {
   EXPECT_EQ(RouteOf(marks, 1, 3), "44");
 
   // Attack ignores who stands where.
-  OpenGround(7, 7);
+  MakeOpenGround(7, 7);
   CellAt(4, 3).occupant = 0;
   CellAt(2, 3).occupant = 1;
   EXPECT_EQ(Search(2, {3, 3}, ReachAttack), TwoStepDiamond);
@@ -189,12 +181,12 @@ TEST(ReachSearch, CornersAndTinyMapsStayOnTheGrid) {
       {{1, 1}, {0, 0}, 1, 0},   {{1, 3}, {0, 0}, 3, 2}, {{2, 2}, {0, 0}, 4, 3},
   };
   for (const Case& c : cases) {
-    OpenGround(c.size.first, c.size.second);
+    MakeOpenGround(c.size.first, c.size.second);
     EXPECT_EQ(Search(2, c.start, ReachMove).size(), c.moveMarks);
     EXPECT_EQ(Search(2, c.start, ReachAttack).size(), c.attackMarks);
   }
   // A start off the grid or negative points touch nothing outside it.
-  OpenGround(3, 3);
+  MakeOpenGround(3, 3);
   EXPECT_TRUE(Search(2, {1, 1}, ReachMove).size() == 9u);
   ComputeReach(2, -1, 1, ReachMove, 0);
   EXPECT_TRUE(MarksOf(ReachMove).empty());
@@ -204,7 +196,7 @@ TEST(ReachSearch, CornersAndTinyMapsStayOnTheGrid) {
 }
 
 TEST(ReachSearch, EachKindClearsOnlyItsOwnMarks) {
-  OpenGround(12, 12);
+  MakeOpenGround(12, 12);
   Marks attack = Search(2, {3, 3}, ReachAttack);
   Search(2, {3, 3}, ReachMove);
   CellAt(3, 3).occupant = -1;
@@ -288,7 +280,7 @@ TEST(ReachProperty, RandomMapsMatchTheWordedSearchAndEveryRouteHolds) {
     auto pick = [&](int low, int high) {
       return std::uniform_int_distribution<int>(low, high)(random);
     };
-    OpenGround(pick(1, 11), pick(1, 11));
+    MakeOpenGround(pick(1, 11), pick(1, 11));
     for (auto& cells : Map.columns) {
       for (MapCell& cell : cells) {
         cell.cost = costs[pick(0, 6)];
@@ -312,7 +304,7 @@ TEST(ReachProperty, RandomMapsMatchTheWordedSearchAndEveryRouteHolds) {
       }
     }
     // All costs 1 and nobody about: the movement reach is the Manhattan ball.
-    OpenGround(Map.width, Map.height);
+    MakeOpenGround(Map.width, Map.height);
     marks = Search(points, start, ReachMove);
     std::size_t ball = 0;
     for (int c = 0; c < Map.width; ++c) {
@@ -327,7 +319,7 @@ TEST(ReachProperty, RandomMapsMatchTheWordedSearchAndEveryRouteHolds) {
 }
 
 TEST(ReachLarge, ThousandSquareMapEndsWithExactCounts) {
-  OpenGround(1000, 1000);
+  MakeOpenGround(1000, 1000);
   struct Case {
     Square start;
     int kind;

@@ -10,6 +10,7 @@
 
 #include "map/battle_map.h"
 #include "map/cursor.h"
+#include "tests/open_ground.h"
 #include "map/reach.h"
 #include "map/view.h"
 #include "platform/kit.h"
@@ -33,13 +34,7 @@ std::ostream& operator<<(std::ostream& out, const Point& p) {
 }
 
 void OpenGround(int width, int height, Point view = {0, 0}) {
-  Map = BattleMap{};
-  Map.width = width;
-  Map.height = height;
-  Map.columns.assign(width, std::vector<MapCell>(height));
-  for (auto& cells : Map.columns) {
-    for (MapCell& cell : cells) cell.cost = 1;
-  }
+  MakeOpenGround(width, height);
   Map.viewColumn = view.column;
   Map.viewRow = view.row;
 }

@@ -156,13 +156,7 @@ void PlayerBanner(std::int32_t& sceneId) {
   DrawTurnBanner(PlayerTurnImage);
   ++SceneTimer;
   if (SceneTimer != BannerFrames) return;
-  SelectedSoldier = nullptr;
-  for (Unit& soldier : PlayerRoster) {
-    if (soldier.alive && soldier.ready) {
-      SelectedSoldier = &soldier;
-      break;
-    }
-  }
+  SelectedSoldier = FirstReadySoldier();
   if (SelectedSoldier != nullptr) {
     JumpViewTo(SelectedSoldier->column, SelectedSoldier->row);
     PlaceCursor(SelectedSoldier->column, SelectedSoldier->row);

@@ -209,12 +209,16 @@ Unit* PlayerAt(std::int32_t column, std::int32_t row) {
 
 Unit* EnemyAt(std::int32_t column, std::int32_t row) { return AliveAt(EnemyRoster, column, row); }
 
-Unit* FirstReadyEnemy() {
-  for (Unit& enemy : EnemyRoster) {
-    if (enemy.alive && enemy.ready) return &enemy;
+template <std::size_t Count>
+Unit* FirstReady(Unit (&roster)[Count]) {
+  for (Unit& unit : roster) {
+    if (unit.alive && unit.ready) return &unit;
   }
   return nullptr;
 }
+
+Unit* FirstReadySoldier() { return FirstReady(PlayerRoster); }
+Unit* FirstReadyEnemy() { return FirstReady(EnemyRoster); }
 
 void EndUnitAction(Unit& unit) {
   unit.animPhase = 1.0;

@@ -59,6 +59,7 @@ void ReleaseEnemyImages();
 Unit* PlayerAt(std::int32_t column, std::int32_t row);
 Unit* EnemyAt(std::int32_t column, std::int32_t row);
 Unit* FirstReadyEnemy();
+Unit* FirstReadySoldier();
 
 // A unit that has acted stands still on its middle cell.
 void EndUnitAction(Unit& unit);
