@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scene.h"
 #include "platform/kit_sdl.h"
 #include "shell/frame_loop.h"
 #include "tools/replay/key_script.h"
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
   std::string error;
   auto script = ParseKeyScript(text.str(), error);
   if (!file || !script) {
-    std::fprintf(stderr, "battle_bench: %s: %s\n", keysPath.c_str(), file ? error.c_str() : "cannot open");
+    std::fprintf(stderr, "battle_bench: %s: %s\n", keysPath.c_str(),
+                 file ? error.c_str() : "cannot open");
     return 2;
   }
   // SDL's dummy driver draws with the software renderer into memory.
@@ -95,7 +97,8 @@ int main(int argc, char** argv) {
   std::printf("frames            %zu (ended in scene %d)\n", times.size(), lastScene);
   std::printf("frames per second %.0f\n", times.size() / (total / 1000.0));
   std::printf("frame time        mean %.3f ms, median %.3f ms, p99 %.3f ms, max %.3f ms\n", mean,
-              Percentile(sorted, 0.5), Percentile(sorted, 0.99), sorted.empty() ? 0.0 : sorted.back());
+              Percentile(sorted, 0.5), Percentile(sorted, 0.99),
+              sorted.empty() ? 0.0 : sorted.back());
   std::printf("first frame       %.1f ms after start\n", firstFrame);
   std::printf("peak memory       %.1f MB\n", usage.ru_maxrss / 1024.0);
   for (int scene = 0; scene < 18; ++scene) {

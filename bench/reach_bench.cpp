@@ -7,7 +7,7 @@
 #include "map/battle_map.h"
 #include "map/map_file.h"
 #include "map/reach.h"
-#include "tests/open_ground.h"
+#include "testsupport/open_ground.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ void BM_Reach(benchmark::State& state) {
   }
   int marked = 0;
   for (const auto& cells : Map.columns) {
-    for (const MapCell& cell : cells) marked += kind == ReachMove ? cell.inMoveReach : cell.inAttackReach;
+    for (const MapCell& cell : cells)
+      marked += kind == ReachMove ? cell.inMoveReach : cell.inAttackReach;
   }
   state.SetLabel(label + ", " + std::to_string(marked) + " squares marked");
 }

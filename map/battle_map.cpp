@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "core/data_files.h"
 #include "map/map_file.h"
 #include "platform/kit.h"
 
@@ -19,9 +20,9 @@ BattleMap Map;
 void LoadBattleMap() {
   // A fresh record: view at (0, 0), no target, no cells.
   Map = BattleMap{};
-  Map.mapImage = KitLoadImage("image/map02.png");
-  Map.reachFilters[0] = KitLoadImage("image/blue_filter.png");
-  Map.reachFilters[1] = KitLoadImage("image/red_filter.png");
+  Map.mapImage = KitLoadImage(MapPicture);
+  Map.reachFilters[0] = KitLoadImage(BlueFilterPicture);
+  Map.reachFilters[1] = KitLoadImage(RedFilterPicture);
   std::ifstream in(MapFilePath);
   if (!in) {
     RefuseMap(std::string(MapFilePath) + ": cannot open: " + std::strerror(errno));

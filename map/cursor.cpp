@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "core/data_files.h"
+#include "core/input.h"
 #include "map/battle_map.h"
 #include "map/reach.h"
 #include "map/view.h"
 #include "platform/kit.h"
-#include "shell/input.h"
 
 MapCursor Cursor;
 
@@ -61,8 +62,8 @@ void MoveCursor(const CursorMove& move) {
 }  // namespace
 
 void LoadCursorImages() {
-  Cursor.images[0] = KitLoadImage("image/cursor01.png");
-  Cursor.images[1] = KitLoadImage("image/cursor02.png");
+  Cursor.images[0] = KitLoadImage(CursorPictures[0]);
+  Cursor.images[1] = KitLoadImage(CursorPictures[1]);
 }
 
 void ReleaseCursorImages() {
@@ -102,8 +103,7 @@ void PlaceCursor(std::int32_t column, std::int32_t row) {
 }
 
 void DrawReachOverlay(std::int32_t kind) {
-  constexpr std::uint8_t MapCell::*ReachFlags[2] = {&MapCell::inMoveReach,
-                                                   &MapCell::inAttackReach};
+  constexpr std::uint8_t MapCell::*ReachFlags[2] = {&MapCell::inMoveReach, &MapCell::inAttackReach};
   if (kind != ReachMove && kind != ReachAttack) return;
   // Only the visible squares: those further on would land off the screen.
   const int firstColumn = std::max(Map.viewColumn, 0);

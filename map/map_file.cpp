@@ -82,13 +82,15 @@ bool ReadMapFile(std::istream& in, const char* fileName, BattleMap& map, std::st
   int width = ReadMapNumber(line, pos);
   int height = ReadMapNumber(line, pos);
   if (width < 1 || height < 1 || width > MapSizeLimit || height > MapSizeLimit) {
-    error = Problem(fileName, 1, "size " + std::to_string(width) + " x " + std::to_string(height) +
-                                     " is outside 1.." + std::to_string(MapSizeLimit));
+    error = Problem(fileName, 1,
+                    "size " + std::to_string(width) + " x " + std::to_string(height) +
+                        " is outside 1.." + std::to_string(MapSizeLimit));
     return false;
   }
   if (width < MapMinWidth || height < MapMinHeight) {
-    error = Problem(fileName, 1, "size " + std::to_string(width) + " x " + std::to_string(height) +
-                                     " is smaller than the 20 x 15 view");
+    error = Problem(fileName, 1,
+                    "size " + std::to_string(width) + " x " + std::to_string(height) +
+                        " is smaller than the 20 x 15 view");
     return false;
   }
   map.width = width;

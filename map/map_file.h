@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/data_files.h"
 #include "map/battle_map.h"
 
-constexpr const char* MapFilePath = "txt/map02.txt";
 // Larger sizes are refused rather than allocated.
 constexpr int MapSizeLimit = 1000;
 // The view shows 20 x 15 squares; smaller maps are refused.

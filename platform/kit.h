@@ -21,6 +21,26 @@ constexpr int KitFontAntialiasEdge = 3;
 // KitSetFontFace: the kit's default character set.
 constexpr int KitDefaultCharset = -1;
 
+// Keys, by their PC set-1 scan codes: the index into KitReadKeyboard's
+// array. These are the keys the game reads, and the names key scripts and
+// traces give them.
+constexpr int KitKeyEscape = 0x01;
+constexpr int KitKeyZ = 0x2C;
+constexpr int KitKeyX = 0x2D;
+constexpr int KitKeyUp = 0xC8;
+constexpr int KitKeyDown = 0xD0;
+constexpr int KitKeyLeft = 0xCB;
+constexpr int KitKeyRight = 0xCD;
+
+struct KitKeyName {
+  int code;
+  const char* name;
+};
+constexpr KitKeyName KitKeyNames[] = {
+    {KitKeyZ, "Z"},       {KitKeyX, "X"},         {KitKeyUp, "Up"},         {KitKeyDown, "Down"},
+    {KitKeyLeft, "Left"}, {KitKeyRight, "Right"}, {KitKeyEscape, "Escape"},
+};
+
 // Logical screen size; the game never sees any other.
 constexpr int KitScreenWidth = 640;
 constexpr int KitScreenHeight = 480;
@@ -43,17 +63,16 @@ int KitReadKeyboard(std::uint8_t keys[256]);
 int KitLoadImage(const char* path);
 // Cuts the file into count equal cells, row by row; handles[k] is cell k.
 // Every handle is KitInvalidHandle when the load fails. Returns 0 or -1.
-int KitLoadImageSheet(const char* path, int count, int columns, int rows,
-                      int cellWidth, int cellHeight, int* handles);
+int KitLoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
+                      int cellHeight, int* handles);
 int KitDeleteImage(int handle);
 int KitDeleteAllSounds(int keep);
 int KitDeleteAllImages(int keep);
 
 int KitDrawImage(int x, int y, int handle, int transparent);
-int KitDrawImagePart(int x, int y, int sourceX, int sourceY, int width,
-                     int height, int handle, int transparent, int mirrored);
-int KitDrawText(int x, int y, const char* text, KitColourValue colour,
-                KitColourValue edgeColour);
+int KitDrawImagePart(int x, int y, int sourceX, int sourceY, int width, int height, int handle,
+                     int transparent, int mirrored);
+int KitDrawText(int x, int y, const char* text, KitColourValue colour, KitColourValue edgeColour);
 // printf-style; the edge is black.
 int KitDrawTextF(int x, int y, KitColourValue colour, const char* format, ...)
     __attribute__((format(printf, 4, 5)));

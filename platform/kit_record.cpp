@@ -2,6 +2,8 @@
 // call is logged as a line: the operation, then its arguments; an image as
 // its file's path (plus "#cell" for a sheet cell), a text in double quotes
 // followed by its colour as r,g,b.
+#include "platform/kit_record.h"
+
 #include <array>
 #include <cstdarg>
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "platform/kit.h"
-#include "platform/kit_record.h"
 
 namespace {
 
@@ -21,24 +22,22 @@ struct RecordImage {
   bool live = true;
 };
 
+// Frames held with the same keys, kept as one entry however long the run,
+// so a long script costs no more memory than a short one.
+struct KeyRun {
+  long long frames = 0;
+  std::array<std::uint8_t, 256> keys{};
+};
+
 struct RecordState {
   std::vector<RecordImage> images;
-  std::deque<std::array<std::uint8_t, 256>> keyFrames;
+  std::deque<KeyRun> keyRuns;
   std::vector<std::string> log;
   bool logging = true;
   bool ended = false;
 };
 
 RecordState Record;
-
-struct KeyName {
-  int code;
-  const char* name;
-};
-constexpr KeyName KeyNames[] = {
-    {0x01, "Escape"}, {0x2C, "Z"},    {0x2D, "X"},     {0xC8, "Up"},
-    {0xD0, "Down"},   {0xCB, "Left"}, {0xCD, "Right"},
-};
 
 std::string FormatArgs(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 std::string FormatArgs(const char* format, va_list args) {
@@ -78,8 +77,8 @@ std::string HandleName(int handle) {
 }
 
 std::string ColourText(KitColourValue colour) {
-  return std::to_string((colour >> 16) & 0xFF) + "," + std::to_string((colour >> 8) & 0xFF) +
-         "," + std::to_string(colour & 0xFF);
+  return std::to_string((colour >> 16) & 0xFF) + "," + std::to_string((colour >> 8) & 0xFF) + "," +
+         std::to_string(colour & 0xFF);
 }
 
 bool FileReadable(const char* path) {
@@ -95,13 +94,15 @@ int Clamp255(int value) { return value < 0 ? 0 : (value > 255 ? 255 : value); }
 
 void RecordReset() { Record = RecordState{}; }
 
-void RecordQueueKeys(int frames, const std::vector<int>& scanCodes) {
-  std::array<std::uint8_t, 256> keys{};
-  for (int code : scanCodes) keys[code & 0xFF] = 1;
-  for (int i = 0; i < frames; ++i) Record.keyFrames.push_back(keys);
+void RecordQueueKeys(long long frames, const std::vector<int>& scanCodes) {
+  if (frames <= 0) return;
+  KeyRun run;
+  run.frames = frames;
+  for (int code : scanCodes) run.keys[code & 0xFF] = 1;
+  Record.keyRuns.push_back(run);
 }
 
-int RecordQueuedFrames() { return static_cast<int>(Record.keyFrames.size()); }
+bool RecordKeysQueued() { return !Record.keyRuns.empty(); }
 
 std::vector<std::string> RecordTakeLog() {
   std::vector<std::string> taken;
@@ -112,7 +113,7 @@ std::vector<std::string> RecordTakeLog() {
 void RecordSetLogging(bool on) { Record.logging = on; }
 
 std::string RecordKeyName(int scanCode) {
-  for (const KeyName& key : KeyNames) {
+  for (const KitKeyName& key : KitKeyNames) {
     if (key.code == scanCode) return key.name;
   }
   char hex[8];
@@ -159,7 +160,7 @@ int KitFlip() {
 int KitProcessMessages() {
   Log("KitProcessMessages");
   // The script used up closes the window.
-  return (Record.ended || Record.keyFrames.empty()) ? -1 : 0;
+  return (Record.ended || Record.keyRuns.empty()) ? -1 : 0;
 }
 
 int KitClearScreen() {
@@ -169,9 +170,10 @@ int KitClearScreen() {
 
 int KitReadKeyboard(std::uint8_t keys[256]) {
   std::array<std::uint8_t, 256> frame{};
-  if (!Record.keyFrames.empty()) {
-    frame = Record.keyFrames.front();
-    Record.keyFrames.pop_front();
+  if (!Record.keyRuns.empty()) {
+    KeyRun& run = Record.keyRuns.front();
+    frame = run.keys;
+    if (--run.frames == 0) Record.keyRuns.pop_front();
   }
   std::string held;
   for (int k = 0; k < 256; ++k) {
@@ -192,8 +194,9 @@ int KitLoadImage(const char* path) {
 
 int KitLoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
                       int cellHeight, int* handles) {
-  bool ok = count > 0 && columns > 0 && rows > 0 && count <= columns * rows && cellWidth > 0 &&
-            cellHeight > 0 && FileReadable(path);
+  bool ok = count > 0 && columns > 0 && rows > 0 &&
+            count <= static_cast<long long>(columns) * rows && cellWidth > 0 && cellHeight > 0 &&
+            FileReadable(path);
   Log("KitLoadImageSheet %s %d %d %d %d %d%s", path, count, columns, rows, cellWidth, cellHeight,
       ok ? "" : " failed");
   for (int k = 0; k < count; ++k) {

@@ -7,10 +7,11 @@
 
 // Forgets images, keys, log and settings, as a fresh process would have.
 void RecordReset();
-// COUNT frames during which the given scan codes are held.
-void RecordQueueKeys(int frames, const std::vector<int>& scanCodes);
-int RecordQueuedFrames();
-// The window counts as closed once the queued frames are used up.
+// COUNT frames during which the given scan codes are held. The window
+// counts as closed once the queued frames are used up.
+void RecordQueueKeys(long long frames, const std::vector<int>& scanCodes);
+// False once every queued frame has been read.
+bool RecordKeysQueued();
 // Returns and clears the calls logged so far, one line each.
 std::vector<std::string> RecordTakeLog();
 // Logging costs time on long runs; off, calls are still carried out.

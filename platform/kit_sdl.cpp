@@ -38,7 +38,6 @@ constexpr const char* HeadlessDrivers[] = {"offscreen", "dummy"};
 struct KitSettings {
   std::string title;
   bool windowed = true;
-  bool logOutput = false;
   int opacity = 255;
   bool pacing = true;
 };
@@ -77,9 +76,7 @@ int OpeningScale() {
   return std::max(1, std::min(byWidth, byHeight));
 }
 
-std::uint32_t FullscreenFlag() {
-  return settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-}
+std::uint32_t FullscreenFlag() { return settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP; }
 
 bool DisplayIs60Hz() {
   int display = SDL_GetWindowDisplayIndex(screen.window);
@@ -131,8 +128,7 @@ void WaitForFrameSlot() {
     pacing.frames = 0;
   }
   ++pacing.frames;
-  std::uint64_t deadline =
-      pacing.start + pacing.frames * frequency / FramesPerSecond;
+  std::uint64_t deadline = pacing.start + pacing.frames * frequency / FramesPerSecond;
   std::uint64_t farBehind = FarBehindFrames * frequency / FramesPerSecond;
   if (now > deadline + farBehind) {
     pacing.start = now;
@@ -171,8 +167,7 @@ SDL_Rect LetterboxRect() {
                           static_cast<double>(height) / KitScreenHeight);
   int shownWidth = static_cast<int>(std::lround(KitScreenWidth * scale));
   int shownHeight = static_cast<int>(std::lround(KitScreenHeight * scale));
-  return {(width - shownWidth) / 2, (height - shownHeight) / 2, shownWidth,
-          shownHeight};
+  return {(width - shownWidth) / 2, (height - shownHeight) / 2, shownWidth, shownHeight};
 }
 
 void DestroyScreen() {
@@ -211,21 +206,19 @@ bool DriverShowsWindows() {
 }
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
   if (renderer == nullptr) {
-    renderer = SDL_CreateRenderer(
-        window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
   return renderer;
 }
 
 bool OpenScreen() {
   int scale = OpeningScale();
-  screen.window = SDL_CreateWindow(
-      settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-      KitScreenWidth * scale, KitScreenHeight * scale,
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | FullscreenFlag());
+  screen.window =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       KitScreenWidth * scale, KitScreenHeight * scale,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | FullscreenFlag());
   if (screen.window == nullptr) {
     return false;
   }
@@ -233,9 +226,8 @@ bool OpenScreen() {
   if (screen.renderer == nullptr) {
     return false;
   }
-  screen.backBuffer = SDL_CreateTexture(
-      screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-      KitScreenWidth, KitScreenHeight);
+  screen.backBuffer = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, KitScreenWidth, KitScreenHeight);
   if (screen.backBuffer == nullptr) {
     return false;
   }
@@ -285,23 +277,20 @@ int KitSdlTextRenders() { return KitSdlReadStats().textRenders; }
 int KitSdlImageDecodes() { return KitSdlReadStats().imageDecodes; }
 
 int KitSdlBackBufferPixel(int x, int y) {
-  if (screen.renderer == nullptr || x < 0 || y < 0 || x >= KitScreenWidth ||
-      y >= KitScreenHeight) {
+  if (screen.renderer == nullptr || x < 0 || y < 0 || x >= KitScreenWidth || y >= KitScreenHeight) {
     return -1;
   }
   SDL_Rect one{x, y, 1, 1};
   std::uint32_t pixel = 0;
-  if (SDL_RenderReadPixels(screen.renderer, &one, SDL_PIXELFORMAT_ARGB8888,
-                           &pixel, sizeof pixel) != 0) {
+  if (SDL_RenderReadPixels(screen.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel) !=
+      0) {
     return -1;
   }
   return static_cast<int>(pixel & 0xFFFFFFu);
 }
 
-int KitSetLogOutput(int enabled) {
-  settings.logOutput = enabled != 0;
-  return 0;
-}
+// The kit writes no log file whatever the game asks.
+int KitSetLogOutput(int /*enabled*/) { return 0; }
 
 int KitSetWindowTitle(const char* title) {
   settings.title = title != nullptr ? title : "";
@@ -313,8 +302,7 @@ int KitSetWindowTitle(const char* title) {
 
 int ChangeWindowMode(int windowed) {
   settings.windowed = windowed != 0;
-  if (screen.window != nullptr &&
-      SDL_SetWindowFullscreen(screen.window, FullscreenFlag()) != 0) {
+  if (screen.window != nullptr && SDL_SetWindowFullscreen(screen.window, FullscreenFlag()) != 0) {
     return -1;
   }
   return 0;
@@ -328,8 +316,7 @@ int KitInit() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     return -1;
   }
-  bool ready = DriverShowsWindows() &&
-               (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0 &&
+  bool ready = DriverShowsWindows() && (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0 &&
                TTF_Init() == 0 && OpenScreen();
   if (!ready) {
     DestroyScreen();
@@ -407,8 +394,7 @@ int KitSetBlend(int mode, int parameter) {
 }
 
 KitColourValue KitColour(int red, int green, int blue) {
-  return static_cast<KitColourValue>(Clamp255(red) << 16 |
-                                     Clamp255(green) << 8 | Clamp255(blue));
+  return static_cast<KitColourValue>(Clamp255(red) << 16 | Clamp255(green) << 8 | Clamp255(blue));
 }
 
 int KitEnd() {

@@ -24,9 +24,8 @@ struct FaceStyle {
 // Looked for in the lower-cased face name, first match wins; "sans" goes
 // before "serif" so "Sans Serif" stays sans.
 constexpr FaceStyle FaceStyles[] = {
-    {"明朝", "serif"},          {"mincho", "serif"},
-    {"ゴシック", "sans-serif"}, {"gothic", "sans-serif"},
-    {"sans", "sans-serif"},     {"serif", "serif"},
+    {"明朝", "serif"},        {"mincho", "serif"},    {"ゴシック", "sans-serif"},
+    {"gothic", "sans-serif"}, {"sans", "sans-serif"}, {"serif", "serif"},
     {"mono", "monospace"},
 };
 constexpr const char* DefaultGeneric = "sans-serif";
@@ -79,9 +78,8 @@ bool CoversSample(FcPattern* font, const std::vector<FcChar32>& sample) {
   if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) {
     return false;
   }
-  return std::all_of(sample.begin(), sample.end(), [&](FcChar32 c) {
-    return FcCharSetHasChar(charset, c) == FcTrue;
-  });
+  return std::all_of(sample.begin(), sample.end(),
+                     [&](FcChar32 c) { return FcCharSetHasChar(charset, c) == FcTrue; });
 }
 
 // Bitmap-only fonts cannot be drawn at an arbitrary pixel size.
@@ -94,11 +92,9 @@ bool IsScalable(FcPattern* font) {
 FcPattern* FacePattern(const std::string& face) {
   FcPattern* pattern = FcPatternCreate();
   if (!face.empty()) {
-    FcPatternAddString(pattern, FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(face.c_str()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
   }
-  FcPatternAddString(pattern, FC_FAMILY,
-                     reinterpret_cast<const FcChar8*>(GenericFamily(face)));
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(GenericFamily(face)));
   FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
   FcConfigSubstitute(search.config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -114,8 +110,7 @@ bool Resolve(const std::string& face, KitSdlFontLocation& found) {
   }
   FcPattern* pattern = FacePattern(face);
   FcResult result = FcResultNoMatch;
-  FcFontSet* fonts =
-      FcFontSort(search.config, pattern, FcFalse, nullptr, &result);
+  FcFontSet* fonts = FcFontSort(search.config, pattern, FcFalse, nullptr, &result);
   FcPatternDestroy(pattern);
   if (fonts == nullptr) {
     return false;

@@ -26,10 +26,8 @@ constexpr std::size_t PngHeaderBytes = 24;
 // Length, type and CRC around each chunk's data.
 constexpr std::size_t PngChunkOverhead = 12;
 // Room for the largest picture allowed, stored without compression.
-constexpr Sint64 MaxFileBytes =
-    Sint64{MaxImageSide} * MaxImageSide * 4 + (Sint64{1} << 20);
-constexpr unsigned char PngSignature[8] = {0x89, 'P',  'N',  'G',
-                                           '\r', '\n', 0x1A, '\n'};
+constexpr Sint64 MaxFileBytes = Sint64{MaxImageSide} * MaxImageSide * 4 + (Sint64{1} << 20);
+constexpr unsigned char PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 struct ImageFile {
   SDL_Texture* texture = nullptr;
@@ -88,8 +86,7 @@ bool PngHeaderFits(const std::vector<unsigned char>& bytes) {
   }
   std::uint32_t width = BigEndian32(bytes.data() + 16);
   std::uint32_t height = BigEndian32(bytes.data() + 20);
-  return width > 0 && height > 0 && width <= MaxImageSide &&
-         height <= MaxImageSide;
+  return width > 0 && height > 0 && width <= MaxImageSide && height <= MaxImageSide;
 }
 
 // SDL_image hands libpng whatever a short read leaves in its buffer, so a
@@ -115,16 +112,14 @@ SDL_Surface* DecodePng(const std::string& path) {
   if (!PngHeaderFits(bytes) || !PngChunksWhole(bytes)) {
     return nullptr;
   }
-  SDL_RWops* memory =
-      SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   return memory != nullptr ? IMG_LoadTyped_RW(memory, 1, "PNG") : nullptr;
 }
 
 // One cache entry per file however it is spelt ("a/../b.png", "./b.png").
 std::string CacheKey(const char* path) {
   std::error_code error;
-  std::filesystem::path canonical =
-      std::filesystem::weakly_canonical(path, error);
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
   return error ? std::string(path) : canonical.string();
 }
 
@@ -199,11 +194,9 @@ const ImageHandle* FindHandle(int handle) {
   return found != images.handles.end() ? &found->second : nullptr;
 }
 
-bool SheetFits(int count, int columns, int rows, int cellWidth,
-               int cellHeight) {
+bool SheetFits(int count, int columns, int rows, int cellWidth, int cellHeight) {
   auto cells = std::int64_t{columns} * rows;
-  return count > 0 && columns > 0 && rows > 0 && cellWidth > 0 &&
-         cellHeight > 0 && count <= cells;
+  return count > 0 && columns > 0 && rows > 0 && cellWidth > 0 && cellHeight > 0 && count <= cells;
 }
 
 // Without transparency the pixels are copied as they are; a blend still
@@ -212,20 +205,18 @@ void SetDrawModes(const ImageFile& file, int transparent) {
   SDL_Texture* texture = file.texture;
   int opacity = KitSdlDrawOpacity();
   bool blended = (transparent != 0 && !file.opaque) || opacity < 255;
-  SDL_SetTextureBlendMode(texture,
-                          blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureBlendMode(texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetTextureAlphaMod(texture, static_cast<std::uint8_t>(opacity));
 }
 
-int DrawRect(const ImageHandle& image, const SDL_Rect& source,
-             const SDL_Rect& target, int transparent, int mirrored) {
+int DrawRect(const ImageHandle& image, const SDL_Rect& source, const SDL_Rect& target,
+             int transparent, int mirrored) {
   SDL_Renderer* renderer = KitSdlRenderer();
   SDL_Texture* texture = image.file->second.texture;
   SetDrawModes(image.file->second, transparent);
-  int result = mirrored != 0
-                   ? SDL_RenderCopyEx(renderer, texture, &source, &target, 0,
-                                      nullptr, SDL_FLIP_HORIZONTAL)
-                   : SDL_RenderCopy(renderer, texture, &source, &target);
+  int result = mirrored != 0 ? SDL_RenderCopyEx(renderer, texture, &source, &target, 0, nullptr,
+                                                SDL_FLIP_HORIZONTAL)
+                             : SDL_RenderCopy(renderer, texture, &source, &target);
   return result == 0 ? 0 : -1;
 }
 
@@ -253,8 +244,8 @@ int KitLoadImage(const char* path) {
   return NewHandle(file, {0, 0, file->second.width, file->second.height});
 }
 
-int KitLoadImageSheet(const char* path, int count, int columns, int rows,
-                      int cellWidth, int cellHeight, int* handles) {
+int KitLoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
+                      int cellHeight, int* handles) {
   if (handles == nullptr || count <= 0) {
     return -1;
   }
@@ -272,8 +263,8 @@ int KitLoadImageSheet(const char* path, int count, int columns, int rows,
     return -1;
   }
   for (int cell = 0; cell < count; ++cell) {
-    SDL_Rect rect{(cell % columns) * cellWidth, (cell / columns) * cellHeight,
-                  cellWidth, cellHeight};
+    SDL_Rect rect{(cell % columns) * cellWidth, (cell / columns) * cellHeight, cellWidth,
+                  cellHeight};
     handles[cell] = NewHandle(file, rect);
   }
   return 0;
@@ -299,8 +290,6 @@ int KitDeleteAllImages(int /*keep*/) {
   return 0;
 }
 
-int KitDeleteAllSounds(int /*keep*/) { return 0; }
-
 int KitDrawImage(int x, int y, int handle, int transparent) {
   const ImageHandle* image = FindHandle(handle);
   if (image == nullptr || KitSdlRenderer() == nullptr) {
@@ -310,8 +299,8 @@ int KitDrawImage(int x, int y, int handle, int transparent) {
   return DrawRect(*image, image->cell, target, transparent, 0);
 }
 
-int KitDrawImagePart(int x, int y, int sourceX, int sourceY, int width,
-                     int height, int handle, int transparent, int mirrored) {
+int KitDrawImagePart(int x, int y, int sourceX, int sourceY, int width, int height, int handle,
+                     int transparent, int mirrored) {
   const ImageHandle* image = FindHandle(handle);
   if (image == nullptr || KitSdlRenderer() == nullptr) {
     return -1;
@@ -319,22 +308,17 @@ int KitDrawImagePart(int x, int y, int sourceX, int sourceY, int width,
   // Clip in 64 bits: the caller's rectangle may reach past INT_MAX.
   std::int64_t left = std::max<std::int64_t>(sourceX, 0);
   std::int64_t top = std::max<std::int64_t>(sourceY, 0);
-  std::int64_t right =
-      std::min<std::int64_t>(std::int64_t{sourceX} + width, image->cell.w);
-  std::int64_t bottom =
-      std::min<std::int64_t>(std::int64_t{sourceY} + height, image->cell.h);
+  std::int64_t right = std::min<std::int64_t>(std::int64_t{sourceX} + width, image->cell.w);
+  std::int64_t bottom = std::min<std::int64_t>(std::int64_t{sourceY} + height, image->cell.h);
   if (width <= 0 || height <= 0 || left >= right || top >= bottom) {
     return 0;
   }
   // Mirrored, the clipped-off right part of the source is the left part
   // of the picture, so the target moves by that amount instead.
-  std::int64_t shift =
-      mirrored != 0 ? std::int64_t{sourceX} + width - right : left - sourceX;
-  SDL_Rect source{image->cell.x + static_cast<int>(left),
-                  image->cell.y + static_cast<int>(top),
-                  static_cast<int>(right - left),
-                  static_cast<int>(bottom - top)};
-  SDL_Rect target{static_cast<int>(x + shift),
-                  static_cast<int>(y + (top - sourceY)), source.w, source.h};
+  std::int64_t shift = mirrored != 0 ? std::int64_t{sourceX} + width - right : left - sourceX;
+  SDL_Rect source{image->cell.x + static_cast<int>(left), image->cell.y + static_cast<int>(top),
+                  static_cast<int>(right - left), static_cast<int>(bottom - top)};
+  SDL_Rect target{static_cast<int>(x + shift), static_cast<int>(y + (top - sourceY)), source.w,
+                  source.h};
   return DrawRect(*image, source, target, transparent, mirrored);
 }

@@ -157,8 +157,7 @@ constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> BuildSet1Table() {
   return table;
 }
 
-constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> Set1ByScancode =
-    BuildSet1Table();
+constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> Set1ByScancode = BuildSet1Table();
 
 // A press and release that both land between two reads would otherwise
 // never be seen, so presses are held until the next read.

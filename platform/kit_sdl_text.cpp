@@ -112,22 +112,19 @@ bool FontsReady() {
 
 SDL_Color ToSdlColour(KitColourValue colour) {
   return {static_cast<std::uint8_t>(colour >> 16 & 0xFF),
-          static_cast<std::uint8_t>(colour >> 8 & 0xFF),
-          static_cast<std::uint8_t>(colour & 0xFF), 255};
+          static_cast<std::uint8_t>(colour >> 8 & 0xFF), static_cast<std::uint8_t>(colour & 0xFF),
+          255};
 }
 
 // Both renderings go to 32-bit ARGB so the edge and glyphs blend alike.
-SDL_Surface* RenderLine(TTF_Font* font, const std::string& line,
-                        KitColourValue colour) {
-  SDL_Surface* rendered =
-      text.settings.type.antialiased
-          ? TTF_RenderUTF8_Blended(font, line.c_str(), ToSdlColour(colour))
-          : TTF_RenderUTF8_Solid(font, line.c_str(), ToSdlColour(colour));
+SDL_Surface* RenderLine(TTF_Font* font, const std::string& line, KitColourValue colour) {
+  SDL_Surface* rendered = text.settings.type.antialiased
+                              ? TTF_RenderUTF8_Blended(font, line.c_str(), ToSdlColour(colour))
+                              : TTF_RenderUTF8_Solid(font, line.c_str(), ToSdlColour(colour));
   if (rendered == nullptr) {
     return nullptr;
   }
-  SDL_Surface* converted =
-      SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(rendered);
   return converted;
 }
@@ -167,8 +164,7 @@ RenderedText Rasterise(const TextKey& key) {
   return rendered;
 }
 
-const RenderedText& CachedText(const char* line, KitColourValue colour,
-                               KitColourValue edgeColour) {
+const RenderedText& CachedText(const char* line, KitColourValue colour, KitColourValue edgeColour) {
   TextKey key{text.fonts.settings, line, colour, edgeColour};
   auto found = text.cache.find(key);
   if (found == text.cache.end()) {
@@ -237,8 +233,7 @@ int KitSetFontSize(int size) {
   return 0;
 }
 
-int KitDrawText(int x, int y, const char* line, KitColourValue colour,
-                KitColourValue edgeColour) {
+int KitDrawText(int x, int y, const char* line, KitColourValue colour, KitColourValue edgeColour) {
   SDL_Renderer* renderer = KitSdlRenderer();
   if (renderer == nullptr || line == nullptr || !FontsReady()) {
     return -1;
@@ -253,10 +248,8 @@ int KitDrawText(int x, int y, const char* line, KitColourValue colour,
   // The glyphs, not their edge, start at (x, y).
   int edge = text.fonts.edge != nullptr ? EdgeWidth : 0;
   SDL_Rect target{x - edge, y - edge, rendered.width, rendered.height};
-  SDL_SetTextureAlphaMod(rendered.texture,
-                         static_cast<std::uint8_t>(KitSdlDrawOpacity()));
-  return SDL_RenderCopy(renderer, rendered.texture, nullptr, &target) == 0 ? 0
-                                                                           : -1;
+  SDL_SetTextureAlphaMod(rendered.texture, static_cast<std::uint8_t>(KitSdlDrawOpacity()));
+  return SDL_RenderCopy(renderer, rendered.texture, nullptr, &target) == 0 ? 0 : -1;
 }
 
 int KitDrawTextF(int x, int y, KitColourValue colour, const char* format, ...) {

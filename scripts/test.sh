@@ -6,14 +6,14 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
 jobs="$(nproc)"
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug > /dev/null
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKELVARAN_TESTS=ON -DKELVARAN_WERROR=ON > /dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 
 # The same suite under AddressSanitizer and UBSan; any report fails it.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKELVARAN_SANITIZE=ON > /dev/null
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKELVARAN_TESTS=ON -DKELVARAN_WERROR=ON -DKELVARAN_SANITIZE=ON > /dev/null
 cmake --build build/asan -j"$jobs"
 # LeakSanitizer cannot name the frames of Mesa's OpenGL driver, unloaded
 # before it looks, so the window test draws with SDL's software renderer

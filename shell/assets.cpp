@@ -1,22 +1,12 @@
-#include "shell/assets.h"
-
+#include "core/data_files.h"
+#include "core/input.h"
+#include "core/pictures.h"
 #include "map/battle_map.h"
 #include "map/cursor.h"
 #include "map/view.h"
-#include "shell/input.h"
+#include "platform/kit.h"
 #include "turn/menu.h"
 #include "units/unit.h"
-
-int MenuImage = KitInvalidHandle;
-int MenuCursorImages[2] = {KitInvalidHandle, KitInvalidHandle};
-int AttackEffectCells[5];
-int MagicEffectCells[5];
-int PlayerTurnImage = KitInvalidHandle;
-int EnemyTurnImage = KitInvalidHandle;
-int TitleImage = KitInvalidHandle;
-int GameOverImage = KitInvalidHandle;
-int GameClearImage = KitInvalidHandle;
-KitColourValue TextColour = 0;
 
 void LoadAssets() {
   InputLatch = 0;
@@ -26,17 +16,17 @@ void LoadAssets() {
   PlaceCursor(7, 7);
   LoadPlayerRoster();
   LoadEnemyRoster();
-  MenuImage = KitLoadImage("image/menu.png");
-  MenuCursorImages[0] = KitLoadImage("image/menu_cursor01.png");
-  MenuCursorImages[1] = KitLoadImage("image/menu_cursor02.png");
+  MenuImage = KitLoadImage(MenuPicture);
+  MenuCursorImages[0] = KitLoadImage(MenuCursorPictures[0]);
+  MenuCursorImages[1] = KitLoadImage(MenuCursorPictures[1]);
   Menu.blinkStep = 0.0625;
-  KitLoadImageSheet("image/attack.png", 5, 5, 1, 50, 50, AttackEffectCells);
-  KitLoadImageSheet("image/magic.png", 5, 5, 1, 50, 50, MagicEffectCells);
-  PlayerTurnImage = KitLoadImage("image/player_turn.png");
-  EnemyTurnImage = KitLoadImage("image/enemy_turn.png");
-  TitleImage = KitLoadImage("image/title.png");
-  GameOverImage = KitLoadImage("image/game_over.png");
-  GameClearImage = KitLoadImage("image/game_clear.png");
+  KitLoadImageSheet(AttackEffectSheet, 5, 5, 1, 50, 50, AttackEffectCells);
+  KitLoadImageSheet(MagicEffectSheet, 5, 5, 1, 50, 50, MagicEffectCells);
+  PlayerTurnImage = KitLoadImage(PlayerTurnPicture);
+  EnemyTurnImage = KitLoadImage(EnemyTurnPicture);
+  TitleImage = KitLoadImage(TitlePicture);
+  GameOverImage = KitLoadImage(GameOverPicture);
+  GameClearImage = KitLoadImage(GameClearPicture);
   TextColour = KitColour(255, 255, 255);
   KitSetFontType(KitFontAntialiasEdge);
   KitSetFontFace("ＭＳ 明朝", KitDefaultCharset);

@@ -3,10 +3,11 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/kit.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "map/cursor.h"
+#include "platform/kit.h"
 #include "shell/assets.h"
-#include "shell/input.h"
 #include "shell/scenes.h"
 #include "turn/enemy_phase.h"
 #include "turn/menu.h"
@@ -14,19 +15,13 @@
 #include "turn/strike.h"
 #include "turn/strike_display.h"
 
-std::int32_t SceneId = SceneTitle;
-bool QuitRequested = false;
-std::int32_t SceneTimer = 0;
-
 bool StartGame(std::optional<unsigned> seed) {
   KitSetLogOutput(0);
   KitSetWindowTitle("Kelvaran");
   ChangeWindowMode(1);
   KitInit();
   KitSetDrawTargetBack(KitBackBuffer);
-  SceneId = SceneTitle;
-  QuitRequested = false;
-  SceneTimer = 0;
+  ResetSceneState();
   // Start values of the rest of the program-wide state, so a second run in
   // one process (the tests) starts like a fresh one.
   ResetKeyHoldCounters();
@@ -40,7 +35,7 @@ bool StartGame(std::optional<unsigned> seed) {
   return KitFlip() == 0;
 }
 
-static void DispatchScene(std::int32_t& sceneId) {
+static void DispatchScene(Scene& sceneId) {
   switch (sceneId) {
     case ScenePlayerSelect: PlayerSelect(sceneId); break;
     case SceneMoveTarget: MoveTarget(sceneId); break;

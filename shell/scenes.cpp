@@ -1,14 +1,14 @@
 #include "shell/scenes.h"
 
+#include "core/input.h"
+#include "core/pictures.h"
+#include "core/scene.h"
 #include "platform/kit.h"
-#include "shell/assets.h"
-#include "shell/frame_loop.h"
-#include "shell/input.h"
 
 // Each ending screen stays this many frames, then the program ends.
 constexpr std::int32_t EndingFrames = 50;
 
-void Title(std::int32_t& sceneId) {
+void Title(Scene& sceneId) {
   KitDrawImage(0, 0, TitleImage, 1);
   if (KeyHeld(KeyConfirm)) {
     InputLatch = 1;

@@ -1,8 +1,8 @@
 // The three screens the dispatcher runs itself.
 #pragma once
 
-#include <cstdint>
+#include "core/scene.h"
 
-void Title(std::int32_t& sceneId);
+void Title(Scene& sceneId);
 void GameOver();
 void GameClear();

@@ -10,7 +10,8 @@
 #include <sstream>
 
 #include "platform/kit_record.h"
-#include "tests/invariants.h"
+#include "shell/frame_loop.h"
+#include "testsupport/invariants.h"
 #include "tools/replay/replay.h"
 
 namespace {
@@ -46,9 +47,8 @@ void Mix(std::uint64_t& digest, const std::string& line) {
 // field's rules after every frame and folding every kit call into a digest.
 Result Play(const Battle& battle) {
   std::string error;
-  auto runs = ParseKeyScript(ReadText(std::filesystem::path(KELVARAN_SCRIPTS) /
-                                      battle.script),
-                             error);
+  auto runs =
+      ParseKeyScript(ReadText(std::filesystem::path(KELVARAN_SCRIPTS) / battle.script), error);
   Result result;
   if (!runs) {
     result.broken = error;
@@ -75,8 +75,7 @@ Result Play(const Battle& battle) {
 
 // "script frames digest" per line, in tests/scripts/battles.expected.
 bool Expected(const std::string& script, long& frames, std::string& digest) {
-  std::istringstream lines(
-      ReadText(std::filesystem::path(KELVARAN_SCRIPTS) / "battles.expected"));
+  std::istringstream lines(ReadText(std::filesystem::path(KELVARAN_SCRIPTS) / "battles.expected"));
   std::string line;
   while (std::getline(lines, line)) {
     std::istringstream words(line);

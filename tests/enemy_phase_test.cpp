@@ -1,10 +1,11 @@
+#include "turn/enemy_phase.h"
+
 #include <gtest/gtest.h>
 
 #include "map/cursor.h"
 #include "map/reach.h"
-#include "tests/session.h"
 #include "tests/trace.h"
-#include "turn/enemy_phase.h"
+#include "testsupport/session.h"
 #include "turn/player_phase.h"
 #include "turn/strike.h"
 

@@ -1,10 +1,12 @@
+#include "shell/frame_loop.h"
+
 #include <gtest/gtest.h>
 
+#include "core/input.h"
+#include "core/scene.h"
 #include "platform/kit_record.h"
-#include "shell/frame_loop.h"
-#include "shell/input.h"
-#include "tests/game_dir.h"
 #include "tests/trace.h"
+#include "testsupport/game_dir.h"
 
 namespace {
 
@@ -87,7 +89,7 @@ TEST(TitleScene, MissingPictureLeavesTheScreenBlackAndConfirmStillWorks) {
 }
 
 // Runs the loop by hand from an ending screen; returns frames until it ended.
-int FramesUntilEnd(std::int32_t scene, const std::vector<int>& keys, Lines& firstFrame) {
+int FramesUntilEnd(Scene scene, const std::vector<int>& keys, Lines& firstFrame) {
   RecordReset();
   RecordQueueKeys(100, keys);
   StartGame(7u);
@@ -106,11 +108,11 @@ int FramesUntilEnd(std::int32_t scene, const std::vector<int>& keys, Lines& firs
 TEST(EndingScreens, ShowFiftyFramesWhateverKeysAreHeld) {
   GameDir dir;
   struct Case {
-    std::int32_t scene;
+    Scene scene;
     const char* image;
   };
-  for (Case c : {Case{SceneGameOver, "image/game_over.png"},
-                 Case{SceneGameClear, "image/game_clear.png"}}) {
+  for (Case c :
+       {Case{SceneGameOver, "image/game_over.png"}, Case{SceneGameClear, "image/game_clear.png"}}) {
     for (const std::vector<int>& keys : {std::vector<int>{}, std::vector<int>{KeyZ, KeyX, KeyUp}}) {
       Lines first;
       EXPECT_EQ(FramesUntilEnd(c.scene, keys, first), 50) << c.image;
@@ -138,7 +140,8 @@ TEST(ShutDown, ReleasesInOrderThenEndsTheKit) {
     return std::find(deletes.begin(), deletes.end(), line) - deletes.begin();
   };
   EXPECT_LT(find(rest[2]), find(banners[0]));
-  for (std::size_t i = 1; i < banners.size(); ++i) EXPECT_LT(find(banners[i - 1]), find(banners[i]));
+  for (std::size_t i = 1; i < banners.size(); ++i)
+    EXPECT_LT(find(banners[i - 1]), find(banners[i]));
   Lines effects(deletes.end() - 10, deletes.end());
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(effects[2 * i], "KitDeleteImage image/attack.png#" + std::to_string(i));

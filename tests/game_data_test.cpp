@@ -16,235 +16,251 @@
 #include <string>
 #include <vector>
 
+#include "core/data_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCols = 25;
-constexpr int kRows = 24;
+constexpr int kCols = FieldColumns;
+constexpr int kRows = FieldRows;
 constexpr int kImpassable = 99;
 constexpr int kHardestStart = 3;
 
-fs::path DataDir()
-{
-    const char* dir = std::getenv("KELVARAN_DATA_DIR");
-    return dir != nullptr ? fs::path(dir) : fs::path(".");
+fs::path DataDir() {
+  const char* dir = std::getenv("KELVARAN_DATA_DIR");
+  return dir != nullptr ? fs::path(dir) : fs::path(".");
 }
 
 // ---- pictures ----
 
 struct PictureRule {
-    const char* name;
-    int minW, maxW;
-    int minH, maxH;
+  const char* name;
+  int minW, maxW;
+  int minH, maxH;
 };
 
-constexpr PictureRule Exact(const char* name, int w, int h)
-{
-    return {name, w, w, h, h};
-}
+constexpr PictureRule Exact(const char* name, int w, int h) { return {name, w, w, h, h}; }
 
 const PictureRule kPictures[] = {
-    Exact("map02.png", 800, 768),
-    Exact("$Actor19.png", 96, 128),
-    Exact("$Actor19_1.png", 96, 128),
-    Exact("$Actor37.png", 96, 128),
-    Exact("$Actor37_1.png", 96, 128),
-    Exact("$Actor38.png", 96, 128),
-    Exact("$Actor38_1.png", 96, 128),
-    Exact("$Actor83.png", 96, 128),
-    Exact("$Actor83_1.png", 96, 128),
-    Exact("$Actor7.png", 96, 128),
-    Exact("$Actor7_1.png", 96, 128),
-    Exact("$Actor6.png", 96, 128),
-    Exact("$Actor6_1.png", 96, 128),
-    Exact("cursor01.png", 32, 32),
-    Exact("cursor02.png", 32, 32),
-    Exact("blue_filter.png", 32, 32),
-    Exact("red_filter.png", 32, 32),
-    {"menu.png", 90, 140, 24, 36},
-    {"menu_cursor01.png", 90, 140, 24, 36},
-    {"menu_cursor02.png", 90, 140, 24, 36},
-    {"p_frame.png", 180, 230, 100, 140},
-    {"e_frame.png", 180, 230, 100, 140},
-    Exact("gauge.png", 78, 64),
-    {"arrow.png", 12, 48, 12, 48},
-    Exact("attack.png", 250, 50),
-    Exact("magic.png", 250, 50),
-    {"player_turn.png", 160, 320, 40, 120},
-    {"enemy_turn.png", 160, 320, 40, 120},
-    {"game_over.png", 160, 320, 40, 120},
-    {"game_clear.png", 160, 320, 40, 120},
-    Exact("title.png", 640, 480),
+    Exact(MapPicture, FieldColumns * 32, FieldRows * 32),
+    Exact(SwordsmanSheets.map, 96, 128),
+    Exact(SwordsmanSheets.panel, 96, 128),
+    Exact(MageSheets.map, 96, 128),
+    Exact(MageSheets.panel, 96, 128),
+    Exact(MercenarySheets.map, 96, 128),
+    Exact(MercenarySheets.panel, 96, 128),
+    Exact(SorcererSheets.map, 96, 128),
+    Exact(SorcererSheets.panel, 96, 128),
+    Exact(VeteranMercenarySheets.map, 96, 128),
+    Exact(VeteranMercenarySheets.panel, 96, 128),
+    Exact(VeteranSorcererSheets.map, 96, 128),
+    Exact(VeteranSorcererSheets.panel, 96, 128),
+    Exact(CursorPictures[0], 32, 32),
+    Exact(CursorPictures[1], 32, 32),
+    Exact(BlueFilterPicture, 32, 32),
+    Exact(RedFilterPicture, 32, 32),
+    {MenuPicture, 90, 140, 24, 36},
+    {MenuCursorPictures[0], 90, 140, 24, 36},
+    {MenuCursorPictures[1], 90, 140, 24, 36},
+    {PlayerFramePicture, 180, 230, 100, 140},
+    {EnemyFramePicture, 180, 230, 100, 140},
+    Exact(GaugeSheet, 78, 64),
+    {ArrowPicture, 12, 48, 12, 48},
+    Exact(AttackEffectSheet, 250, 50),
+    Exact(MagicEffectSheet, 250, 50),
+    {PlayerTurnPicture, 160, 320, 40, 120},
+    {EnemyTurnPicture, 160, 320, 40, 120},
+    {GameOverPicture, 160, 320, 40, 120},
+    {GameClearPicture, 160, 320, 40, 120},
+    Exact(TitlePicture, 640, 480),
 };
 
 const char* const kUnitSheets[] = {
-    "$Actor19.png", "$Actor19_1.png", "$Actor37.png", "$Actor37_1.png", "$Actor38.png", "$Actor38_1.png",
-    "$Actor83.png", "$Actor83_1.png", "$Actor7.png",  "$Actor7_1.png",  "$Actor6.png",  "$Actor6_1.png",
+    SwordsmanSheets.map,
+    SwordsmanSheets.panel,
+    MageSheets.map,
+    MageSheets.panel,
+    MercenarySheets.map,
+    MercenarySheets.panel,
+    SorcererSheets.map,
+    SorcererSheets.panel,
+    VeteranMercenarySheets.map,
+    VeteranMercenarySheets.panel,
+    VeteranSorcererSheets.map,
+    VeteranSorcererSheets.panel,
 };
 
 struct Picture {
-    int w = 0;
-    int h = 0;
-    std::vector<SDL_Color> px;
+  int w = 0;
+  int h = 0;
+  std::vector<SDL_Color> px;
 
-    SDL_Color At(int x, int y) const { return px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; }
+  SDL_Color At(int x, int y) const {
+    return px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+  }
 };
 
 // Loads any PNG and hands back straight RGBA pixels; empty when it cannot be read.
-Picture LoadPicture(const fs::path& path)
-{
-    Picture pic;
-    SDL_Surface* loaded = IMG_Load(path.string().c_str());
-    if (loaded == nullptr) {
-        return pic;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        return pic;
-    }
-    pic.w = rgba->w;
-    pic.h = rgba->h;
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) {
-            const Uint8* p = row + x * 4;
-            pic.px.push_back({p[0], p[1], p[2], p[3]});
-        }
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+Picture LoadPicture(const fs::path& path) {
+  Picture pic;
+  SDL_Surface* loaded = IMG_Load(path.string().c_str());
+  if (loaded == nullptr) {
     return pic;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (rgba == nullptr) {
+    return pic;
+  }
+  pic.w = rgba->w;
+  pic.h = rgba->h;
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row =
+        static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      const Uint8* p = row + x * 4;
+      pic.px.push_back({p[0], p[1], p[2], p[3]});
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return pic;
 }
 
-fs::path ImagePath(const char* name)
-{
-    return DataDir() / "image" / name;
-}
+fs::path ImagePath(const char* name) { return DataDir() / name; }
 
-TEST(GameData, EveryPictureExistsWithItsLayout)
-{
+// A picture added to the game's catalogue needs its layout rule here too.
+TEST(GameData, EveryPictureTheGameLoadsHasALayoutRule) {
+  for (const char* picture : AllPictures) {
+    bool ruled = false;
     for (const PictureRule& rule : kPictures) {
-        SCOPED_TRACE(rule.name);
-        const fs::path path = ImagePath(rule.name);
-        ASSERT_TRUE(fs::exists(path)) << path;
-        EXPECT_GT(fs::file_size(path), 0u);
-        const Picture pic = LoadPicture(path);
-        ASSERT_GT(pic.w, 0) << IMG_GetError();
-        EXPECT_GE(pic.w, rule.minW);
-        EXPECT_LE(pic.w, rule.maxW);
-        EXPECT_GE(pic.h, rule.minH);
-        EXPECT_LE(pic.h, rule.maxH);
+      ruled = ruled || std::string(rule.name) == picture;
     }
+    EXPECT_TRUE(ruled) << picture;
+  }
+  EXPECT_EQ(std::size(kPictures), std::size(AllPictures));
 }
 
-TEST(GameData, UnitSheetCellsHoldAFigureOnATransparentGround)
-{
-    for (const char* name : kUnitSheets) {
-        const Picture pic = LoadPicture(ImagePath(name));
-        ASSERT_EQ(pic.w, 96) << name;
-        ASSERT_EQ(pic.h, 128) << name;
-        for (int cell = 0; cell < 12; ++cell) {
-            const int x0 = (cell % 3) * 32;
-            const int y0 = (cell / 3) * 32;
-            int clear = 0;
-            int solid = 0;
-            for (int y = y0; y < y0 + 32; ++y) {
-                for (int x = x0; x < x0 + 32; ++x) {
-                    const Uint8 a = pic.At(x, y).a;
-                    clear += a == 0 ? 1 : 0;
-                    solid += a == 255 ? 1 : 0;
-                }
-            }
-            EXPECT_GT(clear, 100) << name << " cell " << cell;
-            EXPECT_GT(solid, 150) << name << " cell " << cell;
+TEST(GameData, EveryPictureExistsWithItsLayout) {
+  for (const PictureRule& rule : kPictures) {
+    SCOPED_TRACE(rule.name);
+    const fs::path path = ImagePath(rule.name);
+    ASSERT_TRUE(fs::exists(path)) << path;
+    EXPECT_GT(fs::file_size(path), 0u);
+    const Picture pic = LoadPicture(path);
+    ASSERT_GT(pic.w, 0) << IMG_GetError();
+    EXPECT_GE(pic.w, rule.minW);
+    EXPECT_LE(pic.w, rule.maxW);
+    EXPECT_GE(pic.h, rule.minH);
+    EXPECT_LE(pic.h, rule.maxH);
+  }
+}
+
+TEST(GameData, UnitSheetCellsHoldAFigureOnATransparentGround) {
+  for (const char* name : kUnitSheets) {
+    const Picture pic = LoadPicture(ImagePath(name));
+    ASSERT_EQ(pic.w, 96) << name;
+    ASSERT_EQ(pic.h, 128) << name;
+    for (int cell = 0; cell < 12; ++cell) {
+      const int x0 = (cell % 3) * 32;
+      const int y0 = (cell / 3) * 32;
+      int clear = 0;
+      int solid = 0;
+      for (int y = y0; y < y0 + 32; ++y) {
+        for (int x = x0; x < x0 + 32; ++x) {
+          const Uint8 a = pic.At(x, y).a;
+          clear += a == 0 ? 1 : 0;
+          solid += a == 255 ? 1 : 0;
         }
+      }
+      EXPECT_GT(clear, 100) << name << " cell " << cell;
+      EXPECT_GT(solid, 150) << name << " cell " << cell;
     }
+  }
 }
 
 // ---- battlefield ----
 
 struct Square {
-    int col, row;
+  int col, row;
 };
 
 using Costs = std::array<std::array<int, kCols>, kRows>;
 
 struct MapFile {
-    bool ok = false;
-    std::string problem;
-    Costs cost{};
+  bool ok = false;
+  std::string problem;
+  Costs cost{};
 };
 
-std::vector<std::string> Split(const std::string& text, char sep)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    for (char ch : text) {
-        if (ch == sep) {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += ch;
-        }
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char ch : text) {
+    if (ch == sep) {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += ch;
     }
-    parts.push_back(part);
-    return parts;
+  }
+  parts.push_back(part);
+  return parts;
 }
 
-bool ParseInt(const std::string& s, int& out)
-{
-    const char* end = s.data() + s.size();
-    const auto result = std::from_chars(s.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
+bool ParseInt(const std::string& s, int& out) {
+  const char* end = s.data() + s.size();
+  const auto result = std::from_chars(s.data(), end, out);
+  return result.ec == std::errc() && result.ptr == end;
 }
 
-MapFile ReadMapFile(const fs::path& path)
-{
-    MapFile map;
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> lines = Split(text, '\n');
-    if (!lines.empty() && lines.back().empty()) {
-        lines.pop_back();
-    }
-    if (lines.size() != static_cast<size_t>(kRows + 1)) {
-        map.problem = "expected " + std::to_string(kRows + 1) + " lines, found " + std::to_string(lines.size());
-        return map;
-    }
-    if (lines[0] != "25,24") {
-        map.problem = "first line is '" + lines[0] + "'";
-        return map;
-    }
-    for (int row = 0; row < kRows; ++row) {
-        const std::string& line = lines[static_cast<size_t>(row) + 1];
-        if (line.size() + 1 > 89) {
-            map.problem = "row " + std::to_string(row) + " is too long";
-            return map;
-        }
-        const std::vector<std::string> cells = Split(line, ',');
-        if (cells.size() != static_cast<size_t>(kCols)) {
-            map.problem = "row " + std::to_string(row) + " has " + std::to_string(cells.size()) + " numbers";
-            return map;
-        }
-        for (int col = 0; col < kCols; ++col) {
-            int value = 0;
-            if (!ParseInt(cells[static_cast<size_t>(col)], value) || value < 1) {
-                map.problem = "bad cost at column " + std::to_string(col) + ", row " + std::to_string(row);
-                return map;
-            }
-            map.cost[static_cast<size_t>(row)][static_cast<size_t>(col)] = value;
-        }
-    }
-    map.ok = true;
+MapFile ReadMapFile(const fs::path& path) {
+  MapFile map;
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> lines = Split(text, '\n');
+  if (!lines.empty() && lines.back().empty()) {
+    lines.pop_back();
+  }
+  if (lines.size() != static_cast<size_t>(kRows + 1)) {
+    map.problem =
+        "expected " + std::to_string(kRows + 1) + " lines, found " + std::to_string(lines.size());
     return map;
+  }
+  if (lines[0] != "25,24") {
+    map.problem = "first line is '" + lines[0] + "'";
+    return map;
+  }
+  for (int row = 0; row < kRows; ++row) {
+    const std::string& line = lines[static_cast<size_t>(row) + 1];
+    if (line.size() + 1 > 89) {
+      map.problem = "row " + std::to_string(row) + " is too long";
+      return map;
+    }
+    const std::vector<std::string> cells = Split(line, ',');
+    if (cells.size() != static_cast<size_t>(kCols)) {
+      map.problem =
+          "row " + std::to_string(row) + " has " + std::to_string(cells.size()) + " numbers";
+      return map;
+    }
+    for (int col = 0; col < kCols; ++col) {
+      int value = 0;
+      if (!ParseInt(cells[static_cast<size_t>(col)], value) || value < 1) {
+        map.problem = "bad cost at column " + std::to_string(col) + ", row " + std::to_string(row);
+        return map;
+      }
+      map.cost[static_cast<size_t>(row)][static_cast<size_t>(col)] = value;
+    }
+  }
+  map.ok = true;
+  return map;
 }
 
 struct Group {
-    const char* name;
-    std::vector<Square> squares;
+  const char* name;
+  std::vector<Square> squares;
 };
 
 const std::vector<Group> kPlayerGroups = {
@@ -259,196 +275,189 @@ const std::vector<Group> kEnemyGroups = {
 };
 
 struct Mover {
-    Square at;
-    int move;
+  Square at;
+  int move;
 };
 
 // Mercenaries 5, sorcerers 4, group E 5 and 6.
 const Mover kEnemyMoves[] = {
-    {{16, 12}, 5}, {{15, 11}, 5}, {{17, 11}, 5}, {{16, 22}, 5}, {{15, 21}, 5}, {{17, 21}, 5}, {{17, 13}, 4},
-    {{15, 13}, 4}, {{17, 23}, 4}, {{15, 23}, 4}, {{19, 17}, 5}, {{20, 16}, 6}, {{20, 18}, 6},
+    {{16, 12}, 5}, {{15, 11}, 5}, {{17, 11}, 5}, {{16, 22}, 5}, {{15, 21}, 5},
+    {{17, 21}, 5}, {{17, 13}, 4}, {{15, 13}, 4}, {{17, 23}, 4}, {{15, 23}, 4},
+    {{19, 17}, 5}, {{20, 16}, 6}, {{20, 18}, 6},
 };
 
 constexpr Square kSteps[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
-bool InField(Square s)
-{
-    return s.col >= 0 && s.row >= 0 && s.col < kCols && s.row < kRows;
-}
+bool InField(Square s) { return s.col >= 0 && s.row >= 0 && s.col < kCols && s.row < kRows; }
 
-int CostOf(const Costs& cost, Square s)
-{
-    return cost[static_cast<size_t>(s.row)][static_cast<size_t>(s.col)];
+int CostOf(const Costs& cost, Square s) {
+  return cost[static_cast<size_t>(s.row)][static_cast<size_t>(s.col)];
 }
 
 // Read once; every battlefield test starts from the same parse.
-const MapFile& LoadedMap()
-{
-    static const MapFile map = ReadMapFile(DataDir() / "txt" / "map02.txt");
-    return map;
+const MapFile& LoadedMap() {
+  static const MapFile map = ReadMapFile(DataDir() / MapFilePath);
+  return map;
 }
 
-TEST(Battlefield, EveryStartingSquareIsPassable)
-{
-    const MapFile& map = LoadedMap();
-    ASSERT_TRUE(map.ok) << map.problem;
-    for (const auto* groups : {&kPlayerGroups, &kEnemyGroups}) {
-        for (const Group& g : *groups) {
-            for (Square s : g.squares) {
-                EXPECT_LE(CostOf(map.cost, s), kHardestStart) << "group " << g.name << " at " << s.col << "," << s.row;
-            }
-        }
+TEST(Battlefield, EveryStartingSquareIsPassable) {
+  const MapFile& map = LoadedMap();
+  ASSERT_TRUE(map.ok) << map.problem;
+  for (const auto* groups : {&kPlayerGroups, &kEnemyGroups}) {
+    for (const Group& g : *groups) {
+      for (Square s : g.squares) {
+        EXPECT_LE(CostOf(map.cost, s), kHardestStart)
+            << "group " << g.name << " at " << s.col << "," << s.row;
+      }
     }
+  }
 }
 
-TEST(Battlefield, AllGroupsCanMeet)
-{
-    const MapFile& map = LoadedMap();
-    ASSERT_TRUE(map.ok) << map.problem;
-    std::array<std::array<bool, kCols>, kRows> seen{};
-    std::queue<Square> open;
-    const Square start = kPlayerGroups[0].squares[0];
-    open.push(start);
-    seen[static_cast<size_t>(start.row)][static_cast<size_t>(start.col)] = true;
-    while (!open.empty()) {
-        const Square s = open.front();
-        open.pop();
-        for (Square d : kSteps) {
-            const Square n{s.col + d.col, s.row + d.row};
-            if (!InField(n) || CostOf(map.cost, n) >= kImpassable || seen[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)]) {
-                continue;
-            }
-            seen[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)] = true;
-            open.push(n);
-        }
+TEST(Battlefield, AllGroupsCanMeet) {
+  const MapFile& map = LoadedMap();
+  ASSERT_TRUE(map.ok) << map.problem;
+  std::array<std::array<bool, kCols>, kRows> seen{};
+  std::queue<Square> open;
+  const Square start = kPlayerGroups[0].squares[0];
+  open.push(start);
+  seen[static_cast<size_t>(start.row)][static_cast<size_t>(start.col)] = true;
+  while (!open.empty()) {
+    const Square s = open.front();
+    open.pop();
+    for (Square d : kSteps) {
+      const Square n{s.col + d.col, s.row + d.row};
+      if (!InField(n) || CostOf(map.cost, n) >= kImpassable ||
+          seen[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)]) {
+        continue;
+      }
+      seen[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)] = true;
+      open.push(n);
     }
-    for (const auto* groups : {&kPlayerGroups, &kEnemyGroups}) {
-        for (const Group& g : *groups) {
-            for (Square s : g.squares) {
-                EXPECT_TRUE(seen[static_cast<size_t>(s.row)][static_cast<size_t>(s.col)])
-                    << "group " << g.name << " at " << s.col << "," << s.row << " is cut off from group A";
-            }
-        }
+  }
+  for (const auto* groups : {&kPlayerGroups, &kEnemyGroups}) {
+    for (const Group& g : *groups) {
+      for (Square s : g.squares) {
+        EXPECT_TRUE(seen[static_cast<size_t>(s.row)][static_cast<size_t>(s.col)])
+            << "group " << g.name << " at " << s.col << "," << s.row << " is cut off from group A";
+      }
     }
+  }
 }
 
 // Squares an enemy starting at `from` can stand on, within `move`, that touch a soldier.
 // Dijkstra over entry costs; soldiers block, fellow enemies may be passed.
-std::vector<Square> StrikeSquares(const Costs& costs, Square from, int move)
-{
-    std::array<std::array<bool, kCols>, kRows> soldier{};
-    for (const Group& g : kPlayerGroups) {
-        for (Square s : g.squares) {
-            soldier[static_cast<size_t>(s.row)][static_cast<size_t>(s.col)] = true;
-        }
+std::vector<Square> StrikeSquares(const Costs& costs, Square from, int move) {
+  std::array<std::array<bool, kCols>, kRows> soldier{};
+  for (const Group& g : kPlayerGroups) {
+    for (Square s : g.squares) {
+      soldier[static_cast<size_t>(s.row)][static_cast<size_t>(s.col)] = true;
     }
-    auto nextToSoldier = [&](Square s) {
-        for (Square d : kSteps) {
-            const Square n{s.col + d.col, s.row + d.row};
-            if (InField(n) && soldier[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)]) {
-                return true;
-            }
-        }
-        return false;
-    };
-    std::vector<Square> strikes;
-    std::array<std::array<int, kCols>, kRows> spent;
-    for (auto& row : spent) {
-        row.fill(1 << 20);
+  }
+  auto nextToSoldier = [&](Square s) {
+    for (Square d : kSteps) {
+      const Square n{s.col + d.col, s.row + d.row};
+      if (InField(n) && soldier[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)]) {
+        return true;
+      }
     }
-    using Entry = std::pair<int, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    spent[static_cast<size_t>(from.row)][static_cast<size_t>(from.col)] = 0;
-    open.push({0, from.row * kCols + from.col});
-    while (!open.empty()) {
-        const auto [cost, index] = open.top();
-        open.pop();
-        const Square s{index % kCols, index / kCols};
-        if (cost > spent[static_cast<size_t>(s.row)][static_cast<size_t>(s.col)]) {
-            continue;
-        }
-        if (nextToSoldier(s)) {
-            strikes.push_back(s);
-        }
-        for (Square d : kSteps) {
-            const Square n{s.col + d.col, s.row + d.row};
-            if (!InField(n) || soldier[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)]) {
-                continue;
-            }
-            const int step = CostOf(costs, n);
-            if (step >= kImpassable || cost + step > move) {
-                continue;
-            }
-            if (cost + step < spent[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)]) {
-                spent[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)] = cost + step;
-                open.push({cost + step, n.row * kCols + n.col});
-            }
-        }
+    return false;
+  };
+  std::vector<Square> strikes;
+  std::array<std::array<int, kCols>, kRows> spent;
+  for (auto& row : spent) {
+    row.fill(1 << 20);
+  }
+  using Entry = std::pair<int, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+  spent[static_cast<size_t>(from.row)][static_cast<size_t>(from.col)] = 0;
+  open.push({0, from.row * kCols + from.col});
+  while (!open.empty()) {
+    const auto [cost, index] = open.top();
+    open.pop();
+    const Square s{index % kCols, index / kCols};
+    if (cost > spent[static_cast<size_t>(s.row)][static_cast<size_t>(s.col)]) {
+      continue;
     }
-    return strikes;
+    if (nextToSoldier(s)) {
+      strikes.push_back(s);
+    }
+    for (Square d : kSteps) {
+      const Square n{s.col + d.col, s.row + d.row};
+      if (!InField(n) || soldier[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)]) {
+        continue;
+      }
+      const int step = CostOf(costs, n);
+      if (step >= kImpassable || cost + step > move) {
+        continue;
+      }
+      if (cost + step < spent[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)]) {
+        spent[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)] = cost + step;
+        open.push({cost + step, n.row * kCols + n.col});
+      }
+    }
+  }
+  return strikes;
 }
 
-TEST(Battlefield, NoEnemyReachesASoldierOnTheFirstTurn)
-{
-    const MapFile& map = LoadedMap();
-    ASSERT_TRUE(map.ok) << map.problem;
-    for (const Mover& enemy : kEnemyMoves) {
-        for (Square s : StrikeSquares(map.cost, enemy.at, enemy.move)) {
-            ADD_FAILURE() << "enemy from " << enemy.at.col << "," << enemy.at.row << " reaches " << s.col << ","
-                          << s.row << " beside a soldier";
-        }
+TEST(Battlefield, NoEnemyReachesASoldierOnTheFirstTurn) {
+  const MapFile& map = LoadedMap();
+  ASSERT_TRUE(map.ok) << map.problem;
+  for (const Mover& enemy : kEnemyMoves) {
+    for (Square s : StrikeSquares(map.cost, enemy.at, enemy.move)) {
+      ADD_FAILURE() << "enemy from " << enemy.at.col << "," << enemy.at.row << " reaches " << s.col
+                    << "," << s.row << " beside a soldier";
     }
+  }
 }
 
 // A margin for faster enemies: even a movement of 6 reaches nobody on the first turn.
-TEST(Battlefield, NoEnemyReachesASoldierEvenWithMovementSix)
-{
-    const MapFile& map = LoadedMap();
-    ASSERT_TRUE(map.ok) << map.problem;
-    for (const Mover& enemy : kEnemyMoves) {
-        for (Square s : StrikeSquares(map.cost, enemy.at, 6)) {
-            ADD_FAILURE() << "enemy from " << enemy.at.col << "," << enemy.at.row << " reaches " << s.col << ","
-                          << s.row << " beside a soldier";
-        }
+TEST(Battlefield, NoEnemyReachesASoldierEvenWithMovementSix) {
+  const MapFile& map = LoadedMap();
+  ASSERT_TRUE(map.ok) << map.problem;
+  for (const Mover& enemy : kEnemyMoves) {
+    for (Square s : StrikeSquares(map.cost, enemy.at, 6)) {
+      ADD_FAILURE() << "enemy from " << enemy.at.col << "," << enemy.at.row << " reaches " << s.col
+                    << "," << s.row << " beside a soldier";
     }
+  }
 }
 
 // ---- determinism ----
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-TEST(Generator, DrawsIdenticalFilesEveryRun)
-{
-    const char* gen = std::getenv("KELVARAN_GEN");
-    if (gen == nullptr || *gen == '\0') {
-        GTEST_SKIP() << "KELVARAN_GEN is not set";
+TEST(Generator, DrawsIdenticalFilesEveryRun) {
+  const char* gen = std::getenv("KELVARAN_GEN");
+  if (gen == nullptr || *gen == '\0') {
+    GTEST_SKIP() << "KELVARAN_GEN is not set";
+  }
+  const fs::path base =
+      fs::temp_directory_path() / ("kelvaran-gen-test-" + std::to_string(getpid()));
+  const fs::path first = base / "first";
+  const fs::path second = base / "second";
+  fs::create_directories(first);
+  fs::create_directories(second);
+  for (const fs::path& out : {first, second}) {
+    const std::string command = "\"" + std::string(gen) + "\" \"" + out.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(first)) {
+    if (entry.is_regular_file()) {
+      files.push_back(fs::relative(entry.path(), first));
     }
-    const fs::path base = fs::temp_directory_path() / ("kelvaran-gen-test-" + std::to_string(getpid()));
-    const fs::path first = base / "first";
-    const fs::path second = base / "second";
-    fs::create_directories(first);
-    fs::create_directories(second);
-    for (const fs::path& out : {first, second}) {
-        const std::string command = "\"" + std::string(gen) + "\" \"" + out.string() + "\"";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(first)) {
-        if (entry.is_regular_file()) {
-            files.push_back(fs::relative(entry.path(), first));
-        }
-    }
-    EXPECT_GE(files.size(), std::size(kPictures) + 1);
-    for (const fs::path& rel : files) {
-        ASSERT_TRUE(fs::exists(second / rel)) << rel;
-        EXPECT_TRUE(ReadBytes(first / rel) == ReadBytes(second / rel)) << rel << " differs between runs";
-    }
-    std::error_code ec;
-    fs::remove_all(base, ec);
+  }
+  EXPECT_GE(files.size(), std::size(kPictures) + 1);
+  for (const fs::path& rel : files) {
+    ASSERT_TRUE(fs::exists(second / rel)) << rel;
+    EXPECT_TRUE(ReadBytes(first / rel) == ReadBytes(second / rel))
+        << rel << " differs between runs";
+  }
+  std::error_code ec;
+  fs::remove_all(base, ec);
 }
 
 }  // namespace

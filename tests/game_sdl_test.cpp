@@ -8,10 +8,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/input.h"
+#include "core/scene.h"
 #include "platform/kit_sdl.h"
 #include "shell/frame_loop.h"
-#include "shell/input.h"
-#include "tests/game_dir.h"
+#include "testsupport/game_dir.h"
 
 namespace {
 
@@ -42,9 +43,10 @@ bool Frames(int count, std::vector<int> keys) {
 
 TEST(GameOnSdlKit, BrokenPicturesLeaveTheBattleRunning) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
-  for (const std::string& content : {std::string("this is no picture"), std::string(), TruncatedPng()}) {
+  for (const std::string& content :
+       {std::string("this is no picture"), std::string(), TruncatedPng()}) {
     GameDir dir(OpenFieldMapText(), false);
-    for (const std::string& name : GamePictureNames()) dir.WriteFile("image/" + name, content);
+    for (const char* picture : AllPictures) dir.WriteFile(picture, content);
     KitSdlSetPacing(false);
     ASSERT_TRUE(StartGame(3u));
     EXPECT_EQ(KitSdlReadStats().liveImageHandles, 0);

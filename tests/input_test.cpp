@@ -1,8 +1,8 @@
+#include "core/input.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "shell/input.h"
 
 namespace {
 

@@ -35,29 +35,26 @@ constexpr int White = 0xFFFFFF;
 constexpr int Black = 0x000000;
 
 Rgba Opaque(int rgb) {
-  return {static_cast<std::uint8_t>(rgb >> 16 & 0xFF),
-          static_cast<std::uint8_t>(rgb >> 8 & 0xFF),
+  return {static_cast<std::uint8_t>(rgb >> 16 & 0xFF), static_cast<std::uint8_t>(rgb >> 8 & 0xFF),
           static_cast<std::uint8_t>(rgb & 0xFF), 255};
 }
 
 fs::path TempFolder() {
-  fs::path folder = fs::temp_directory_path() /
-                    ("kit_sdl_test_" + std::to_string(::getpid()));
+  fs::path folder = fs::temp_directory_path() / ("kit_sdl_test_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   return folder;
 }
 
 std::string WritePng(const std::string& name, int width, int height,
                      const std::function<Rgba(int, int)>& pixel) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                        SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) {
     ADD_FAILURE() << SDL_GetError();
     return {};
   }
   for (int y = 0; y < height; ++y) {
-    auto* row =
-        static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
     for (int x = 0; x < width; ++x) {
       Rgba colour = pixel(x, y);
       row[x * 4 + 0] = colour.r;
@@ -72,13 +69,11 @@ std::string WritePng(const std::string& name, int width, int height,
   return path;
 }
 
-std::string WriteSolidPng(const std::string& name, int width, int height,
-                          int rgb) {
+std::string WriteSolidPng(const std::string& name, int width, int height, int rgb) {
   return WritePng(name, width, height, [rgb](int, int) { return Opaque(rgb); });
 }
 
-std::string WriteBytes(const std::string& name,
-                       const std::vector<unsigned char>& bytes) {
+std::string WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
   std::string path = (TempFolder() / name).string();
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -92,11 +87,9 @@ std::vector<unsigned char> ReadBytes(const std::string& path) {
 }
 
 // A PNG signature and IHDR chunk claiming the given size, nothing more.
-std::vector<unsigned char> PngHeaderClaiming(std::uint32_t width,
-                                             std::uint32_t height) {
-  std::vector<unsigned char> bytes = {0x89, 'P',  'N', 'G', '\r', '\n',
-                                      0x1A, '\n', 0,   0,   0,    13,
-                                      'I',  'H',  'D', 'R'};
+std::vector<unsigned char> PngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
+  std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                      0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   for (std::uint32_t value : {width, height}) {
     for (int shift = 24; shift >= 0; shift -= 8) {
       bytes.push_back(static_cast<unsigned char>(value >> shift));
@@ -136,8 +129,7 @@ void AppendChunk(std::vector<unsigned char>& png, const char* type,
 
 // A PNG whose every chunk runs whole, with valid checksums, up to IEND, so
 // only the size it claims or the image data can give it away.
-std::vector<unsigned char> WholePngClaiming(std::uint32_t width,
-                                            std::uint32_t height,
+std::vector<unsigned char> WholePngClaiming(std::uint32_t width, std::uint32_t height,
                                             const std::vector<unsigned char>& data) {
   std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<unsigned char> header;
@@ -158,8 +150,7 @@ int Pixel(int x, int y) { return KitSdlBackBufferPixel(x, y); }
 int Channel(int rgb, int shift) { return rgb >> shift & 0xFF; }
 
 // Counts back-buffer pixels in a rectangle that satisfy a test.
-int CountPixels(int left, int top, int width, int height,
-                const std::function<bool(int)>& wanted) {
+int CountPixels(int left, int top, int width, int height, const std::function<bool(int)>& wanted) {
   int count = 0;
   for (int y = top; y < top + height; ++y) {
     for (int x = left; x < left + width; ++x) {
@@ -205,14 +196,12 @@ TEST_F(KitSdlTest, LoadGivesDistinctHandles) {
 
 TEST_F(KitSdlTest, BadFilesGiveInvalidHandle) {
   std::string good = WritePng("noise.png", 64, 64, [](int x, int y) {
-    return Rgba{static_cast<std::uint8_t>(x * 37 + y * 11),
-                static_cast<std::uint8_t>(x * y), static_cast<std::uint8_t>(y),
-                255};
+    return Rgba{static_cast<std::uint8_t>(x * 37 + y * 11), static_cast<std::uint8_t>(x * y),
+                static_cast<std::uint8_t>(y), 255};
   });
   std::vector<unsigned char> bytes = ReadBytes(good);
   ASSERT_GT(bytes.size(), 100u);
-  std::vector<unsigned char> half(bytes.begin(),
-                                  bytes.begin() + bytes.size() / 2);
+  std::vector<unsigned char> half(bytes.begin(), bytes.begin() + bytes.size() / 2);
   std::vector<unsigned char> headOnly(bytes.begin(), bytes.begin() + 33);
   std::vector<unsigned char> noEnd(bytes.begin(), bytes.end() - 12);
   std::vector<unsigned char> scrambled = bytes;
@@ -237,7 +226,8 @@ TEST_F(KitSdlTest, BadFilesGiveInvalidHandle) {
       // Checksums that hold over image data that does not: the decoder's own
       // errors must end in an invalid handle too.
       WriteBytes("bad_stream.png", WholePngClaiming(8, 8, {0x12, 0x34, 0x56, 0x78, 0x9A})),
-      WriteBytes("short_data.png", WholePngClaiming(8, 8, {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01})),
+      WriteBytes("short_data.png",
+                 WholePngClaiming(8, 8, {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01})),
       TempFolder().string(),
   };
   for (const std::string& path : bad) {
@@ -255,9 +245,8 @@ TEST_F(KitSdlTest, BadFilesGiveInvalidHandle) {
 
 TEST_F(KitSdlTest, SheetIsCutRowByRow) {
   const int colours[6] = {Red, Green, Blue, White, 0x808080, 0xFFFF00};
-  std::string path = WritePng("sheet.png", 3 * 4, 2 * 4, [&](int x, int y) {
-    return Opaque(colours[(y / 4) * 3 + x / 4]);
-  });
+  std::string path = WritePng("sheet.png", 3 * 4, 2 * 4,
+                              [&](int x, int y) { return Opaque(colours[(y / 4) * 3 + x / 4]); });
   int handles[6];
   ASSERT_EQ(KitLoadImageSheet(path.c_str(), 6, 3, 2, 4, 4, handles), 0);
   for (int cell = 0; cell < 6; ++cell) {
@@ -396,8 +385,7 @@ TEST_F(KitSdlTest, BlendDrawsAtOpacity) {
 
 TEST_F(KitSdlTest, PartIsClippedAndMirrored) {
   const int colours[4] = {Red, Green, Blue, White};
-  std::string path = WritePng("strip.png", 4, 1,
-                              [&](int x, int) { return Opaque(colours[x]); });
+  std::string path = WritePng("strip.png", 4, 1, [&](int x, int) { return Opaque(colours[x]); });
   int handle = KitLoadImage(path.c_str());
   ASSERT_GE(handle, 0);
   EXPECT_EQ(KitDrawImagePart(10, 0, 1, 0, 2, 1, handle, 1, 0), 0);
@@ -428,9 +416,8 @@ TEST_F(KitSdlTest, PartIsClippedAndMirrored) {
 }
 
 TEST_F(KitSdlTest, PartStaysInsideItsCell) {
-  std::string path = WritePng("two_cells.png", 4, 2, [](int x, int) {
-    return Opaque(x < 2 ? Red : Green);
-  });
+  std::string path =
+      WritePng("two_cells.png", 4, 2, [](int x, int) { return Opaque(x < 2 ? Red : Green); });
   int cells[2];
   ASSERT_EQ(KitLoadImageSheet(path.c_str(), 2, 2, 1, 2, 2, cells), 0);
   EXPECT_EQ(KitDrawImagePart(0, 0, 0, 0, 4, 2, cells[0], 1, 0), 0);
@@ -460,13 +447,10 @@ TEST_F(KitSdlTest, JapaneseFaceResolves) {
   ASSERT_FALSE(file.empty());
   EXPECT_TRUE(fs::exists(file)) << file;
 
-  EXPECT_EQ(KitDrawText(10, 10, "剣士魔法使い", KitColour(255, 255, 255),
-                        KitColour(255, 0, 0)),
-            0);
+  EXPECT_EQ(KitDrawText(10, 10, "剣士魔法使い", KitColour(255, 255, 255), KitColour(255, 0, 0)), 0);
   int white = CountPixels(8, 8, 130, 26, [](int p) { return p == White; });
-  int edge = CountPixels(8, 8, 130, 26, [](int p) {
-    return Channel(p, 16) > 200 && Channel(p, 8) < 60;
-  });
+  int edge =
+      CountPixels(8, 8, 130, 26, [](int p) { return Channel(p, 16) > 200 && Channel(p, 8) < 60; });
   EXPECT_GT(white, 20);
   EXPECT_GT(edge, 20);
   EXPECT_EQ(Pixel(9, 40), Black);
@@ -660,8 +644,7 @@ TEST(KitSdlLifetime, FailedInitLeavesKitInert) {
 // Without a display SDL would fall back on a driver that shows nothing;
 // the kit must refuse it unless it was asked for.
 TEST(KitSdlLifetime, NoDisplayMeansNoInit) {
-  if (std::getenv("DISPLAY") != nullptr ||
-      std::getenv("WAYLAND_DISPLAY") != nullptr) {
+  if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) {
     GTEST_SKIP() << "a display is present";
   }
   const char* before = std::getenv("SDL_VIDEODRIVER");

@@ -1,11 +1,12 @@
+#include "map/map_file.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "map/map_file.h"
-#include "tests/game_dir.h"
+#include "testsupport/game_dir.h"
 
 namespace {
 
@@ -144,8 +145,8 @@ TEST(MapFile, RefusesInputOutsideTheFormat) {
        "txt/map02.txt:1: size 19 x 15 is smaller than the 20 x 15 view"},
       {"lower than the view", "20,14\n" + RowLines(20, 14),
        "txt/map02.txt:1: size 20 x 14 is smaller than the 20 x 15 view"},
-      {"a zero cost", "20,15\n" + RowLines(20, 3) + "1,1,0" + RowLines(17, 1).substr(1) +
-                          RowLines(20, 11),
+      {"a zero cost",
+       "20,15\n" + RowLines(20, 3) + "1,1,0" + RowLines(17, 1).substr(1) + RowLines(20, 11),
        "txt/map02.txt:5: movement cost 0 in column 2 is below 1"},
       {"a negative cost", "20,15\n-2" + RowLines(19, 1).substr(1) + "," + RowLines(20, 14),
        "txt/map02.txt:2: movement cost -2 in column 0 is below 1"},
@@ -173,7 +174,8 @@ TEST(MapFileDeathTest, MissingMapEndsTheProgramWithStatusOne) {
 
 TEST(MapFileDeathTest, MalformedMapEndsTheProgramWithStatusOne) {
   GameDir dir("25,24\n");
-  EXPECT_EXIT(LoadBattleMap(), testing::ExitedWithCode(1), "kelvaran: txt/map02.txt:2: no row line");
+  EXPECT_EXIT(LoadBattleMap(), testing::ExitedWithCode(1),
+              "kelvaran: txt/map02.txt:2: no row line");
 }
 
 }  // namespace

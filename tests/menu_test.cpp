@@ -1,12 +1,13 @@
+#include "turn/menu.h"
+
 #include <gtest/gtest.h>
 
+#include "core/input.h"
+#include "core/pictures.h"
 #include "map/battle_map.h"
 #include "platform/kit_record.h"
-#include "shell/assets.h"
-#include "shell/input.h"
-#include "tests/game_dir.h"
 #include "tests/trace.h"
-#include "turn/menu.h"
+#include "testsupport/game_dir.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
+#include "turn/player_phase.h"
+
 #include <gtest/gtest.h>
 
 #include "map/cursor.h"
 #include "map/reach.h"
-#include "tests/session.h"
 #include "tests/trace.h"
+#include "testsupport/session.h"
 #include "turn/menu.h"
-#include "turn/player_phase.h"
 #include "turn/strike.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <random>
 #include <set>
 
-#include "tests/invariants.h"
-#include "tests/random_play.h"
-#include "tests/session.h"
+#include "testsupport/invariants.h"
+#include "testsupport/random_play.h"
+#include "testsupport/session.h"
 
 namespace {
 

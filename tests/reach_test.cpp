@@ -1,3 +1,5 @@
+#include "map/reach.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,15 +11,13 @@
 #include <vector>
 
 #include "map/battle_map.h"
-#include "map/reach.h"
-#include "tests/open_ground.h"
+#include "testsupport/open_ground.h"
 
 namespace {
 
 using Square = std::pair<int, int>;
 // Marked squares of one kind with their routes, keyed (column, row).
 using Marks = std::map<Square, std::string>;
-
 
 // Costs given row by row.
 void CostGround(const std::vector<std::vector<int>>& rows) {
@@ -52,8 +52,8 @@ Marks Search(int points, Square start, int kind, int side = 0) {
 }
 
 const Marks TwoStepDiamond = {
-    {{3, 2}, "1"},  {{3, 1}, "11"}, {{4, 3}, "2"},  {{5, 3}, "22"}, {{3, 4}, "3"},  {{3, 5}, "33"},
-    {{2, 3}, "4"},  {{1, 3}, "44"}, {{2, 2}, "41"}, {{4, 2}, "21"}, {{2, 4}, "43"}, {{4, 4}, "32"},
+    {{3, 2}, "1"}, {{3, 1}, "11"}, {{4, 3}, "2"},  {{5, 3}, "22"}, {{3, 4}, "3"},  {{3, 5}, "33"},
+    {{2, 3}, "4"}, {{1, 3}, "44"}, {{2, 2}, "41"}, {{4, 2}, "21"}, {{2, 4}, "43"}, {{4, 4}, "32"},
 };
 
 bool Has(const Marks& marks, int column, int row) { return marks.count({column, row}) == 1; }
@@ -143,8 +143,8 @@ TEST(ReachSearch, OwnSideIsPassedOtherSideBlocks) {
 
 TEST(ReachSearch, ShortRouteThroughCostlySquaresCutsOffLongerOnes) {
   CostGround({{1, 4, 1, 1}, {1, 1, 1, 9}});
-  Marks expected = {{{0, 0}, ""},   {{1, 0}, "2"},  {{2, 0}, "22"},
-                    {{0, 1}, "3"},  {{1, 1}, "32"}, {{2, 1}, "322"}};
+  Marks expected = {{{0, 0}, ""},  {{1, 0}, "2"},  {{2, 0}, "22"},
+                    {{0, 1}, "3"}, {{1, 1}, "32"}, {{2, 1}, "322"}};
   EXPECT_EQ(Search(5, {0, 0}, ReachMove), expected);
 }
 
@@ -159,8 +159,13 @@ TEST(ReachSearch, CostsBlockMovementOnlyAndCostsBelowOneCountAsOne) {
       {"impassable square is not entered", {{1, 99, 1}}, ReachMove, {{{0, 0}, ""}}},
       {"attack ignores costs", {{1, 99, 1}}, ReachAttack, {{{1, 0}, "2"}, {{2, 0}, "22"}}},
       {"cost 2 takes both points", {{1, 2, 1}}, ReachMove, {{{0, 0}, ""}, {{1, 0}, "2"}}},
-      {"cost 0 is paid as 1", {{1, 0, 0, 0}}, ReachMove, {{{0, 0}, ""}, {{1, 0}, "2"}, {{2, 0}, "22"}}},
-      {"negative cost is paid as 1", {{-5, -5, -5}}, ReachMove,
+      {"cost 0 is paid as 1",
+       {{1, 0, 0, 0}},
+       ReachMove,
+       {{{0, 0}, ""}, {{1, 0}, "2"}, {{2, 0}, "22"}}},
+      {"negative cost is paid as 1",
+       {{-5, -5, -5}},
+       ReachMove,
        {{{0, 0}, ""}, {{1, 0}, "2"}, {{2, 0}, "22"}}},
   };
   for (const Case& c : cases) {
@@ -177,8 +182,8 @@ TEST(ReachSearch, CornersAndTinyMapsStayOnTheGrid) {
     std::size_t attackMarks;
   };
   const Case cases[] = {
-      {{7, 7}, {0, 0}, 6, 5},   {{7, 7}, {6, 6}, 6, 5}, {{7, 7}, {6, 0}, 6, 5},
-      {{1, 1}, {0, 0}, 1, 0},   {{1, 3}, {0, 0}, 3, 2}, {{2, 2}, {0, 0}, 4, 3},
+      {{7, 7}, {0, 0}, 6, 5}, {{7, 7}, {6, 6}, 6, 5}, {{7, 7}, {6, 0}, 6, 5},
+      {{1, 1}, {0, 0}, 1, 0}, {{1, 3}, {0, 0}, 3, 2}, {{2, 2}, {0, 0}, 4, 3},
   };
   for (const Case& c : cases) {
     MakeOpenGround(c.size.first, c.size.second);
@@ -201,7 +206,8 @@ TEST(ReachSearch, EachKindClearsOnlyItsOwnMarks) {
   Search(2, {3, 3}, ReachMove);
   CellAt(3, 3).occupant = -1;
   Marks second = Search(1, {8, 8}, ReachMove);
-  EXPECT_EQ(second, (Marks{{{8, 8}, ""}, {{8, 7}, "1"}, {{9, 8}, "2"}, {{8, 9}, "3"}, {{7, 8}, "4"}}));
+  EXPECT_EQ(second,
+            (Marks{{{8, 8}, ""}, {{8, 7}, "1"}, {{9, 8}, "2"}, {{8, 9}, "3"}, {{7, 8}, "4"}}));
   EXPECT_EQ(MarksOf(ReachAttack), attack);
   EXPECT_EQ(MoveRouteAt(9, 8), "2");
   EXPECT_EQ(MoveRouteAt(3, 2), "");
@@ -255,7 +261,8 @@ Marks ReferenceReach(int points, int column, int row, int kind, int side) {
 
 // Walks a route from the start; false when it leaves the grid, enters the
 // other side, or costs more than the points.
-bool RouteHolds(const std::string& route, Square start, Square end, int points, int kind, int side) {
+bool RouteHolds(const std::string& route, Square start, Square end, int points, int kind,
+                int side) {
   constexpr int dColumn[] = {0, 0, 1, 0, -1};
   constexpr int dRow[] = {0, -1, 0, 1, 0};
   int column = start.first;
@@ -327,9 +334,9 @@ TEST(ReachLarge, ThousandSquareMapEndsWithExactCounts) {
     std::size_t marked;
   };
   const Case cases[] = {
-      {{500, 500}, ReachMove, 6, 85},  {{500, 500}, ReachAttack, 2, 12},
-      {{0, 0}, ReachMove, 6, 28},      {{999, 999}, ReachMove, 6, 28},
-      {{0, 999}, ReachMove, 6, 28},    {{999, 0}, ReachAttack, 2, 5},
+      {{500, 500}, ReachMove, 6, 85}, {{500, 500}, ReachAttack, 2, 12},
+      {{0, 0}, ReachMove, 6, 28},     {{999, 999}, ReachMove, 6, 28},
+      {{0, 999}, ReachMove, 6, 28},   {{999, 0}, ReachAttack, 2, 5},
       {{0, 500}, ReachMove, 6, 49},
   };
   for (const Case& c : cases) {
@@ -337,7 +344,8 @@ TEST(ReachLarge, ThousandSquareMapEndsWithExactCounts) {
     CellAt(c.start.first, c.start.second).occupant = 0;
     ComputeReach(c.points, c.start.first, c.start.second, c.kind, 0);
     for (auto& cells : Map.columns) {
-      for (MapCell& cell : cells) marked += c.kind == ReachMove ? cell.inMoveReach : cell.inAttackReach;
+      for (MapCell& cell : cells)
+        marked += c.kind == ReachMove ? cell.inMoveReach : cell.inAttackReach;
     }
     EXPECT_EQ(marked, c.marked) << c.start.first << "," << c.start.second;
     CellAt(c.start.first, c.start.second).occupant = -1;

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "tests/game_dir.h"
 #include "tests/trace.h"
+#include "testsupport/game_dir.h"
 
 namespace {
 
 TEST(KeyScript, ParsesRunsOfHeldKeys) {
   std::string error;
-  auto runs = ParseKeyScript("# title\n3 -\n\n2 Z Up   # confirm\n1 Escape X Down Left Right\n", error);
+  auto runs =
+      ParseKeyScript("# title\n3 -\n\n2 Z Up   # confirm\n1 Escape X Down Left Right\n", error);
   ASSERT_TRUE(runs) << error;
   ASSERT_EQ(runs->size(), 3u);
   EXPECT_EQ((*runs)[0].frames, 3);
@@ -21,12 +22,12 @@ TEST(KeyScript, RefusesBadLinesNamingThem) {
     const char* text;
     const char* error;
   };
-  for (Case c : {Case{"1 -\nZ 3\n", "line 2: bad frame count 'Z'"},
-                 Case{"-1 Z\n", "line 1: bad frame count '-1'"},
-                 Case{"2x Z\n", "line 1: bad frame count '2x'"},
-                 Case{"99999999999 Z\n", "line 1: bad frame count '99999999999'"},
-                 Case{"1 Q\n", "line 1: unknown key 'Q'"},
-                 Case{"1 z\n", "line 1: unknown key 'z'"}}) {
+  for (Case c :
+       {Case{"1 -\nZ 3\n", "line 2: bad frame count 'Z'"},
+        Case{"-1 Z\n", "line 1: bad frame count '-1'"},
+        Case{"2x Z\n", "line 1: bad frame count '2x'"},
+        Case{"99999999999 Z\n", "line 1: bad frame count '99999999999'"},
+        Case{"1 Q\n", "line 1: unknown key 'Q'"}, Case{"1 z\n", "line 1: unknown key 'z'"}}) {
     std::string error;
     EXPECT_FALSE(ParseKeyScript(c.text, error)) << c.text;
     EXPECT_EQ(error, c.error);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/session.h"
 #include "tests/trace.h"
+#include "testsupport/session.h"
 #include "turn/player_phase.h"
 #include "turn/strike.h"
 
@@ -11,7 +11,7 @@ using Lines = std::vector<std::string>;
 
 // Shows a strike on the enemy at view offset (dc, dr) and returns each
 // frame's effect and text draws.
-std::vector<Lines> ShowStrike(Session& s, std::int32_t scene, int dc, int dr,
+std::vector<Lines> ShowStrike(Session& s, Scene scene, int dc, int dr,
                               StrikeOutcomeRecord outcome) {
   Unit& struck = scene == ScenePlayerStrike ? EnemyRoster[0] : PlayerRoster[0];
   PutOnSquare(struck, Map.viewColumn + dc, Map.viewRow + dr);
@@ -57,7 +57,8 @@ TEST(StrikeDisplay, NumberBobsAndCriticalStandsAboveIt) {
   for (int t = 0; t < 30; ++t) {
     ASSERT_EQ(frames[t].size(), 3u) << t;
     EXPECT_EQ(frames[t][0], "KitDrawImage 124 93 image/magic.png#" + std::to_string(t / 6));
-    EXPECT_EQ(frames[t][1], "KitDrawTextF 124 " + std::to_string(expected[t]) + " \"15\" 255,255,255");
+    EXPECT_EQ(frames[t][1],
+              "KitDrawTextF 124 " + std::to_string(expected[t]) + " \"15\" 255,255,255");
     EXPECT_EQ(frames[t][2], "KitDrawTextF 124 81 \"Critical!!\" 255,50,50");
   }
 }
@@ -78,7 +79,7 @@ TEST(StrikeDisplay, OnTheTopRowTheNumberTruncatesTowardZero) {
 
 TEST(StrikeDisplay, MissTextsAndNoCritical) {
   struct Case {
-    std::int32_t scene;
+    Scene scene;
     const char* text;
   };
   for (Case c : {Case{ScenePlayerStrike, "Miss!!"}, Case{SceneEnemyStrike, "Miss"}}) {

@@ -1,9 +1,10 @@
+#include "turn/strike.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "tests/session.h"
-#include "turn/strike.h"
+#include "testsupport/session.h"
 
 namespace {
 

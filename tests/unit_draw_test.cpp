@@ -1,3 +1,5 @@
+#include "units/unit_draw.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,14 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/pictures.h"
 #include "map/battle_map.h"
 #include "map/cursor.h"
 #include "platform/kit_record.h"
-#include "shell/assets.h"
-#include "tests/game_dir.h"
 #include "tests/trace.h"
+#include "testsupport/game_dir.h"
 #include "units/unit.h"
-#include "units/unit_draw.h"
 
 namespace {
 
@@ -218,16 +219,15 @@ TEST(UnitDraw, PlayersRelativeToTheViewWithTheDoneMark) {
   PlayerRoster[3].animPhase = 2.5;
   PlayerRoster[4].animPhase = 0.25;
   DrawPlayers();
-  EXPECT_EQ(RecordTakeLog(),
-            (Lines{"KitDrawImage 128 96 image/$Actor19.png#1",
-                   "KitDrawImage 96 128 image/$Actor19.png#1",
-                   "KitDrawText 116 138 \"E\" 255,255,255 0,0,0",
-                   "KitDrawImage 160 128 image/$Actor37.png#2",
-                   "KitDrawImage 128 160 image/$Actor37.png#0",
-                   "KitDrawImage 96 192 image/$Actor37.png#1",
-                   "KitDrawImage 96 480 image/$Actor19.png#1",
-                   "KitDrawImage 96 544 image/$Actor19.png#1",
-                   "KitDrawImage 128 512 image/$Actor37.png#1"}));
+  EXPECT_EQ(
+      RecordTakeLog(),
+      (Lines{"KitDrawImage 128 96 image/$Actor19.png#1", "KitDrawImage 96 128 image/$Actor19.png#1",
+             "KitDrawText 116 138 \"E\" 255,255,255 0,0,0",
+             "KitDrawImage 160 128 image/$Actor37.png#2",
+             "KitDrawImage 128 160 image/$Actor37.png#0",
+             "KitDrawImage 96 192 image/$Actor37.png#1", "KitDrawImage 96 480 image/$Actor19.png#1",
+             "KitDrawImage 96 544 image/$Actor19.png#1",
+             "KitDrawImage 128 512 image/$Actor37.png#1"}));
 }
 
 TEST(UnitDraw, EnemiesRelativeToTheViewWithTheDoneMark) {
@@ -255,7 +255,8 @@ TEST(UnitDraw, EveryDoneMarkFollowsItsOwnSprite) {
   for (int i = 0; i < EnemyCount; ++i) {
     int x = EnemyRoster[i].column * 32;
     int y = EnemyRoster[i].row * 32;
-    EXPECT_EQ(log[2 * i].rfind("KitDrawImage " + std::to_string(x) + " " + std::to_string(y), 0), 0u);
+    EXPECT_EQ(log[2 * i].rfind("KitDrawImage " + std::to_string(x) + " " + std::to_string(y), 0),
+              0u);
     EXPECT_EQ(log[2 * i + 1], "KitDrawText " + std::to_string(x + 20) + " " +
                                   std::to_string(y + 10) + " \"E\" 255,255,255 0,0,0");
   }
@@ -292,14 +293,14 @@ TEST(PanelDraw, UsesTheGivenColourPlaceAndCells) {
   enemy.hp = 13;
   enemy.animPhase = 2.0;
   DrawStatusPanel(EnemyFrameImage, 7, 420, enemy, 0x102030, EnemyGaugeCells);
-  EXPECT_EQ(RecordTakeLog(), (Lines{"KitDrawImage 430 7 image/e_frame.png",
-                                    "KitDrawTextF 460 17 \"強化傭兵\" 16,32,48",
-                                    "KitDrawImage 510 49 image/gauge.png#0",
-                                    "KitDrawImagePart 510 49 0 0 15 16 image/gauge.png#1",
-                                    "KitDrawTextF 480 42 \"HP 13/65\" 16,32,48",
-                                    "KitDrawTextF 480 67 \"ATK 15\" 16,32,48",
-                                    "KitDrawTextF 480 87 \"DEF 11\" 16,32,48",
-                                    "KitDrawImage 570 70 image/$Actor7_1.png#2"}));
+  EXPECT_EQ(
+      RecordTakeLog(),
+      (Lines{"KitDrawImage 430 7 image/e_frame.png", "KitDrawTextF 460 17 \"強化傭兵\" 16,32,48",
+             "KitDrawImage 510 49 image/gauge.png#0",
+             "KitDrawImagePart 510 49 0 0 15 16 image/gauge.png#1",
+             "KitDrawTextF 480 42 \"HP 13/65\" 16,32,48", "KitDrawTextF 480 67 \"ATK 15\" 16,32,48",
+             "KitDrawTextF 480 87 \"DEF 11\" 16,32,48",
+             "KitDrawImage 570 70 image/$Actor7_1.png#2"}));
   // The enemy gauge cells are the enemy roster's own copy.
   EXPECT_NE(EnemyGaugeCells[1], PlayerGaugeCells[1]);
 }
@@ -342,8 +343,8 @@ TEST(PanelGauge, WidthIsTheHitPointShareOfSeventyEight) {
   for (Case c : {Case{25, 50, 39}, Case{1, 45, 1}, Case{45, 45, 78}, Case{55, 55, 78},
                  Case{44, 45, 76}, Case{Big, Big, 78}, Case{Big - 1, Big, 77},
                  // Guards only: such units never show a panel.
-                 Case{0, 45, 0}, Case{-5, 45, 0}, Case{60, 45, 78}, Case{10, 0, 0},
-                 Case{10, -3, 0}, Case{Big, 1, 78}}) {
+                 Case{0, 45, 0}, Case{-5, 45, 0}, Case{60, 45, 78}, Case{10, 0, 0}, Case{10, -3, 0},
+                 Case{Big, 1, 78}}) {
     EXPECT_EQ(GaugeLine(c.hp, c.hpMax), GaugeWidthLine(c.width)) << c.hp << "/" << c.hpMax;
   }
 }

@@ -9,8 +9,8 @@
 
 #include "map/battle_map.h"
 #include "platform/kit_record.h"
-#include "tests/game_dir.h"
 #include "tests/trace.h"
+#include "testsupport/game_dir.h"
 #include "units/unit.h"
 #include "units/unit_draw.h"
 
@@ -96,7 +96,6 @@ void ExpectFreshUnit(const Unit& unit, const ExpectedUnit& e, int side, const st
   EXPECT_EQ(unit.ready, 1);
   EXPECT_EQ(unit.animPhase, 1.0);
   EXPECT_EQ(unit.animStep, 1.0 / 16.0);
-  EXPECT_EQ(unit.map, &Map);
 }
 
 void ExpectRostersFresh() {
@@ -140,7 +139,8 @@ void AppendUnitReleases(Lines& lines, const ExpectedUnit& e) {
 }
 
 void AppendGaugeReleases(Lines& lines) {
-  for (int i = 0; i < 4; ++i) lines.push_back("KitDeleteImage image/gauge.png#" + std::to_string(i));
+  for (int i = 0; i < 4; ++i)
+    lines.push_back("KitDeleteImage image/gauge.png#" + std::to_string(i));
 }
 
 Lines ExpectedRosterReleases() {
@@ -265,7 +265,8 @@ TEST(UnitInit, LoadsBothSheetsAndMarksTheSquare) {
   Unit unit;
   InitUnit(unit, "test", 30, 7, 2, 3, 1, StrikeMagic, SideEnemy, 0, 0, "image/$Actor6.png",
            "image/$Actor7_1.png", Map);
-  EXPECT_EQ(RecordTakeLog(), (Lines{SheetLoad("image/$Actor6.png"), SheetLoad("image/$Actor7_1.png")}));
+  EXPECT_EQ(RecordTakeLog(),
+            (Lines{SheetLoad("image/$Actor6.png"), SheetLoad("image/$Actor7_1.png")}));
   EXPECT_EQ(CellAt(0, 0).occupant, SideEnemy);
   EXPECT_EQ(unit.hp, 30);
   EXPECT_EQ(unit.hpMax, 30);
@@ -277,7 +278,8 @@ TEST(UnitInit, LoadsBothSheetsAndMarksTheSquare) {
 TEST(UnitInit, SquareOutsideTheGridIsNeverWritten) {
   LoadedField field;
   Unit unit;
-  for (auto [column, row] : {std::pair{25, 0}, std::pair{0, 24}, std::pair{-1, 3}, std::pair{3, -1}}) {
+  for (auto [column, row] :
+       {std::pair{25, 0}, std::pair{0, 24}, std::pair{-1, 3}, std::pair{3, -1}}) {
     InitUnit(unit, "test", 30, 7, 2, 3, 1, StrikeWeapon, SidePlayer, column, row,
              "image/$Actor19.png", "image/$Actor19_1.png", Map);
     EXPECT_EQ(unit.column, column);

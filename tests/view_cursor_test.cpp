@@ -4,20 +4,20 @@
 #include <limits>
 #include <ostream>
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/input.h"
 #include "map/battle_map.h"
 #include "map/cursor.h"
-#include "tests/open_ground.h"
 #include "map/reach.h"
 #include "map/view.h"
 #include "platform/kit.h"
 #include "platform/kit_record.h"
-#include "shell/input.h"
-#include "tests/game_dir.h"
 #include "tests/trace.h"
+#include "testsupport/game_dir.h"
+#include "testsupport/open_ground.h"
 
 namespace {
 
@@ -68,9 +68,14 @@ TEST(ViewClamp, ShiftHoldsEachAxisWithinTheGrid) {
     Point expected;
   };
   const Case cases[] = {
-      {{25, 24}, {0, 0}, {5, 5}, {5, 5}},  {{22, 16}, {0, 0}, {5, 5}, {2, 1}},
-      {{20, 15}, {0, 0}, {5, 5}, {0, 0}},  {{40, 30}, {3, 3}, {-9, 100}, {0, 15}},
-      {{40, 30}, {3, 3}, {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}, {20, 0}},
+      {{25, 24}, {0, 0}, {5, 5}, {5, 5}},
+      {{22, 16}, {0, 0}, {5, 5}, {2, 1}},
+      {{20, 15}, {0, 0}, {5, 5}, {0, 0}},
+      {{40, 30}, {3, 3}, {-9, 100}, {0, 15}},
+      {{40, 30},
+       {3, 3},
+       {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()},
+       {20, 0}},
   };
   for (const Case& c : cases) {
     OpenGround(c.size.column, c.size.row, c.start);
@@ -117,8 +122,8 @@ TEST(ViewJump, PutsTheSquareOnTheFocusBoxEdgeAtOnce) {
     Point expected;
   };
   const Case cases[] = {
-      {{30, 5}, {18, 0}},  {{15, 13}, {5, 5}}, {{13, 11}, {5, 5}}, {{17, 15}, {5, 5}},
-      {{0, 0}, {0, 0}},    {{39, 29}, {20, 15}}, {{2, 20}, {0, 10}}, {{20, 8}, {8, 2}},
+      {{30, 5}, {18, 0}}, {{15, 13}, {5, 5}},   {{13, 11}, {5, 5}}, {{17, 15}, {5, 5}},
+      {{0, 0}, {0, 0}},   {{39, 29}, {20, 15}}, {{2, 20}, {0, 10}}, {{20, 8}, {8, 2}},
   };
   for (const Case& c : cases) {
     OpenGround(40, 30, {5, 5});
@@ -233,8 +238,8 @@ TEST(CursorRandom, ArrowFramesKeepTheCursorOnTheMapAndTheViewClamped) {
       }
       UpdateKeyHoldCounters(keys);
       bool inWindow = Cursor.column >= Map.viewColumn &&
-                      Cursor.column < Map.viewColumn + ViewColumns &&
-                      Cursor.row >= Map.viewRow && Cursor.row < Map.viewRow + ViewRows;
+                      Cursor.column < Map.viewColumn + ViewColumns && Cursor.row >= Map.viewRow &&
+                      Cursor.row < Map.viewRow + ViewRows;
       UpdateCursor();
       ASSERT_TRUE(OnMap(Cursor.column, Cursor.row)) << round << " " << frame;
       ASSERT_TRUE(ViewClamped()) << round << " " << frame;
@@ -270,8 +275,8 @@ TEST(CursorDraw, LoadsBlinksAndReleasesTheTwoImages) {
     EXPECT_EQ(log[n], std::string("KitDrawImage 64 128 image/") + image + ".png") << n;
   }
   ReleaseCursorImages();
-  EXPECT_EQ(RecordTakeLog(), (Lines{"KitDeleteImage image/cursor01.png",
-                                    "KitDeleteImage image/cursor02.png"}));
+  EXPECT_EQ(RecordTakeLog(),
+            (Lines{"KitDeleteImage image/cursor01.png", "KitDeleteImage image/cursor02.png"}));
 }
 
 // Opens a map with loaded filters and a side-0 unit that searched both kinds.
@@ -330,7 +335,9 @@ TEST(Overlay, BlueCoversTheUnitsSquareRedLeavesItFree) {
     std::size_t squares;
   };
   const Case cases[] = {
-      {ReachMove, 1, true, 13}, {ReachAttack, 1, false, 4}, {ReachAttack, 3, false, 24},
+      {ReachMove, 1, true, 13},
+      {ReachAttack, 1, false, 4},
+      {ReachAttack, 3, false, 24},
       {ReachAttack, 4, true, 41},
   };
   for (const Case& c : cases) {

@@ -1,13 +1,13 @@
 #include "turn/enemy_phase.h"
 
+#include "core/input.h"
+#include "core/pictures.h"
+#include "core/scene.h"
 #include "map/battle_map.h"
 #include "map/cursor.h"
 #include "map/reach.h"
 #include "map/view.h"
 #include "platform/kit.h"
-#include "shell/assets.h"
-#include "shell/frame_loop.h"
-#include "shell/input.h"
 #include "turn/player_phase.h"
 #include "turn/strike.h"
 #include "units/unit_draw.h"
@@ -46,13 +46,13 @@ static void SearchMoves(const Unit& enemy) {
   ComputeReach(enemy.move, enemy.column, enemy.row, ReachMove, enemy.side);
 }
 
-static void EndEnemyPhase(std::int32_t& sceneId) {
+static void EndEnemyPhase(Scene& sceneId) {
   ReadyEnemies();
   SceneTimer = 0;
   sceneId = ScenePlayerBanner;
 }
 
-void EnemyBanner(std::int32_t& sceneId) {
+void EnemyBanner(Scene& sceneId) {
   DrawField();
   DrawTurnBanner(EnemyTurnImage);
   ++SceneTimer;
@@ -69,7 +69,7 @@ void EnemyBanner(std::int32_t& sceneId) {
   FocusTimer = 0;
 }
 
-void EnemyFocus(std::int32_t& sceneId) {
+void EnemyFocus(Scene& sceneId) {
   DrawField();
   ++FocusTimer;
   if (FocusTimer % FramesPerViewStep != 0) return;
@@ -101,7 +101,7 @@ void FindEnemyTarget() {
   Map.targetColumn = -1;
 }
 
-void EnemyDecide(std::int32_t& sceneId) {
+void EnemyDecide(Scene& sceneId) {
   TickPlayerAnimation();
   TickEnemyAnimation();
   DrawBattlefield();
@@ -134,7 +134,7 @@ void EnemyDecide(std::int32_t& sceneId) {
   sceneId = SceneEnemyWalk;
 }
 
-void EnemyWalk(std::int32_t& sceneId) {
+void EnemyWalk(Scene& sceneId) {
   DrawBattlefield();
   DrawReachOverlay(ReachMove);
   DrawPlayers();
@@ -151,7 +151,7 @@ void EnemyWalk(std::int32_t& sceneId) {
   sceneId = SceneEnemyStrike;
 }
 
-void PlayerBanner(std::int32_t& sceneId) {
+void PlayerBanner(Scene& sceneId) {
   DrawField();
   DrawTurnBanner(PlayerTurnImage);
   ++SceneTimer;

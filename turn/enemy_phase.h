@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/scene.h"
+
 extern std::int32_t FocusTimer;
 
 void ResetEnemyPhase();
@@ -12,8 +14,8 @@ void FindEnemyTarget();
 void DrawTurnBanner(int image);
 int BannerOpacity(std::int32_t t);
 
-void EnemyBanner(std::int32_t& sceneId);
-void EnemyFocus(std::int32_t& sceneId);
-void EnemyDecide(std::int32_t& sceneId);
-void EnemyWalk(std::int32_t& sceneId);
-void PlayerBanner(std::int32_t& sceneId);
+void EnemyBanner(Scene& sceneId);
+void EnemyFocus(Scene& sceneId);
+void EnemyDecide(Scene& sceneId);
+void EnemyWalk(Scene& sceneId);
+void PlayerBanner(Scene& sceneId);

@@ -1,9 +1,9 @@
 #include "turn/menu.h"
 
+#include "core/input.h"
+#include "core/pictures.h"
 #include "map/battle_map.h"
 #include "platform/kit.h"
-#include "shell/assets.h"
-#include "shell/input.h"
 
 CommandMenu Menu;
 

@@ -1,17 +1,17 @@
 #include "turn/player_phase.h"
 
+#include "core/input.h"
+#include "core/scene.h"
 #include "map/battle_map.h"
 #include "map/cursor.h"
 #include "map/reach.h"
-#include "shell/frame_loop.h"
-#include "shell/input.h"
 #include "turn/menu.h"
 #include "turn/strike.h"
 #include "units/unit_draw.h"
 
 Unit* SelectedSoldier = nullptr;
 Unit* SelectedEnemy = nullptr;
-std::int32_t MenuReturnScene = ScenePlayerSelect;
+Scene MenuReturnScene = ScenePlayerSelect;
 std::int32_t WalkStep = 0;
 std::int32_t WalkLength = 0;
 std::int32_t WalkFrameCounter = 0;
@@ -78,7 +78,7 @@ static void ShowPanelsAtCursor() {
 
 static void MarkSquare(const Unit& unit) { CellAt(unit.column, unit.row).occupant = unit.side; }
 
-static void PlayerSelectConfirm(std::int32_t& sceneId) {
+static void PlayerSelectConfirm(Scene& sceneId) {
   SelectedSoldier = PlayerAt(Cursor.column, Cursor.row);
   if (SelectedSoldier != nullptr) {
     // A finished soldier: the latch stays free, so a held confirm acts again
@@ -101,7 +101,7 @@ static void PlayerSelectConfirm(std::int32_t& sceneId) {
   InputLatch = 1;
 }
 
-void PlayerSelect(std::int32_t& sceneId) {
+void PlayerSelect(Scene& sceneId) {
   TickAnimations();
   UpdateCursor();
   DrawBattlefield();
@@ -111,7 +111,7 @@ void PlayerSelect(std::int32_t& sceneId) {
   if (LatchFree() && ConfirmHeld()) PlayerSelectConfirm(sceneId);
 }
 
-static bool MoveTargetConfirm(std::int32_t& sceneId) {
+static bool MoveTargetConfirm(Scene& sceneId) {
   if (!CellAt(Cursor.column, Cursor.row).inMoveReach) return false;
   CellAt(SelectedSoldier->column, SelectedSoldier->row).occupant = -1;
   WalkStep = 0;
@@ -121,13 +121,13 @@ static bool MoveTargetConfirm(std::int32_t& sceneId) {
   return true;
 }
 
-static void ReturnToUnitMenu(std::int32_t& sceneId) {
+static void ReturnToUnitMenu(Scene& sceneId) {
   sceneId = SceneUnitMenu;
   PlaceCursor(SelectedSoldier->column, SelectedSoldier->row);
   InputLatch = 1;
 }
 
-void MoveTarget(std::int32_t& sceneId) {
+void MoveTarget(Scene& sceneId) {
   TickAnimations();
   UpdateCursor();
   DrawBattlefield();
@@ -143,7 +143,7 @@ void MoveTarget(std::int32_t& sceneId) {
   }
 }
 
-void PlayerWalk(std::int32_t& sceneId) {
+void PlayerWalk(Scene& sceneId) {
   DrawBattlefield();
   DrawReachOverlay(ReachMove);
   DrawUnits();
@@ -159,7 +159,7 @@ void PlayerWalk(std::int32_t& sceneId) {
   }
 }
 
-static bool UnitMenuConfirm(std::int32_t& sceneId) {
+static bool UnitMenuConfirm(Scene& sceneId) {
   Unit& soldier = *SelectedSoldier;
   std::string label = SelectedMenuLabel();
   if (label == LabelMove) {
@@ -180,7 +180,7 @@ static bool UnitMenuConfirm(std::int32_t& sceneId) {
   return true;
 }
 
-static void UnitMenuCancel(std::int32_t& sceneId) {
+static void UnitMenuCancel(Scene& sceneId) {
   ReleaseMenu();
   InputLatch = 1;
   if (MenuReturnScene != SceneMoveTarget) {
@@ -196,7 +196,7 @@ static void UnitMenuCancel(std::int32_t& sceneId) {
   MenuReturnScene = ScenePlayerSelect;
 }
 
-void UnitMenu(std::int32_t& sceneId) {
+void UnitMenu(Scene& sceneId) {
   TickAnimations();
   UpdateMenuCursor();
   DrawBattlefield();
@@ -209,7 +209,7 @@ void UnitMenu(std::int32_t& sceneId) {
   if (CancelHeld()) UnitMenuCancel(sceneId);
 }
 
-static bool AttackTargetConfirm(std::int32_t& sceneId) {
+static bool AttackTargetConfirm(Scene& sceneId) {
   Unit* enemy = EnemyAt(Cursor.column, Cursor.row);
   if (!CellAt(Cursor.column, Cursor.row).inAttackReach || enemy == nullptr) return false;
   SelectedEnemy = enemy;
@@ -223,7 +223,7 @@ static bool AttackTargetConfirm(std::int32_t& sceneId) {
   return true;
 }
 
-void AttackTarget(std::int32_t& sceneId) {
+void AttackTarget(Scene& sceneId) {
   TickAnimations();
   UpdateCursor();
   DrawBattlefield();
@@ -238,7 +238,7 @@ void AttackTarget(std::int32_t& sceneId) {
   if (CancelHeld()) ReturnToUnitMenu(sceneId);
 }
 
-static bool SystemMenuConfirm(std::int32_t& sceneId, bool& quitRequested) {
+static bool SystemMenuConfirm(Scene& sceneId, bool& quitRequested) {
   std::string label = SelectedMenuLabel();
   if (label == LabelEndTurn) {
     ReleaseMenu();
@@ -257,7 +257,7 @@ static bool SystemMenuConfirm(std::int32_t& sceneId, bool& quitRequested) {
   return false;
 }
 
-void SystemMenu(std::int32_t& sceneId, bool& quitRequested) {
+void SystemMenu(Scene& sceneId, bool& quitRequested) {
   TickAnimations();
   UpdateMenuCursor();
   DrawBattlefield();
@@ -273,7 +273,7 @@ void SystemMenu(std::int32_t& sceneId, bool& quitRequested) {
   }
 }
 
-void EnemyReachView(std::int32_t& sceneId) {
+void EnemyReachView(Scene& sceneId) {
   TickAnimations();
   DrawBattlefield();
   DrawReachOverlay(ReachMove);

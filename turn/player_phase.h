@@ -3,13 +3,14 @@
 
 #include <cstdint>
 
+#include "core/scene.h"
 #include "units/unit.h"
 
 extern Unit* SelectedSoldier;
 extern Unit* SelectedEnemy;
 // Where cancel in the unit menu leads: the free cursor, or back to the
 // move choice with the walk taken back.
-extern std::int32_t MenuReturnScene;
+extern Scene MenuReturnScene;
 // Shared by the player's and the enemies' walks; one runs at a time.
 extern std::int32_t WalkStep;
 extern std::int32_t WalkLength;
@@ -20,13 +21,13 @@ constexpr std::int32_t WalkFramesPerStep = 3;
 
 void ResetTurnState();
 
-void PlayerSelect(std::int32_t& sceneId);
-void MoveTarget(std::int32_t& sceneId);
-void PlayerWalk(std::int32_t& sceneId);
-void UnitMenu(std::int32_t& sceneId);
-void AttackTarget(std::int32_t& sceneId);
-void SystemMenu(std::int32_t& sceneId, bool& quitRequested);
-void EnemyReachView(std::int32_t& sceneId);
+void PlayerSelect(Scene& sceneId);
+void MoveTarget(Scene& sceneId);
+void PlayerWalk(Scene& sceneId);
+void UnitMenu(Scene& sceneId);
+void AttackTarget(Scene& sceneId);
+void SystemMenu(Scene& sceneId, bool& quitRequested);
+void EnemyReachView(Scene& sceneId);
 
 // Moves a unit one square by a route digit; reversed walks it back.
 void StepUnit(Unit& unit, char digit, bool reversed);

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "core/pictures.h"
+#include "core/scene.h"
 #include "map/battle_map.h"
 #include "map/reach.h"
 #include "platform/kit.h"
-#include "shell/assets.h"
-#include "shell/frame_loop.h"
 #include "turn/player_phase.h"
 #include "turn/strike.h"
 #include "units/unit_draw.h"
@@ -61,7 +61,7 @@ static bool RemoveIfFallen(Unit& struck, const Unit* side, int count) {
   return true;
 }
 
-void PlayerStrike(std::int32_t& sceneId) {
+void PlayerStrike(Scene& sceneId) {
   DrawStrike(*SelectedEnemy, "Miss!!");
   if (SceneTimer != StrikeFrames) return;
   SceneTimer = 0;
@@ -72,7 +72,7 @@ void PlayerStrike(std::int32_t& sceneId) {
   sceneId = ScenePlayerSelect;
 }
 
-void EnemyStrike(std::int32_t& sceneId) {
+void EnemyStrike(Scene& sceneId) {
   DrawStrike(*SelectedSoldier, "Miss");
   if (SceneTimer != StrikeFrames) return;
   SceneTimer = 0;

@@ -1,7 +1,7 @@
 // The 30 frames that show a strike, and the end of the battle.
 #pragma once
 
-#include <cstdint>
+#include "core/scene.h"
 
-void PlayerStrike(std::int32_t& sceneId);
-void EnemyStrike(std::int32_t& sceneId);
+void PlayerStrike(Scene& sceneId);
+void EnemyStrike(Scene& sceneId);

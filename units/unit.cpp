@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "map/map_file.h"
+#include "core/data_files.h"
 #include "platform/kit.h"
 #include "units/unit_draw.h"
 
@@ -24,26 +24,23 @@ constexpr int SheetColumns = 3;
 constexpr int SheetRows = 4;
 constexpr int SheetCellSize = 32;
 
-constexpr const char* GaugeSheet = "image/gauge.png";
 constexpr int GaugeCells = 4;
 constexpr int GaugeColumns = 1;
 constexpr int GaugeRows = 4;
 constexpr int GaugeCellWidth = 78;
 constexpr int GaugeCellHeight = 16;
 
-
 struct UnitKind {
   const char* name;
-  const char* mapSheet;
-  const char* panelSheet;
+  UnitSheetFiles sheets;
 };
 
-constexpr UnitKind Swordsman{"剣士", "image/$Actor19.png", "image/$Actor19_1.png"};
-constexpr UnitKind Mage{"魔法使い", "image/$Actor37.png", "image/$Actor37_1.png"};
-constexpr UnitKind Mercenary{"傭兵", "image/$Actor38.png", "image/$Actor38_1.png"};
-constexpr UnitKind Sorcerer{"魔術師", "image/$Actor83.png", "image/$Actor83_1.png"};
-constexpr UnitKind VeteranMercenary{"強化傭兵", "image/$Actor7.png", "image/$Actor7_1.png"};
-constexpr UnitKind VeteranSorcerer{"強化魔術師", "image/$Actor6.png", "image/$Actor6_1.png"};
+constexpr UnitKind Swordsman{"剣士", SwordsmanSheets};
+constexpr UnitKind Mage{"魔法使い", MageSheets};
+constexpr UnitKind Mercenary{"傭兵", MercenarySheets};
+constexpr UnitKind Sorcerer{"魔術師", SorcererSheets};
+constexpr UnitKind VeteranMercenary{"強化傭兵", VeteranMercenarySheets};
+constexpr UnitKind VeteranSorcerer{"強化魔術師", VeteranSorcererSheets};
 
 struct RosterEntry {
   const UnitKind* kind;
@@ -94,11 +91,10 @@ bool HoldsSquare(const BattleMap& map, std::int32_t column, std::int32_t row) {
 }
 
 [[noreturn]] void RefuseRoster(const char* sideName, int number, const RosterEntry& entry) {
-  std::string problem = std::string(MapFilePath) + ": " + entry.kind->name + " (" + sideName +
-                        " " + std::to_string(number) + ") stands at (" +
-                        std::to_string(entry.column) + ", " + std::to_string(entry.row) +
-                        "), outside the " + std::to_string(Map.width) + " x " +
-                        std::to_string(Map.height) + " map";
+  std::string problem = std::string(MapFilePath) + ": " + entry.kind->name + " (" + sideName + " " +
+                        std::to_string(number) + ") stands at (" + std::to_string(entry.column) +
+                        ", " + std::to_string(entry.row) + "), outside the " +
+                        std::to_string(Map.width) + " x " + std::to_string(Map.height) + " map";
   std::fprintf(stderr, "kelvaran: %s\n", problem.c_str());
   std::exit(1);
 }
@@ -119,7 +115,7 @@ void PlaceRoster(Unit (&roster)[Count], const RosterEntry (&entries)[Count], Sid
     // A fresh record: a game run earlier in this process left its own.
     roster[i] = Unit{};
     InitUnit(roster[i], e.kind->name, e.hp, e.atk, e.def, e.move, e.range, e.strikeKind, side,
-             e.column, e.row, e.kind->mapSheet, e.kind->panelSheet, Map);
+             e.column, e.row, e.kind->sheets.map, e.kind->sheets.panel, Map);
   }
 }
 
@@ -143,8 +139,8 @@ void InitUnit(Unit& unit, const char* name, std::int32_t hp, std::int32_t atk, s
               BattleMap& map) {
   KitLoadImageSheet(mapSheet, SheetCells, SheetColumns, SheetRows, SheetCellSize, SheetCellSize,
                     unit.mapCells);
-  KitLoadImageSheet(panelSheet, SheetCells, SheetColumns, SheetRows, SheetCellSize,
-                    SheetCellSize, unit.panelCells);
+  KitLoadImageSheet(panelSheet, SheetCells, SheetColumns, SheetRows, SheetCellSize, SheetCellSize,
+                    unit.panelCells);
   unit.animPhase = 1.0;
   unit.animStep = AnimationStep;
   unit.atk = atk;
@@ -157,7 +153,6 @@ void InitUnit(Unit& unit, const char* name, std::int32_t hp, std::int32_t atk, s
   unit.strikeKind = strikeKind;
   unit.column = column;
   unit.row = row;
-  unit.map = &map;
   unit.side = side;
   unit.ready = 1;
   unit.alive = 1;
@@ -171,8 +166,8 @@ void LoadPlayerRoster() {
   CheckRosterSquares("enemy", EnemyEntries);
   PlaceRoster(PlayerRoster, PlayerEntries, SidePlayer);
   LoadGaugeCells(PlayerGaugeCells);
-  PlayerFrameImage = KitLoadImage("image/p_frame.png");
-  ArrowImage = KitLoadImage("image/arrow.png");
+  PlayerFrameImage = KitLoadImage(PlayerFramePicture);
+  ArrowImage = KitLoadImage(ArrowPicture);
   // A game run earlier in this process may have left the arrow mid-cycle.
   ArrowTimer = 0;
 }
@@ -182,7 +177,7 @@ void LoadEnemyRoster() {
   CheckRosterSquares("enemy", EnemyEntries);
   PlaceRoster(EnemyRoster, EnemyEntries, SideEnemy);
   LoadGaugeCells(EnemyGaugeCells);
-  EnemyFrameImage = KitLoadImage("image/e_frame.png");
+  EnemyFrameImage = KitLoadImage(EnemyFramePicture);
 }
 
 void ReleasePlayerImages() {
@@ -203,9 +198,7 @@ static Unit* AliveAt(Unit (&roster)[Count], std::int32_t column, std::int32_t ro
   return nullptr;
 }
 
-Unit* PlayerAt(std::int32_t column, std::int32_t row) {
-  return AliveAt(PlayerRoster, column, row);
-}
+Unit* PlayerAt(std::int32_t column, std::int32_t row) { return AliveAt(PlayerRoster, column, row); }
 
 Unit* EnemyAt(std::int32_t column, std::int32_t row) { return AliveAt(EnemyRoster, column, row); }
 

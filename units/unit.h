@@ -26,7 +26,6 @@ struct Unit {
   double animPhase = 1.0;
   double animStep = 0.0;
   std::uint8_t ready = 0;
-  BattleMap* map = nullptr;
 };
 
 // A walking unit's phase moves by this much a tick.

@@ -1,8 +1,8 @@
 #include "units/unit_draw.h"
 
+#include "core/pictures.h"
 #include "map/battle_map.h"
 #include "map/cursor.h"
-#include "shell/assets.h"
 
 std::int32_t ArrowTimer = 0;
 

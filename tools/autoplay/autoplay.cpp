@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "core/input.h"
+#include "core/scene.h"
 #include "map/battle_map.h"
 #include "map/cursor.h"
 #include "map/reach.h"
 #include "platform/kit_record.h"
 #include "shell/frame_loop.h"
-#include "shell/input.h"
 #include "turn/menu.h"
 #include "units/unit.h"
 
@@ -61,7 +62,7 @@ void CursorTo(int column, int row) {
   while (Bot.running && Cursor.row != row) Tap(Cursor.row < row ? KeyDown : KeyUp);
 }
 
-void WaitWhile(std::int32_t scene) {
+void WaitWhile(Scene scene) {
   while (Bot.running && SceneId == scene) Frames(1, {});
 }
 
@@ -244,14 +245,15 @@ int main(int argc, char** argv) {
     MeasureThreat();
     MeasureApproach();
     for (Unit& soldier : PlayerRoster) {
-      if (!Bot.running || !soldier.alive || !soldier.ready || SceneId != ScenePlayerSelect) continue;
+      if (!Bot.running || !soldier.alive || !soldier.ready || SceneId != ScenePlayerSelect)
+        continue;
       Act(soldier, win ? ChooseWin(soldier) : ChooseLose(soldier));
     }
     if (Bot.running && SceneId == ScenePlayerSelect) EndTurn();
     if (SceneId == SceneGameOver || SceneId == SceneGameClear) WaitWhile(SceneId);
   }
   std::printf("# kelvaran-autoplay --seed %u --style %s: %ld frames, ended in scene %d\n", seed,
-              win ? "win" : "lose", Bot.frames, SceneId);
+              win ? "win" : "lose", Bot.frames, static_cast<int>(SceneId));
   for (const Run& run : Bot.script) {
     std::printf("%d", run.frames);
     if (run.keys.empty()) std::printf(" -");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas.h"
+#include "tools/gen/canvas.h"
 
 enum class BannerKind { PlayerTurn, EnemyTurn, GameOver, GameClear };
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 struct Rgba {
-    uint8_t r = 0, g = 0, b = 0, a = 0;
+  uint8_t r = 0, g = 0, b = 0, a = 0;
 };
 
 // Row-major RGBA pixels; every picture is drawn into one of these.
 struct Canvas {
-    int w = 0;
-    int h = 0;
-    std::vector<Rgba> px;
+  int w = 0;
+  int h = 0;
+  std::vector<Rgba> px;
 };
 
 Canvas MakeCanvas(int w, int h, Rgba fill = {});
@@ -42,7 +42,7 @@ Rgba Mix(Rgba a, Rgba b, float t);
 bool SavePng(const Canvas& c, const std::string& path);
 
 struct Point {
-    float x, y;
+  float x, y;
 };
 // Fills a polygon given in order, sampling pixel centres with the even-odd rule.
 void FillPolygon(Canvas& c, const Point* points, int count, Rgba color);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas.h"
+#include "tools/gen/canvas.h"
 
 // Five 50 x 50 frames in a row (250 x 50): a sword slash, and a burst of magic.
 Canvas MakeSlashEffect();

@@ -1,15 +1,15 @@
-#include "font.h"
-
-#include "palette.h"
+#include "tools/gen/font.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "tools/gen/palette.h"
+
 namespace {
 
 struct Glyph {
-    char ch;
-    const char* rows[kGlyphRows];
+  char ch;
+  const char* rows[kGlyphRows];
 };
 
 // '#' marks an inked pixel; rows may be shorter than the glyph and are padded with blanks.
@@ -85,101 +85,97 @@ constexpr Glyph kGlyphs[] = {
     {'/', {"....#", "...#.", "...#.", "..#..", ".#...", ".#...", "#....", "", ""}},
 };
 
-const Glyph* FindGlyph(char ch)
-{
-    for (const Glyph& g : kGlyphs) {
-        if (g.ch == ch) {
-            return &g;
-        }
+const Glyph* FindGlyph(char ch) {
+  for (const Glyph& g : kGlyphs) {
+    if (g.ch == ch) {
+      return &g;
     }
-    return nullptr;
+  }
+  return nullptr;
 }
 
-int GlyphWidth(const Glyph& g)
-{
-    size_t w = 0;
-    for (const char* row : g.rows) {
-        w = std::max(w, std::strlen(row));
-    }
-    return static_cast<int>(w);
+int GlyphWidth(const Glyph& g) {
+  size_t w = 0;
+  for (const char* row : g.rows) {
+    w = std::max(w, std::strlen(row));
+  }
+  return static_cast<int>(w);
 }
 
 }  // namespace
 
-int TextWidth(std::string_view text, int scale)
-{
-    int w = 0;
-    for (char ch : text) {
-        const Glyph* g = FindGlyph(ch);
-        w += (g != nullptr ? GlyphWidth(*g) : 3) + 1;
-    }
-    return std::max(0, w - 1) * scale;
+int TextWidth(std::string_view text, int scale) {
+  int w = 0;
+  for (char ch : text) {
+    const Glyph* g = FindGlyph(ch);
+    w += (g != nullptr ? GlyphWidth(*g) : 3) + 1;
+  }
+  return std::max(0, w - 1) * scale;
 }
 
-Canvas TextMask(std::string_view text, int scale)
-{
-    Canvas mask = MakeCanvas(std::max(1, TextWidth(text, scale)), kGlyphRows * scale);
-    int pen = 0;
-    for (char ch : text) {
-        const Glyph* g = FindGlyph(ch);
-        if (g == nullptr) {
-            pen += 4;
-            continue;
-        }
-        for (int row = 0; row < kGlyphRows; ++row) {
-            const char* bits = g->rows[row];
-            for (int col = 0; bits[col] != '\0'; ++col) {
-                if (bits[col] == '#') {
-                    FillRect(mask, (pen + col) * scale, row * scale, scale, scale, pal::kWhite);
-                }
-            }
-        }
-        pen += GlyphWidth(*g) + 1;
+Canvas TextMask(std::string_view text, int scale) {
+  Canvas mask = MakeCanvas(std::max(1, TextWidth(text, scale)), kGlyphRows * scale);
+  int pen = 0;
+  for (char ch : text) {
+    const Glyph* g = FindGlyph(ch);
+    if (g == nullptr) {
+      pen += 4;
+      continue;
     }
-    return mask;
+    for (int row = 0; row < kGlyphRows; ++row) {
+      const char* bits = g->rows[row];
+      for (int col = 0; bits[col] != '\0'; ++col) {
+        if (bits[col] == '#') {
+          FillRect(mask, (pen + col) * scale, row * scale, scale, scale, pal::kWhite);
+        }
+      }
+    }
+    pen += GlyphWidth(*g) + 1;
+  }
+  return mask;
 }
 
-void DrawText(Canvas& c, int x, int y, std::string_view text, int scale, Rgba color)
-{
-    const Canvas mask = TextMask(text, scale);
-    for (int j = 0; j < mask.h; ++j) {
-        for (int i = 0; i < mask.w; ++i) {
-            if (GetPixel(mask, i, j).a != 0) {
-                BlendPixel(c, x + i, y + j, color);
-            }
-        }
+void DrawText(Canvas& c, int x, int y, std::string_view text, int scale, Rgba color) {
+  const Canvas mask = TextMask(text, scale);
+  for (int j = 0; j < mask.h; ++j) {
+    for (int i = 0; i < mask.w; ++i) {
+      if (GetPixel(mask, i, j).a != 0) {
+        BlendPixel(c, x + i, y + j, color);
+      }
     }
+  }
 }
 
-void DrawStyledText(Canvas& c, int x, int y, std::string_view text, const TextStyle& style)
-{
-    const Canvas mask = TextMask(text, style.scale);
-    const int pad = style.outlineWidth + style.shadowOffset + 1;
-    Canvas layer = MakeCanvas(mask.w + pad * 2, mask.h + pad * 2);
-    const int capHeight = kCapRows * style.scale;
-    for (int j = 0; j < mask.h; ++j) {
-        for (int i = 0; i < mask.w; ++i) {
-            if (GetPixel(mask, i, j).a == 0) {
-                continue;
-            }
-            // Stepped rather than smooth, so the fill stays within pixel-art bands.
-            const float t = static_cast<float>(std::min(j, capHeight - 1)) / static_cast<float>(capHeight);
-            const float band = static_cast<float>(static_cast<int>(t * 4.0f)) / 3.0f;
-            SetPixel(layer, pad + i, pad + j, Mix(style.top, style.bottom, band));
+void DrawStyledText(Canvas& c, int x, int y, std::string_view text, const TextStyle& style) {
+  const Canvas mask = TextMask(text, style.scale);
+  const int pad = style.outlineWidth + style.shadowOffset + 1;
+  Canvas layer = MakeCanvas(mask.w + pad * 2, mask.h + pad * 2);
+  const int capHeight = kCapRows * style.scale;
+  for (int j = 0; j < mask.h; ++j) {
+    for (int i = 0; i < mask.w; ++i) {
+      if (GetPixel(mask, i, j).a == 0) {
+        continue;
+      }
+      // Stepped rather than smooth, so the fill stays within pixel-art bands.
+      const float t =
+          static_cast<float>(std::min(j, capHeight - 1)) / static_cast<float>(capHeight);
+      const float band = static_cast<float>(static_cast<int>(t * 4.0f)) / 3.0f;
+      SetPixel(layer, pad + i, pad + j, Mix(style.top, style.bottom, band));
+    }
+  }
+  Canvas outlined = layer;
+  for (int k = 0; k < style.outlineWidth; ++k) {
+    OutlineShapes(outlined, style.outline);
+  }
+  if (style.shadowOffset > 0) {
+    for (int j = 0; j < outlined.h; ++j) {
+      for (int i = 0; i < outlined.w; ++i) {
+        if (GetPixel(outlined, i, j).a != 0) {
+          BlendPixel(c, x - pad + i + style.shadowOffset, y - pad + j + style.shadowOffset,
+                     style.shadow);
         }
+      }
     }
-    Canvas outlined = layer;
-    for (int k = 0; k < style.outlineWidth; ++k) {
-        OutlineShapes(outlined, style.outline);
-    }
-    if (style.shadowOffset > 0) {
-        for (int j = 0; j < outlined.h; ++j) {
-            for (int i = 0; i < outlined.w; ++i) {
-                if (GetPixel(outlined, i, j).a != 0) {
-                    BlendPixel(c, x - pad + i + style.shadowOffset, y - pad + j + style.shadowOffset, style.shadow);
-                }
-            }
-        }
-    }
-    Blit(c, outlined, x - pad, y - pad);
+  }
+  Blit(c, outlined, x - pad, y - pad);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "canvas.h"
-
 #include <string_view>
+
+#include "tools/gen/canvas.h"
 
 // A small hand-made pixel font: capitals are 7 rows tall, descenders add 2 more.
 constexpr int kGlyphRows = 9;
@@ -14,13 +14,13 @@ Canvas TextMask(std::string_view text, int scale);
 void DrawText(Canvas& c, int x, int y, std::string_view text, int scale, Rgba color);
 
 struct TextStyle {
-    int scale = 1;
-    Rgba top{};
-    Rgba bottom{};
-    Rgba outline{};
-    int outlineWidth = 1;
-    Rgba shadow{};
-    int shadowOffset = 0;
+  int scale = 1;
+  Rgba top{};
+  Rgba bottom{};
+  Rgba outline{};
+  int outlineWidth = 1;
+  Rgba shadow{};
+  int shadowOffset = 0;
 };
 
 // Banner lettering: a vertical two-tone fill, an ink outline and a drop shadow.

@@ -9,87 +9,136 @@
 // Nothing here reads the clock or an unseeded random source: the same sources always
 // produce byte-identical files.
 
-#include "banner_art.h"
-#include "canvas.h"
-#include "effect_art.h"
-#include "map_art.h"
-#include "terrain.h"
-#include "title_art.h"
-#include "ui_art.h"
-#include "unit_art.h"
-
-#include <SDL.h>
+#include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/data_files.h"
+#include "tools/gen/banner_art.h"
+#include "tools/gen/canvas.h"
+#include "tools/gen/effect_art.h"
+#include "tools/gen/map_art.h"
+#include "tools/gen/terrain.h"
+#include "tools/gen/title_art.h"
+#include "tools/gen/ui_art.h"
+#include "tools/gen/unit_art.h"
+
 namespace {
 
+constexpr const char* Usage =
+    "usage: kelvaran-gen OUTDIR\n"
+    "Draws every picture of the game into OUTDIR/image and writes the\n"
+    "battlefield to OUTDIR/txt/map02.txt. The same sources always give\n"
+    "byte-identical files.\n";
+
 struct Output {
-    std::string name;
-    Canvas picture;
+  // Path below OUTDIR, from the game's catalogue.
+  std::string path;
+  Canvas picture;
 };
 
-bool WriteText(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
+bool WriteText(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+std::vector<Output> DrawPictures() {
+  std::vector<Output> outputs;
+  outputs.push_back({MapPicture, MakeMapImage()});
+  for (UnitSheet& s : MakeUnitSheets()) {
+    outputs.push_back({s.file, std::move(s.sheet)});
+  }
+  outputs.push_back({CursorPictures[0], MakeCursor(0)});
+  outputs.push_back({CursorPictures[1], MakeCursor(1)});
+  outputs.push_back({BlueFilterPicture, MakeReachTint(false)});
+  outputs.push_back({RedFilterPicture, MakeReachTint(true)});
+  outputs.push_back({MenuPicture, MakeMenuPanel()});
+  outputs.push_back({MenuCursorPictures[0], MakeMenuCursor(0)});
+  outputs.push_back({MenuCursorPictures[1], MakeMenuCursor(1)});
+  outputs.push_back({PlayerFramePicture, MakeStatusFrame(false)});
+  outputs.push_back({EnemyFramePicture, MakeStatusFrame(true)});
+  outputs.push_back({GaugeSheet, MakeGauge()});
+  outputs.push_back({ArrowPicture, MakeArrow()});
+  outputs.push_back({AttackEffectSheet, MakeSlashEffect()});
+  outputs.push_back({MagicEffectSheet, MakeMagicEffect()});
+  outputs.push_back({PlayerTurnPicture, MakeBanner(BannerKind::PlayerTurn)});
+  outputs.push_back({EnemyTurnPicture, MakeBanner(BannerKind::EnemyTurn)});
+  outputs.push_back({GameOverPicture, MakeBanner(BannerKind::GameOver)});
+  outputs.push_back({GameClearPicture, MakeBanner(BannerKind::GameClear)});
+  outputs.push_back({TitlePicture, MakeTitle()});
+  return outputs;
+}
+
+// Every picture the game loads is drawn, and nothing it does not load.
+std::string CatalogueProblem(const std::vector<Output>& outputs) {
+  std::set<std::string> drawn;
+  for (const Output& o : outputs) {
+    drawn.insert(o.path);
+  }
+  std::set<std::string> loaded(std::begin(AllPictures), std::end(AllPictures));
+  for (const std::string& path : loaded) {
+    if (drawn.count(path) == 0) {
+      return "no drawing for " + path;
+    }
+  }
+  for (const std::string& path : drawn) {
+    if (loaded.count(path) == 0) {
+      return path + " is drawn but the game never loads it";
+    }
+  }
+  return {};
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kelvaran-gen OUTDIR\n");
-        return 2;
-    }
-    const std::string problem = TerrainProblem();
-    if (!problem.empty()) {
-        std::fprintf(stderr, "kelvaran-gen: %s\n", problem.c_str());
-        return 1;
-    }
-    const std::filesystem::path root = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(root / "image", ec);
-    std::filesystem::create_directories(root / "txt", ec);
-    if (!WriteText(root / "txt" / "map02.txt", MapCostText())) {
-        std::fprintf(stderr, "kelvaran-gen: cannot write %s\n", (root / "txt" / "map02.txt").c_str());
-        return 1;
-    }
-    std::vector<Output> outputs;
-    outputs.push_back({"map02.png", MakeMapImage()});
-    for (UnitSheet& s : MakeUnitSheets()) {
-        outputs.push_back({s.file, std::move(s.sheet)});
-    }
-    outputs.push_back({"cursor01.png", MakeCursor(0)});
-    outputs.push_back({"cursor02.png", MakeCursor(1)});
-    outputs.push_back({"blue_filter.png", MakeReachTint(false)});
-    outputs.push_back({"red_filter.png", MakeReachTint(true)});
-    outputs.push_back({"menu.png", MakeMenuPanel()});
-    outputs.push_back({"menu_cursor01.png", MakeMenuCursor(0)});
-    outputs.push_back({"menu_cursor02.png", MakeMenuCursor(1)});
-    outputs.push_back({"p_frame.png", MakeStatusFrame(false)});
-    outputs.push_back({"e_frame.png", MakeStatusFrame(true)});
-    outputs.push_back({"gauge.png", MakeGauge()});
-    outputs.push_back({"arrow.png", MakeArrow()});
-    outputs.push_back({"attack.png", MakeSlashEffect()});
-    outputs.push_back({"magic.png", MakeMagicEffect()});
-    outputs.push_back({"player_turn.png", MakeBanner(BannerKind::PlayerTurn)});
-    outputs.push_back({"enemy_turn.png", MakeBanner(BannerKind::EnemyTurn)});
-    outputs.push_back({"game_over.png", MakeBanner(BannerKind::GameOver)});
-    outputs.push_back({"game_clear.png", MakeBanner(BannerKind::GameClear)});
-    outputs.push_back({"title.png", MakeTitle()});
-    for (const Output& o : outputs) {
-        const std::filesystem::path path = root / "image" / o.name;
-        if (!SavePng(o.picture, path.string())) {
-            std::fprintf(stderr, "kelvaran-gen: cannot write %s: %s\n", path.c_str(), SDL_GetError());
-            return 1;
-        }
-    }
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(Usage, stdout);
     return 0;
+  }
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fprintf(
+        stderr, "kelvaran-gen: %s\n%s",
+        argc != 2 ? "expects one OUTDIR" : (std::string("unknown option ") + argv[1]).c_str(),
+        Usage);
+    return 2;
+  }
+  std::string problem = TerrainProblem();
+  const std::vector<Output> outputs = DrawPictures();
+  if (problem.empty()) {
+    problem = CatalogueProblem(outputs);
+  }
+  if (!problem.empty()) {
+    std::fprintf(stderr, "kelvaran-gen: %s\n", problem.c_str());
+    return 1;
+  }
+  const std::filesystem::path root = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(root / "image", ec);
+  std::filesystem::create_directories(root / "txt", ec);
+  if (ec) {
+    std::fprintf(stderr, "kelvaran-gen: cannot create folders in %s: %s\n", root.c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+  if (!WriteText(root / MapFilePath, MapCostText())) {
+    std::fprintf(stderr, "kelvaran-gen: cannot write %s\n", (root / MapFilePath).c_str());
+    return 1;
+  }
+  for (const Output& o : outputs) {
+    const std::filesystem::path path = root / o.path;
+    if (!SavePng(o.picture, path.string())) {
+      std::fprintf(stderr, "kelvaran-gen: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+      return 1;
+    }
+  }
+  return 0;
 }

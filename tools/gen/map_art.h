@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas.h"
+#include "tools/gen/canvas.h"
 
 // The battlefield picture, 32 x 32 pixels per square, drawn from the terrain grid.
 Canvas MakeMapImage();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas.h"
+#include "tools/gen/canvas.h"
 
 // One shared palette keeps the map, the figures and the panels looking like one game.
 namespace pal {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas.h"
+#include "tools/gen/canvas.h"
 
 // Light comes from the upper left everywhere, so every picture agrees on its shadows.
 // Returns a value in [0, 1] for a point on a dome whose outline is the unit circle.
@@ -8,4 +8,5 @@ float DomeLight(float nx, float ny);
 // Picks one of `count` tones (darkest first) for a light value, dithered at the band edges.
 Rgba PickTone(const Rgba* tones, int count, float light, int x, int y);
 // A dome (tree crown, hill, orb) shaded in bands and ringed with `ink`.
-void FillShadedDome(Canvas& c, float cx, float cy, float rx, float ry, const Rgba* tones, int count, Rgba ink);
+void FillShadedDome(Canvas& c, float cx, float cy, float rx, float ry, const Rgba* tones, int count,
+                    Rgba ink);

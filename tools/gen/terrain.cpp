@@ -1,4 +1,4 @@
-#include "terrain.h"
+#include "tools/gen/terrain.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,93 +20,66 @@ constexpr TerrainKind kKinds[] = {
 // Legend: . plain  + road  T forest  ^ hill  M mountain  ~ water  = bridge  _ ford.
 // A river splits the field; the bridge (row 8) and the ford (row 17) are its only crossings.
 constexpr const char* kRows[kMapRows] = {
-    "MMMMM^^TT...~~..TTT^MMMMM",
-    "MMMM^^TTTT..~~...TT^^MMMM",
-    "MMM^^.TTT...~~....TT.^MMM",
-    "MM^^...T....~~.....T..^MM",
-    "M^^.........~~..TT..TT^^M",
-    "M^......TT..~~...T.TTT.^M",
-    "^.....TTTT..~~......TT..M",
-    "......TTT...~~..........M",
-    "++++++++++++==+++.......^",
-    ".....+....T.~~..+.TT..^^^",
-    "....^+....TT~~..+.TT.^^^M",
-    "...^^+......~~..+....^^MM",
-    "..^^^+.....~~...+....^^MM",
-    ".^^^.+TT...~~...+.....^MM",
-    "..^..+TTT..~~..T+T...^^MM",
-    ".....+TTTT.~~.TT+TT..^MMM",
-    ".....+.TT..~~..T+T.....MM",
-    ".....+++++.__+++++++....M",
-    "~~...+.....T~~..+.......M",
-    "~~~..+....TT~~..+..TT^^MM",
-    "~~~~.+.....T~~..+..TT^MMM",
-    "~~~~.+.....T~~..+...T.MMM",
-    "~~~..+......~~..+...^^MMM",
-    "~~...+......~~..+....^MMM",
+    "MMMMM^^TT...~~..TTT^MMMMM", "MMMM^^TTTT..~~...TT^^MMMM", "MMM^^.TTT...~~....TT.^MMM",
+    "MM^^...T....~~.....T..^MM", "M^^.........~~..TT..TT^^M", "M^......TT..~~...T.TTT.^M",
+    "^.....TTTT..~~......TT..M", "......TTT...~~..........M", "++++++++++++==+++.......^",
+    ".....+....T.~~..+.TT..^^^", "....^+....TT~~..+.TT.^^^M", "...^^+......~~..+....^^MM",
+    "..^^^+.....~~...+....^^MM", ".^^^.+TT...~~...+.....^MM", "..^..+TTT..~~..T+T...^^MM",
+    ".....+TTTT.~~.TT+TT..^MMM", ".....+.TT..~~..T+T.....MM", ".....+++++.__+++++++....M",
+    "~~...+.....T~~..+.......M", "~~~..+....TT~~..+..TT^^MM", "~~~~.+.....T~~..+..TT^MMM",
+    "~~~~.+.....T~~..+...T.MMM", "~~~..+......~~..+...^^MMM", "~~...+......~~..+....^MMM",
 };
 
-const TerrainKind* FindKind(char letter)
-{
-    for (const TerrainKind& k : kKinds) {
-        if (k.letter == letter) {
-            return &k;
-        }
+const TerrainKind* FindKind(char letter) {
+  for (const TerrainKind& k : kKinds) {
+    if (k.letter == letter) {
+      return &k;
     }
-    return nullptr;
+  }
+  return nullptr;
 }
 
-const TerrainKind& KindAt(int col, int row)
-{
-    col = std::clamp(col, 0, kMapCols - 1);
-    row = std::clamp(row, 0, kMapRows - 1);
-    const TerrainKind* k = FindKind(kRows[row][col]);
-    return k != nullptr ? *k : kKinds[0];
+const TerrainKind& KindAt(int col, int row) {
+  col = std::clamp(col, 0, kMapCols - 1);
+  row = std::clamp(row, 0, kMapRows - 1);
+  const TerrainKind* k = FindKind(kRows[row][col]);
+  return k != nullptr ? *k : kKinds[0];
 }
 
 }  // namespace
 
-std::string TerrainProblem()
-{
-    for (int row = 0; row < kMapRows; ++row) {
-        if (std::strlen(kRows[row]) != static_cast<size_t>(kMapCols)) {
-            return "terrain row " + std::to_string(row) + " is not " + std::to_string(kMapCols) + " squares wide";
-        }
-        for (int col = 0; col < kMapCols; ++col) {
-            if (FindKind(kRows[row][col]) == nullptr) {
-                return "unknown terrain letter at column " + std::to_string(col) + ", row " + std::to_string(row);
-            }
-        }
+std::string TerrainProblem() {
+  for (int row = 0; row < kMapRows; ++row) {
+    if (std::strlen(kRows[row]) != static_cast<size_t>(kMapCols)) {
+      return "terrain row " + std::to_string(row) + " is not " + std::to_string(kMapCols) +
+             " squares wide";
     }
-    return {};
-}
-
-Ground GroundAt(int col, int row)
-{
-    return KindAt(col, row).ground;
-}
-
-int CostAt(int col, int row)
-{
-    return KindAt(col, row).cost;
-}
-
-bool IsWet(Ground g)
-{
-    return g == Ground::Water || g == Ground::Bridge || g == Ground::Ford;
-}
-
-std::string MapCostText()
-{
-    std::string text = std::to_string(kMapCols) + "," + std::to_string(kMapRows) + "\n";
-    for (int row = 0; row < kMapRows; ++row) {
-        for (int col = 0; col < kMapCols; ++col) {
-            if (col > 0) {
-                text += ',';
-            }
-            text += std::to_string(CostAt(col, row));
-        }
-        text += '\n';
+    for (int col = 0; col < kMapCols; ++col) {
+      if (FindKind(kRows[row][col]) == nullptr) {
+        return "unknown terrain letter at column " + std::to_string(col) + ", row " +
+               std::to_string(row);
+      }
     }
-    return text;
+  }
+  return {};
+}
+
+Ground GroundAt(int col, int row) { return KindAt(col, row).ground; }
+
+int CostAt(int col, int row) { return KindAt(col, row).cost; }
+
+bool IsWet(Ground g) { return g == Ground::Water || g == Ground::Bridge || g == Ground::Ford; }
+
+std::string MapCostText() {
+  std::string text = std::to_string(kMapCols) + "," + std::to_string(kMapRows) + "\n";
+  for (int row = 0; row < kMapRows; ++row) {
+    for (int col = 0; col < kMapCols; ++col) {
+      if (col > 0) {
+        text += ',';
+      }
+      text += std::to_string(CostAt(col, row));
+    }
+    text += '\n';
+  }
+  return text;
 }

@@ -2,17 +2,19 @@
 
 #include <string>
 
-constexpr int kMapCols = 25;
-constexpr int kMapRows = 24;
+#include "core/data_files.h"
+
+constexpr int kMapCols = FieldColumns;
+constexpr int kMapRows = FieldRows;
 constexpr int kSquare = 32;
 constexpr int kImpassable = 99;
 
 enum class Ground { Plain, Road, Forest, Hill, Mountain, Water, Bridge, Ford };
 
 struct TerrainKind {
-    char letter;
-    Ground ground;
-    int cost;
+  char letter;
+  Ground ground;
+  int cost;
 };
 
 // Empty when the grid is well formed, otherwise what is wrong with it.

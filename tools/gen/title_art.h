@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas.h"
+#include "tools/gen/canvas.h"
 
 // The 640 x 480 title: the game's name over a dawn battlefield with both armies.
 Canvas MakeTitle();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas.h"
+#include "tools/gen/canvas.h"
 
 // Map cursor blink frames, 32 x 32; frame 1 is the brighter, wider one.
 Canvas MakeCursor(int frame);

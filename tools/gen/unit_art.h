@@ -1,13 +1,14 @@
 #pragma once
 
-#include "canvas.h"
-
 #include <string>
 #include <vector>
 
+#include "tools/gen/canvas.h"
+
 struct UnitSheet {
-    std::string file;
-    Canvas sheet;
+  // Path below the data folder, from the game's catalogue.
+  std::string file;
+  Canvas sheet;
 };
 
 // Every unit sheet: 3 x 4 cells of 32 x 32, rows facing down, left, right and up, each a

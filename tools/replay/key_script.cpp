@@ -2,20 +2,13 @@
 
 #include <sstream>
 
-struct ScriptKey {
-  const char* name;
-  int code;
-};
-constexpr ScriptKey ScriptKeys[] = {
-    {"Z", 0x2C},    {"X", 0x2D},     {"Up", 0xC8},     {"Down", 0xD0},
-    {"Left", 0xCB}, {"Right", 0xCD}, {"Escape", 0x01},
-};
+#include "platform/kit.h"
 
 // A run longer than this is surely a typing slip, and would only eat memory.
 constexpr long MaxRunFrames = 10'000'000;
 
 static bool LookUpKey(const std::string& word, int& code) {
-  for (const ScriptKey& key : ScriptKeys) {
+  for (const KitKeyName& key : KitKeyNames) {
     if (word == key.name) {
       code = key.code;
       return true;
@@ -24,7 +17,8 @@ static bool LookUpKey(const std::string& word, int& code) {
   return false;
 }
 
-std::optional<std::vector<KeyScriptRun>> ParseKeyScript(const std::string& text, std::string& error) {
+std::optional<std::vector<KeyScriptRun>> ParseKeyScript(const std::string& text,
+                                                        std::string& error) {
   std::vector<KeyScriptRun> runs;
   std::istringstream lines(text);
   std::string line;
@@ -63,4 +57,3 @@ std::optional<std::vector<KeyScriptRun>> ParseKeyScript(const std::string& text,
   }
   return runs;
 }
-

@@ -12,4 +12,5 @@ struct KeyScriptRun {
 
 // "COUNT KEY..." per line (Z X Up Down Left Right Escape, "-" for none);
 // "#" starts a comment. nullopt with error naming the line on a bad script.
-std::optional<std::vector<KeyScriptRun>> ParseKeyScript(const std::string& text, std::string& error);
+std::optional<std::vector<KeyScriptRun>> ParseKeyScript(const std::string& text,
+                                                        std::string& error);

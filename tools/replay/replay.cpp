@@ -1,5 +1,6 @@
 #include "tools/replay/replay.h"
 
+#include "core/scene.h"
 #include "platform/kit_record.h"
 #include "shell/frame_loop.h"
 

@@ -22,12 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "core/input.h"
+#include "core/scene.h"
 #include "platform/kit_record.h"
 #include "shell/frame_loop.h"
-#include "shell/input.h"
-#include "tests/invariants.h"
-#include "tests/random_play.h"
-#include "tests/session.h"
+#include "testsupport/invariants.h"
+#include "testsupport/random_play.h"
+#include "testsupport/session.h"
 #include "turn/enemy_phase.h"
 #include "turn/menu.h"
 #include "turn/player_phase.h"
@@ -144,8 +145,8 @@ std::string RunawayCounter(const CounterPeaks& peaks) {
 }
 
 // One key stream: random presses of every key but Escape, held a few frames.
-bool PlayStream(unsigned keySeed, long long frames, long long framesBefore,
-                long long tenthMark, SoakTally& tally, MemorySample& atTenth) {
+bool PlayStream(unsigned keySeed, long long frames, long long framesBefore, long long tenthMark,
+                SoakTally& tally, MemorySample& atTenth) {
   RandomPlayer player;
   player.random.seed(keySeed);
   player.quitOdds = QuitOdds;
@@ -277,9 +278,8 @@ int main(int argc, char** argv) {
   if (atTenth.peakKb == 0) atTenth = end;
 
   std::printf("frames %lld, seeds %u (%u..%u), battles %lld (won %lld, lost %lld, quit %lld)\n",
-              tally.frames, options.seeds, options.firstSeed,
-              options.firstSeed + options.seeds - 1, tally.battles, tally.won, tally.lost,
-              tally.quit);
+              tally.frames, options.seeds, options.firstSeed, options.firstSeed + options.seeds - 1,
+              tally.battles, tally.won, tally.lost, tally.quit);
   std::printf("time %.1f s, %.0f frames/s\n", took.count(),
               took.count() > 0 ? static_cast<double>(tally.frames) / took.count() : 0.0);
   std::printf("memory:\n");
@@ -290,8 +290,8 @@ int main(int argc, char** argv) {
   std::printf(
       "counter peaks: SceneTimer %d, FocusTimer %d, WalkFrameCounter %d, ArrowTimer %d, "
       "key hold %d, cursor blink %.1f, menu blink %.1f\n",
-      peaks.sceneTimer, peaks.focusTimer, peaks.walkFrameCounter, peaks.arrowTimer,
-      peaks.keyHold, peaks.cursorBlink, peaks.menuBlink);
+      peaks.sceneTimer, peaks.focusTimer, peaks.walkFrameCounter, peaks.arrowTimer, peaks.keyHold,
+      peaks.cursorBlink, peaks.menuBlink);
   std::string unseen;
   for (int scene = 0; scene < 18; ++scene) {
     if (scene != 6 && !tally.scenes[scene]) unseen += " " + std::to_string(scene);

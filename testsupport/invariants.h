@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "core/scene.h"
 #include "map/battle_map.h"
 #include "map/cursor.h"
 #include "map/view.h"
-#include "shell/frame_loop.h"
 #include "turn/menu.h"
 #include "turn/player_phase.h"
 #include "units/unit.h"
@@ -23,7 +23,8 @@ inline bool InTransit(const Unit& unit) {
 
 // Empty when all holds, else what broke.
 inline std::string BrokenInvariant() {
-  if (Cursor.column < 0 || Cursor.column >= Map.width || Cursor.row < 0 || Cursor.row >= Map.height) {
+  if (Cursor.column < 0 || Cursor.column >= Map.width || Cursor.row < 0 ||
+      Cursor.row >= Map.height) {
     return "cursor off the map";
   }
   if (Map.viewColumn < 0 || Map.viewColumn > Map.width - ViewColumns || Map.viewRow < 0 ||
@@ -56,8 +57,8 @@ inline std::string BrokenInvariant() {
   if (QuitRequested) return {};
   // Menus are read in these scenes, and the attack choice returns to the
   // unit menu without building it again.
-  bool menuRead = SceneId == SceneUnitMenu || SceneId == SceneSystemMenu ||
-                  SceneId == SceneAttackTarget;
+  bool menuRead =
+      SceneId == SceneUnitMenu || SceneId == SceneSystemMenu || SceneId == SceneAttackTarget;
   if (menuRead && Menu.labels.empty()) return "a menu read after its release";
   return {};
 }

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/input.h"
+#include "core/scene.h"
 #include "map/battle_map.h"
 #include "platform/kit_record.h"
 #include "shell/frame_loop.h"
-#include "shell/input.h"
-#include "tests/game_dir.h"
+#include "testsupport/game_dir.h"
 #include "units/unit.h"
 
 struct Session {
@@ -60,7 +61,7 @@ struct Session {
     for (int i = 0; i < times; ++i) Tap(key);
   }
   // Runs until the scene changes or the limit is reached; the frames run.
-  int RunUntilSceneLeaves(std::int32_t scene, int limit = 10000) {
+  int RunUntilSceneLeaves(Scene scene, int limit = 10000) {
     int count = 0;
     while (running && SceneId == scene && count < limit) {
       Run(1, {});

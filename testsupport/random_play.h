@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "shell/frame_loop.h"
-#include "shell/input.h"
-#include "tests/session.h"
+#include "core/input.h"
+#include "core/scene.h"
+#include "testsupport/session.h"
 #include "turn/menu.h"
 #include "units/unit.h"
 

@@ -1,4 +1,4 @@
-#include "shell/input.h"
+#include "core/input.h"
 
 std::int32_t KeyHoldCounters[256];
 std::int32_t InputLatch = 0;

@@ -3,15 +3,15 @@
 
 #include <cstdint>
 
-enum ScanCode : int {
-  KeyEscape = 0x01,
-  KeyZ = 0x2C,
-  KeyX = 0x2D,
-  KeyUp = 0xC8,
-  KeyDown = 0xD0,
-  KeyLeft = 0xCB,
-  KeyRight = 0xCD,
-};
+#include "platform/kit.h"
+
+constexpr int KeyEscape = KitKeyEscape;
+constexpr int KeyZ = KitKeyZ;
+constexpr int KeyX = KitKeyX;
+constexpr int KeyUp = KitKeyUp;
+constexpr int KeyDown = KitKeyDown;
+constexpr int KeyLeft = KitKeyLeft;
+constexpr int KeyRight = KitKeyRight;
 constexpr int KeyConfirm = KeyZ;
 constexpr int KeyCancel = KeyX;
 

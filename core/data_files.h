@@ -1,0 +1,76 @@
+// Every file the game reads, named once: the loader, the unit table, the
+// picture generator and the tests all take the names from here. Paths are
+// relative to the data folder, as the game opens them.
+#pragma once
+
+// The battlefield: a size line, then one line of movement costs per row.
+constexpr const char* MapFilePath = "txt/map02.txt";
+// The shipped battlefield's size, which the generator draws.
+constexpr int FieldColumns = 25;
+constexpr int FieldRows = 24;
+
+constexpr const char* MapPicture = "image/map02.png";
+constexpr const char* BlueFilterPicture = "image/blue_filter.png";
+constexpr const char* RedFilterPicture = "image/red_filter.png";
+constexpr const char* CursorPictures[2] = {"image/cursor01.png", "image/cursor02.png"};
+constexpr const char* MenuPicture = "image/menu.png";
+constexpr const char* MenuCursorPictures[2] = {"image/menu_cursor01.png",
+                                               "image/menu_cursor02.png"};
+constexpr const char* AttackEffectSheet = "image/attack.png";
+constexpr const char* MagicEffectSheet = "image/magic.png";
+constexpr const char* PlayerTurnPicture = "image/player_turn.png";
+constexpr const char* EnemyTurnPicture = "image/enemy_turn.png";
+constexpr const char* TitlePicture = "image/title.png";
+constexpr const char* GameOverPicture = "image/game_over.png";
+constexpr const char* GameClearPicture = "image/game_clear.png";
+constexpr const char* GaugeSheet = "image/gauge.png";
+constexpr const char* PlayerFramePicture = "image/p_frame.png";
+constexpr const char* EnemyFramePicture = "image/e_frame.png";
+constexpr const char* ArrowPicture = "image/arrow.png";
+
+// Each kind of unit has a sheet for the map and a second one for its panel.
+struct UnitSheetFiles {
+  const char* map;
+  const char* panel;
+};
+constexpr UnitSheetFiles SwordsmanSheets{"image/$Actor19.png", "image/$Actor19_1.png"};
+constexpr UnitSheetFiles MageSheets{"image/$Actor37.png", "image/$Actor37_1.png"};
+constexpr UnitSheetFiles MercenarySheets{"image/$Actor38.png", "image/$Actor38_1.png"};
+constexpr UnitSheetFiles SorcererSheets{"image/$Actor83.png", "image/$Actor83_1.png"};
+constexpr UnitSheetFiles VeteranMercenarySheets{"image/$Actor7.png", "image/$Actor7_1.png"};
+constexpr UnitSheetFiles VeteranSorcererSheets{"image/$Actor6.png", "image/$Actor6_1.png"};
+
+// Every picture, in the order the game loads them.
+constexpr const char* AllPictures[] = {
+    MapPicture,
+    BlueFilterPicture,
+    RedFilterPicture,
+    CursorPictures[0],
+    CursorPictures[1],
+    SwordsmanSheets.map,
+    SwordsmanSheets.panel,
+    MageSheets.map,
+    MageSheets.panel,
+    MercenarySheets.map,
+    MercenarySheets.panel,
+    SorcererSheets.map,
+    SorcererSheets.panel,
+    VeteranMercenarySheets.map,
+    VeteranMercenarySheets.panel,
+    VeteranSorcererSheets.map,
+    VeteranSorcererSheets.panel,
+    GaugeSheet,
+    PlayerFramePicture,
+    ArrowPicture,
+    EnemyFramePicture,
+    MenuPicture,
+    MenuCursorPictures[0],
+    MenuCursorPictures[1],
+    AttackEffectSheet,
+    MagicEffectSheet,
+    PlayerTurnPicture,
+    EnemyTurnPicture,
+    TitlePicture,
+    GameOverPicture,
+    GameClearPicture,
+};
