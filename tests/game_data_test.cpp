@@ -22,10 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCols = FieldColumns;
-constexpr int kRows = FieldRows;
-constexpr int kImpassable = 99;
-constexpr int kHardestStart = 3;
+constexpr int Cols = FieldColumns;
+constexpr int Rows = FieldRows;
+constexpr int Impassable = 99;
+constexpr int HardestStart = 3;
 
 fs::path DataDir() {
   const char* dir = std::getenv("KELVARAN_DATA_DIR");
@@ -42,7 +42,7 @@ struct PictureRule {
 
 constexpr PictureRule Exact(const char* name, int w, int h) { return {name, w, w, h, h}; }
 
-const PictureRule kPictures[] = {
+const PictureRule Pictures[] = {
     Exact(MapPicture, FieldColumns * 32, FieldRows * 32),
     Exact(SwordsmanSheets.map, 96, 128),
     Exact(SwordsmanSheets.panel, 96, 128),
@@ -76,7 +76,7 @@ const PictureRule kPictures[] = {
     Exact(TitlePicture, 640, 480),
 };
 
-const char* const kUnitSheets[] = {
+const char* const UnitSheets[] = {
     SwordsmanSheets.map,
     SwordsmanSheets.panel,
     MageSheets.map,
@@ -135,16 +135,16 @@ fs::path ImagePath(const char* name) { return DataDir() / name; }
 TEST(GameData, EveryPictureTheGameLoadsHasALayoutRule) {
   for (const char* picture : AllPictures) {
     bool ruled = false;
-    for (const PictureRule& rule : kPictures) {
+    for (const PictureRule& rule : Pictures) {
       ruled = ruled || std::string(rule.name) == picture;
     }
     EXPECT_TRUE(ruled) << picture;
   }
-  EXPECT_EQ(std::size(kPictures), std::size(AllPictures));
+  EXPECT_EQ(std::size(Pictures), std::size(AllPictures));
 }
 
 TEST(GameData, EveryPictureExistsWithItsLayout) {
-  for (const PictureRule& rule : kPictures) {
+  for (const PictureRule& rule : Pictures) {
     SCOPED_TRACE(rule.name);
     const fs::path path = ImagePath(rule.name);
     ASSERT_TRUE(fs::exists(path)) << path;
@@ -159,7 +159,7 @@ TEST(GameData, EveryPictureExistsWithItsLayout) {
 }
 
 TEST(GameData, UnitSheetCellsHoldAFigureOnATransparentGround) {
-  for (const char* name : kUnitSheets) {
+  for (const char* name : UnitSheets) {
     const Picture pic = LoadPicture(ImagePath(name));
     ASSERT_EQ(pic.w, 96) << name;
     ASSERT_EQ(pic.h, 128) << name;
@@ -187,7 +187,7 @@ struct Square {
   int col, row;
 };
 
-using Costs = std::array<std::array<int, kCols>, kRows>;
+using Costs = std::array<std::array<int, Cols>, Rows>;
 
 struct MapFile {
   bool ok = false;
@@ -224,28 +224,28 @@ MapFile ReadMapFile(const fs::path& path) {
   if (!lines.empty() && lines.back().empty()) {
     lines.pop_back();
   }
-  if (lines.size() != static_cast<size_t>(kRows + 1)) {
+  if (lines.size() != static_cast<size_t>(Rows + 1)) {
     map.problem =
-        "expected " + std::to_string(kRows + 1) + " lines, found " + std::to_string(lines.size());
+        "expected " + std::to_string(Rows + 1) + " lines, found " + std::to_string(lines.size());
     return map;
   }
   if (lines[0] != "25,24") {
     map.problem = "first line is '" + lines[0] + "'";
     return map;
   }
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < Rows; ++row) {
     const std::string& line = lines[static_cast<size_t>(row) + 1];
     if (line.size() + 1 > 89) {
       map.problem = "row " + std::to_string(row) + " is too long";
       return map;
     }
     const std::vector<std::string> cells = Split(line, ',');
-    if (cells.size() != static_cast<size_t>(kCols)) {
+    if (cells.size() != static_cast<size_t>(Cols)) {
       map.problem =
           "row " + std::to_string(row) + " has " + std::to_string(cells.size()) + " numbers";
       return map;
     }
-    for (int col = 0; col < kCols; ++col) {
+    for (int col = 0; col < Cols; ++col) {
       int value = 0;
       if (!ParseInt(cells[static_cast<size_t>(col)], value) || value < 1) {
         map.problem = "bad cost at column " + std::to_string(col) + ", row " + std::to_string(row);
@@ -263,12 +263,12 @@ struct Group {
   std::vector<Square> squares;
 };
 
-const std::vector<Group> kPlayerGroups = {
+const std::vector<Group> PlayerGroups = {
     {"A", {{9, 8}, {8, 9}, {7, 10}, {10, 9}, {9, 10}, {8, 11}}},
     {"B", {{8, 20}, {8, 22}, {9, 21}}},
 };
 
-const std::vector<Group> kEnemyGroups = {
+const std::vector<Group> EnemyGroups = {
     {"C", {{16, 12}, {15, 11}, {17, 11}, {17, 13}, {15, 13}}},
     {"D", {{16, 22}, {15, 21}, {17, 21}, {17, 23}, {15, 23}}},
     {"E", {{19, 17}, {20, 16}, {20, 18}}},
@@ -280,15 +280,15 @@ struct Mover {
 };
 
 // Mercenaries 5, sorcerers 4, group E 5 and 6.
-const Mover kEnemyMoves[] = {
+const Mover EnemyMoves[] = {
     {{16, 12}, 5}, {{15, 11}, 5}, {{17, 11}, 5}, {{16, 22}, 5}, {{15, 21}, 5},
     {{17, 21}, 5}, {{17, 13}, 4}, {{15, 13}, 4}, {{17, 23}, 4}, {{15, 23}, 4},
     {{19, 17}, 5}, {{20, 16}, 6}, {{20, 18}, 6},
 };
 
-constexpr Square kSteps[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+constexpr Square Steps[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
-bool InField(Square s) { return s.col >= 0 && s.row >= 0 && s.col < kCols && s.row < kRows; }
+bool InField(Square s) { return s.col >= 0 && s.row >= 0 && s.col < Cols && s.row < Rows; }
 
 int CostOf(const Costs& cost, Square s) {
   return cost[static_cast<size_t>(s.row)][static_cast<size_t>(s.col)];
@@ -303,10 +303,10 @@ const MapFile& LoadedMap() {
 TEST(Battlefield, EveryStartingSquareIsPassable) {
   const MapFile& map = LoadedMap();
   ASSERT_TRUE(map.ok) << map.problem;
-  for (const auto* groups : {&kPlayerGroups, &kEnemyGroups}) {
+  for (const auto* groups : {&PlayerGroups, &EnemyGroups}) {
     for (const Group& g : *groups) {
       for (Square s : g.squares) {
-        EXPECT_LE(CostOf(map.cost, s), kHardestStart)
+        EXPECT_LE(CostOf(map.cost, s), HardestStart)
             << "group " << g.name << " at " << s.col << "," << s.row;
       }
     }
@@ -316,17 +316,17 @@ TEST(Battlefield, EveryStartingSquareIsPassable) {
 TEST(Battlefield, AllGroupsCanMeet) {
   const MapFile& map = LoadedMap();
   ASSERT_TRUE(map.ok) << map.problem;
-  std::array<std::array<bool, kCols>, kRows> seen{};
+  std::array<std::array<bool, Cols>, Rows> seen{};
   std::queue<Square> open;
-  const Square start = kPlayerGroups[0].squares[0];
+  const Square start = PlayerGroups[0].squares[0];
   open.push(start);
   seen[static_cast<size_t>(start.row)][static_cast<size_t>(start.col)] = true;
   while (!open.empty()) {
     const Square s = open.front();
     open.pop();
-    for (Square d : kSteps) {
+    for (Square d : Steps) {
       const Square n{s.col + d.col, s.row + d.row};
-      if (!InField(n) || CostOf(map.cost, n) >= kImpassable ||
+      if (!InField(n) || CostOf(map.cost, n) >= Impassable ||
           seen[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)]) {
         continue;
       }
@@ -334,7 +334,7 @@ TEST(Battlefield, AllGroupsCanMeet) {
       open.push(n);
     }
   }
-  for (const auto* groups : {&kPlayerGroups, &kEnemyGroups}) {
+  for (const auto* groups : {&PlayerGroups, &EnemyGroups}) {
     for (const Group& g : *groups) {
       for (Square s : g.squares) {
         EXPECT_TRUE(seen[static_cast<size_t>(s.row)][static_cast<size_t>(s.col)])
@@ -347,14 +347,14 @@ TEST(Battlefield, AllGroupsCanMeet) {
 // Squares an enemy starting at `from` can stand on, within `move`, that touch a soldier.
 // Dijkstra over entry costs; soldiers block, fellow enemies may be passed.
 std::vector<Square> StrikeSquares(const Costs& costs, Square from, int move) {
-  std::array<std::array<bool, kCols>, kRows> soldier{};
-  for (const Group& g : kPlayerGroups) {
+  std::array<std::array<bool, Cols>, Rows> soldier{};
+  for (const Group& g : PlayerGroups) {
     for (Square s : g.squares) {
       soldier[static_cast<size_t>(s.row)][static_cast<size_t>(s.col)] = true;
     }
   }
   auto nextToSoldier = [&](Square s) {
-    for (Square d : kSteps) {
+    for (Square d : Steps) {
       const Square n{s.col + d.col, s.row + d.row};
       if (InField(n) && soldier[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)]) {
         return true;
@@ -363,36 +363,36 @@ std::vector<Square> StrikeSquares(const Costs& costs, Square from, int move) {
     return false;
   };
   std::vector<Square> strikes;
-  std::array<std::array<int, kCols>, kRows> spent;
+  std::array<std::array<int, Cols>, Rows> spent;
   for (auto& row : spent) {
     row.fill(1 << 20);
   }
   using Entry = std::pair<int, int>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
   spent[static_cast<size_t>(from.row)][static_cast<size_t>(from.col)] = 0;
-  open.push({0, from.row * kCols + from.col});
+  open.push({0, from.row * Cols + from.col});
   while (!open.empty()) {
     const auto [cost, index] = open.top();
     open.pop();
-    const Square s{index % kCols, index / kCols};
+    const Square s{index % Cols, index / Cols};
     if (cost > spent[static_cast<size_t>(s.row)][static_cast<size_t>(s.col)]) {
       continue;
     }
     if (nextToSoldier(s)) {
       strikes.push_back(s);
     }
-    for (Square d : kSteps) {
+    for (Square d : Steps) {
       const Square n{s.col + d.col, s.row + d.row};
       if (!InField(n) || soldier[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)]) {
         continue;
       }
       const int step = CostOf(costs, n);
-      if (step >= kImpassable || cost + step > move) {
+      if (step >= Impassable || cost + step > move) {
         continue;
       }
       if (cost + step < spent[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)]) {
         spent[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)] = cost + step;
-        open.push({cost + step, n.row * kCols + n.col});
+        open.push({cost + step, n.row * Cols + n.col});
       }
     }
   }
@@ -402,7 +402,7 @@ std::vector<Square> StrikeSquares(const Costs& costs, Square from, int move) {
 TEST(Battlefield, NoEnemyReachesASoldierOnTheFirstTurn) {
   const MapFile& map = LoadedMap();
   ASSERT_TRUE(map.ok) << map.problem;
-  for (const Mover& enemy : kEnemyMoves) {
+  for (const Mover& enemy : EnemyMoves) {
     for (Square s : StrikeSquares(map.cost, enemy.at, enemy.move)) {
       ADD_FAILURE() << "enemy from " << enemy.at.col << "," << enemy.at.row << " reaches " << s.col
                     << "," << s.row << " beside a soldier";
@@ -414,7 +414,7 @@ TEST(Battlefield, NoEnemyReachesASoldierOnTheFirstTurn) {
 TEST(Battlefield, NoEnemyReachesASoldierEvenWithMovementSix) {
   const MapFile& map = LoadedMap();
   ASSERT_TRUE(map.ok) << map.problem;
-  for (const Mover& enemy : kEnemyMoves) {
+  for (const Mover& enemy : EnemyMoves) {
     for (Square s : StrikeSquares(map.cost, enemy.at, 6)) {
       ADD_FAILURE() << "enemy from " << enemy.at.col << "," << enemy.at.row << " reaches " << s.col
                     << "," << s.row << " beside a soldier";
@@ -450,7 +450,7 @@ TEST(Generator, DrawsIdenticalFilesEveryRun) {
       files.push_back(fs::relative(entry.path(), first));
     }
   }
-  EXPECT_GE(files.size(), std::size(kPictures) + 1);
+  EXPECT_GE(files.size(), std::size(Pictures) + 1);
   for (const fs::path& rel : files) {
     ASSERT_TRUE(fs::exists(second / rel)) << rel;
     EXPECT_TRUE(ReadBytes(first / rel) == ReadBytes(second / rel))

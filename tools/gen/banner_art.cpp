@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kW = 240;
-constexpr int kH = 80;
+constexpr int W = 240;
+constexpr int H = 80;
 
 struct BannerLook {
   BannerKind kind;
@@ -20,86 +20,85 @@ struct BannerLook {
   bool ribbon;
 };
 
-constexpr BannerLook kLooks[] = {
-    {BannerKind::PlayerTurn, "PLAYER TURN", 3, pal::kBlueDeep, pal::kBlueDark, pal::kBlue,
-     pal::kWhite, pal::kBluePale, true},
-    {BannerKind::EnemyTurn, "ENEMY TURN", 3, pal::kRedDeep, pal::kRedDark, pal::kRed, pal::kWhite,
-     pal::kRedPale, true},
-    {BannerKind::GameOver, "GAME OVER", 4, pal::kInk, pal::kNight, pal::kSlate, pal::kRedPale,
-     pal::kRed, false},
-    {BannerKind::GameClear, "GAME CLEAR", 3, pal::kBlueDeep, pal::kBlueDark, pal::kBlue,
-     pal::kGoldPale, pal::kGold, false},
+constexpr BannerLook Looks[] = {
+    {BannerKind::PlayerTurn, "PLAYER TURN", 3, pal::BlueDeep, pal::BlueDark, pal::Blue, pal::White,
+     pal::BluePale, true},
+    {BannerKind::EnemyTurn, "ENEMY TURN", 3, pal::RedDeep, pal::RedDark, pal::Red, pal::White,
+     pal::RedPale, true},
+    {BannerKind::GameOver, "GAME OVER", 4, pal::Ink, pal::Night, pal::Slate, pal::RedPale, pal::Red,
+     false},
+    {BannerKind::GameClear, "GAME CLEAR", 3, pal::BlueDeep, pal::BlueDark, pal::Blue, pal::GoldPale,
+     pal::Gold, false},
 };
 
 const BannerLook& LookFor(BannerKind kind) {
-  for (const BannerLook& l : kLooks) {
+  for (const BannerLook& l : Looks) {
     if (l.kind == kind) {
       return l;
     }
   }
-  return kLooks[0];
+  return Looks[0];
 }
 
 // A ribbon: a banded body with gold piping, and notched tails folded behind each end.
 void DrawRibbon(Canvas& c, const BannerLook& l) {
-  Canvas shape = MakeCanvas(kW, kH);
+  Canvas shape = MakeCanvas(W, H);
   const Point leftTail[] = {{2, 26}, {30, 26}, {30, 70}, {2, 70}, {12, 48}};
-  const Point rightTail[] = {
-      {kW - 2, 26}, {kW - 30, 26}, {kW - 30, 70}, {kW - 2, 70}, {kW - 12, 48}};
+  const Point rightTail[] = {{W - 2, 26}, {W - 30, 26}, {W - 30, 70}, {W - 2, 70}, {W - 12, 48}};
   FillPolygon(shape, leftTail, 5, l.dark);
   FillPolygon(shape, rightTail, 5, l.dark);
   // Dark folds show the tails tucked behind the body.
   const Point leftFold[] = {{16, 62}, {30, 62}, {30, 70}};
-  const Point rightFold[] = {{kW - 16, 62}, {kW - 30, 62}, {kW - 30, 70}};
-  FillPolygon(shape, leftFold, 3, pal::kInk);
-  FillPolygon(shape, rightFold, 3, pal::kInk);
-  OutlineShapes(shape, pal::kInk);
+  const Point rightFold[] = {{W - 16, 62}, {W - 30, 62}, {W - 30, 70}};
+  FillPolygon(shape, leftFold, 3, pal::Ink);
+  FillPolygon(shape, rightFold, 3, pal::Ink);
+  OutlineShapes(shape, pal::Ink);
   Blit(c, shape, 0, 0);
 
-  Canvas body = MakeCanvas(kW, kH);
+  Canvas body = MakeCanvas(W, H);
   for (int y = 14; y < 62; ++y) {
-    for (int x = 16; x < kW - 16; ++x) {
+    for (int x = 16; x < W - 16; ++x) {
       Rgba tone = y < 22 ? l.light : (y < 50 ? l.main : l.dark);
       if (y == 21 || y == 49) {
         tone = BayerThreshold(x, y) < 0.5f ? l.light : l.main;
       }
       if (y == 17 || y == 58) {
-        tone = pal::kGoldLight;
+        tone = pal::GoldLight;
       } else if (y == 18 || y == 59) {
-        tone = pal::kGold;
+        tone = pal::Gold;
       }
       SetPixel(body, x, y, tone);
     }
   }
-  OutlineShapes(body, pal::kInk);
+  OutlineShapes(body, pal::Ink);
   Blit(c, body, 0, 0);
 }
 
 // A framed plate with gold double border, for the endings.
 void DrawPlate(Canvas& c, const BannerLook& l) {
-  Canvas plate = MakeCanvas(kW, kH);
-  for (int y = 6; y < kH - 6; ++y) {
-    for (int x = 6; x < kW - 6; ++x) {
-      const int edge = std::min(std::min(x - 6, kW - 7 - x), std::min(y - 6, kH - 7 - y));
+  Canvas plate = MakeCanvas(W, H);
+  for (int y = 6; y < H - 6; ++y) {
+    for (int x = 6; x < W - 6; ++x) {
+      const int edge = std::min(std::min(x - 6, W - 7 - x), std::min(y - 6, H - 7 - y));
       // Cut corners make the plate read as a sign rather than a box.
-      const int corner = std::min(x - 6, kW - 7 - x) + std::min(y - 6, kH - 7 - y);
+      const int corner = std::min(x - 6, W - 7 - x) + std::min(y - 6, H - 7 - y);
       if (corner < 4) {
         continue;
       }
-      Rgba tone = y < kH / 2 ? l.main : l.dark;
+      Rgba tone = y < H / 2 ? l.main : l.dark;
       if (edge <= 1 || corner <= 5) {
-        tone = pal::kGoldLight;
+        tone = pal::GoldLight;
       } else if (edge == 2 || corner == 6) {
-        tone = pal::kGoldDark;
+        tone = pal::GoldDark;
       } else if (edge == 5) {
-        tone = pal::kGold;
+        tone = pal::Gold;
       } else if (edge < 5) {
         tone = l.dark;
       }
       SetPixel(plate, x, y, tone);
     }
   }
-  OutlineShapes(plate, pal::kInk);
+  OutlineShapes(plate, pal::Ink);
   Blit(c, plate, 0, 0);
 }
 
@@ -107,32 +106,32 @@ void DrawPlate(Canvas& c, const BannerLook& l) {
 
 Canvas MakeBanner(BannerKind kind) {
   const BannerLook& l = LookFor(kind);
-  Canvas c = MakeCanvas(kW, kH);
+  Canvas c = MakeCanvas(W, H);
   if (l.ribbon) {
     DrawRibbon(c, l);
   } else {
     DrawPlate(c, l);
   }
   const int textW = TextWidth(l.text, l.scale);
-  const int textH = kCapRows * l.scale;
-  const int x = (kW - textW) / 2;
+  const int textH = CapRows * l.scale;
+  const int x = (W - textW) / 2;
   const int y = (l.ribbon ? 38 : 40) - textH / 2;
   TextStyle style;
   style.scale = l.scale;
   style.top = l.textTop;
   style.bottom = l.textBottom;
-  style.outline = pal::kInk;
+  style.outline = pal::Ink;
   style.outlineWidth = 2;
-  style.shadow = WithAlpha(pal::kInk, 160);
+  style.shadow = WithAlpha(pal::Ink, 160);
   style.shadowOffset = 2;
   DrawStyledText(c, x, y, l.text, style);
   if (kind == BannerKind::GameClear) {
     // Twinkles give the win a festive note that the loss plate lacks.
-    const int stars[][2] = {{22, 24}, {30, 52}, {kW - 24, 26}, {kW - 31, 54}};
+    const int stars[][2] = {{22, 24}, {30, 52}, {W - 24, 26}, {W - 31, 54}};
     for (const auto& s : stars) {
       for (int k = -3; k <= 3; ++k) {
-        SetPixel(c, s[0] + k, s[1], std::abs(k) < 2 ? pal::kWhite : pal::kGoldLight);
-        SetPixel(c, s[0], s[1] + k, std::abs(k) < 2 ? pal::kWhite : pal::kGoldLight);
+        SetPixel(c, s[0] + k, s[1], std::abs(k) < 2 ? pal::White : pal::GoldLight);
+        SetPixel(c, s[0], s[1] + k, std::abs(k) < 2 ? pal::White : pal::GoldLight);
       }
     }
   }

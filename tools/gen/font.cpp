@@ -9,11 +9,11 @@ namespace {
 
 struct Glyph {
   char ch;
-  const char* rows[kGlyphRows];
+  const char* rows[GlyphRows];
 };
 
 // '#' marks an inked pixel; rows may be shorter than the glyph and are padded with blanks.
-constexpr Glyph kGlyphs[] = {
+constexpr Glyph Glyphs[] = {
     {' ', {"...", "", "", "", "", "", "", "", ""}},
     {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#", "", ""}},
     {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####.", "", ""}},
@@ -86,7 +86,7 @@ constexpr Glyph kGlyphs[] = {
 };
 
 const Glyph* FindGlyph(char ch) {
-  for (const Glyph& g : kGlyphs) {
+  for (const Glyph& g : Glyphs) {
     if (g.ch == ch) {
       return &g;
     }
@@ -114,7 +114,7 @@ int TextWidth(std::string_view text, int scale) {
 }
 
 Canvas TextMask(std::string_view text, int scale) {
-  Canvas mask = MakeCanvas(std::max(1, TextWidth(text, scale)), kGlyphRows * scale);
+  Canvas mask = MakeCanvas(std::max(1, TextWidth(text, scale)), GlyphRows * scale);
   int pen = 0;
   for (char ch : text) {
     const Glyph* g = FindGlyph(ch);
@@ -122,11 +122,11 @@ Canvas TextMask(std::string_view text, int scale) {
       pen += 4;
       continue;
     }
-    for (int row = 0; row < kGlyphRows; ++row) {
+    for (int row = 0; row < GlyphRows; ++row) {
       const char* bits = g->rows[row];
       for (int col = 0; bits[col] != '\0'; ++col) {
         if (bits[col] == '#') {
-          FillRect(mask, (pen + col) * scale, row * scale, scale, scale, pal::kWhite);
+          FillRect(mask, (pen + col) * scale, row * scale, scale, scale, pal::White);
         }
       }
     }
@@ -150,7 +150,7 @@ void DrawStyledText(Canvas& c, int x, int y, std::string_view text, const TextSt
   const Canvas mask = TextMask(text, style.scale);
   const int pad = style.outlineWidth + style.shadowOffset + 1;
   Canvas layer = MakeCanvas(mask.w + pad * 2, mask.h + pad * 2);
-  const int capHeight = kCapRows * style.scale;
+  const int capHeight = CapRows * style.scale;
   for (int j = 0; j < mask.h; ++j) {
     for (int i = 0; i < mask.w; ++i) {
       if (GetPixel(mask, i, j).a == 0) {

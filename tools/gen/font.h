@@ -5,11 +5,11 @@
 #include "tools/gen/canvas.h"
 
 // A small hand-made pixel font: capitals are 7 rows tall, descenders add 2 more.
-constexpr int kGlyphRows = 9;
-constexpr int kCapRows = 7;
+constexpr int GlyphRows = 9;
+constexpr int CapRows = 7;
 
 int TextWidth(std::string_view text, int scale);
-// White glyph pixels on a transparent canvas kGlyphRows * scale tall.
+// White glyph pixels on a transparent canvas GlyphRows * scale tall.
 Canvas TextMask(std::string_view text, int scale);
 void DrawText(Canvas& c, int x, int y, std::string_view text, int scale, Rgba color);
 

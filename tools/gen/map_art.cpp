@@ -13,8 +13,8 @@ namespace {
 
 constexpr uint32_t Bit(Ground g) { return 1u << static_cast<int>(g); }
 
-constexpr uint32_t kWetMask = Bit(Ground::Water) | Bit(Ground::Bridge) | Bit(Ground::Ford);
-constexpr uint32_t kPathMask = Bit(Ground::Road) | Bit(Ground::Bridge) | Bit(Ground::Ford);
+constexpr uint32_t WetMask = Bit(Ground::Water) | Bit(Ground::Bridge) | Bit(Ground::Ford);
+constexpr uint32_t PathMask = Bit(Ground::Road) | Bit(Ground::Bridge) | Bit(Ground::Ford);
 
 bool Has(uint32_t mask, Ground g) { return (mask & Bit(g)) != 0; }
 
@@ -24,20 +24,20 @@ enum class Surface : uint8_t { Grass, ForestFloor, Rock, Meadow, Road, Shore, Fo
 // Share of a box around a point covered by squares of the given kinds; thresholding it
 // rounds corners and softens borders while long edges stay on the square lines.
 float Coverage(float x, float y, float radius, uint32_t mask) {
-  const int c0 = static_cast<int>(std::floor((x - radius) / kSquare));
-  const int c1 = static_cast<int>(std::floor((x + radius) / kSquare));
-  const int r0 = static_cast<int>(std::floor((y - radius) / kSquare));
-  const int r1 = static_cast<int>(std::floor((y + radius) / kSquare));
+  const int c0 = static_cast<int>(std::floor((x - radius) / Square));
+  const int c1 = static_cast<int>(std::floor((x + radius) / Square));
+  const int r0 = static_cast<int>(std::floor((y - radius) / Square));
+  const int r1 = static_cast<int>(std::floor((y + radius) / Square));
   float covered = 0.0f;
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) {
       if (!Has(mask, GroundAt(c, r))) {
         continue;
       }
-      const float left = static_cast<float>(c * kSquare);
-      const float top = static_cast<float>(r * kSquare);
-      const float ox = std::min(x + radius, left + kSquare) - std::max(x - radius, left);
-      const float oy = std::min(y + radius, top + kSquare) - std::max(y - radius, top);
+      const float left = static_cast<float>(c * Square);
+      const float top = static_cast<float>(r * Square);
+      const float ox = std::min(x + radius, left + Square) - std::max(x - radius, left);
+      const float oy = std::min(y + radius, top + Square) - std::max(y - radius, top);
       if (ox > 0.0f && oy > 0.0f) {
         covered += ox * oy;
       }
@@ -50,30 +50,30 @@ struct Segment {
   float x0, y0, x1, y1;
 };
 
-float Centre(int index) { return static_cast<float>(index * kSquare + kSquare / 2); }
+float Centre(int index) { return static_cast<float>(index * Square + Square / 2); }
 
 // Roads join the centres of neighbouring path squares and run off the field at its borders.
 std::vector<Segment> RoadSegments() {
   std::vector<Segment> segments;
-  for (int r = 0; r < kMapRows; ++r) {
-    for (int c = 0; c < kMapCols; ++c) {
-      if (!Has(kPathMask, GroundAt(c, r))) {
+  for (int r = 0; r < MapRows; ++r) {
+    for (int c = 0; c < MapCols; ++c) {
+      if (!Has(PathMask, GroundAt(c, r))) {
         continue;
       }
       const float cx = Centre(c);
       const float cy = Centre(r);
       segments.push_back({cx, cy, cx, cy});
-      if (c + 1 < kMapCols && Has(kPathMask, GroundAt(c + 1, r))) {
+      if (c + 1 < MapCols && Has(PathMask, GroundAt(c + 1, r))) {
         segments.push_back({cx, cy, Centre(c + 1), cy});
       }
-      if (r + 1 < kMapRows && Has(kPathMask, GroundAt(c, r + 1))) {
+      if (r + 1 < MapRows && Has(PathMask, GroundAt(c, r + 1))) {
         segments.push_back({cx, cy, cx, Centre(r + 1)});
       }
-      if (c == 0 || c == kMapCols - 1) {
-        segments.push_back({cx, cy, c == 0 ? -8.0f : kMapCols * kSquare + 8.0f, cy});
+      if (c == 0 || c == MapCols - 1) {
+        segments.push_back({cx, cy, c == 0 ? -8.0f : MapCols * Square + 8.0f, cy});
       }
-      if (r == 0 || r == kMapRows - 1) {
-        segments.push_back({cx, cy, cx, r == 0 ? -8.0f : kMapRows * kSquare + 8.0f});
+      if (r == 0 || r == MapRows - 1) {
+        segments.push_back({cx, cy, cx, r == 0 ? -8.0f : MapRows * Square + 8.0f});
       }
     }
   }
@@ -105,13 +105,13 @@ struct GroundPixel {
 };
 
 GroundPixel PaintGround(int x, int y, const std::vector<Segment>& roads) {
-  const int col = x / kSquare;
-  const int row = y / kSquare;
+  const int col = x / Square;
+  const int row = y / Square;
   const Ground g = GroundAt(col, row);
   const float fx = static_cast<float>(x) + 0.5f;
   const float fy = static_cast<float>(y) + 0.5f;
   const float wobble = (ValueNoise(fx / 6.0f, fy / 6.0f, 21) - 0.5f) * 0.14f;
-  const float wet = Coverage(fx, fy, 13.0f, kWetMask) + wobble;
+  const float wet = Coverage(fx, fy, 13.0f, WetMask) + wobble;
 
   if (IsWet(g)) {
     if (wet > 0.62f) {
@@ -119,25 +119,25 @@ GroundPixel PaintGround(int x, int y, const std::vector<Segment>& roads) {
       const float swirl = FractalNoise(fx / 18.0f, fy / 9.0f, 5, 2);
       const float tone = depth * 0.8f + swirl * 0.35f;
       if (tone < 0.35f) {
-        return {Dither2(pal::kWaterLight, pal::kWater, tone / 0.35f, x, y), Surface::Water};
+        return {Dither2(pal::WaterLight, pal::Water, tone / 0.35f, x, y), Surface::Water};
       }
       if (tone < 0.75f) {
-        return {Dither2(pal::kWater, pal::kWaterDark, (tone - 0.35f) / 0.4f, x, y), Surface::Water};
+        return {Dither2(pal::Water, pal::WaterDark, (tone - 0.35f) / 0.4f, x, y), Surface::Water};
       }
-      return {pal::kWaterDark, Surface::Water};
+      return {pal::WaterDark, Surface::Water};
     }
     if (wet > 0.56f) {
-      return {pal::kFoam, Surface::Foam};
+      return {pal::Foam, Surface::Foam};
     }
-    return {wet > 0.50f ? pal::kSandLight : pal::kSand, Surface::Shore};
+    return {wet > 0.50f ? pal::SandLight : pal::Sand, Surface::Shore};
   }
 
   // A strip of sand and wet earth lines every bank on the land side too.
   if (wet > 0.44f) {
-    return {pal::kSand, Surface::Shore};
+    return {pal::Sand, Surface::Shore};
   }
   if (wet > 0.41f) {
-    return {pal::kEarth, Surface::Shore};
+    return {pal::Earth, Surface::Shore};
   }
 
   if (g == Ground::Road) {
@@ -146,17 +146,17 @@ GroundPixel PaintGround(int x, int y, const std::vector<Segment>& roads) {
     if (d < width - 1.2f) {
       const float grit = Hash01(x, y, 45);
       if (grit < 0.05f) {
-        return {pal::kEarth, Surface::Road};
+        return {pal::Earth, Surface::Road};
       }
       if (grit > 0.93f) {
-        return {pal::kSandLight, Surface::Road};
+        return {pal::SandLight, Surface::Road};
       }
       return {
-          Dither2(pal::kSand, pal::kEarth, FractalNoise(fx / 9.0f, fy / 9.0f, 46, 2) - 0.25f, x, y),
+          Dither2(pal::Sand, pal::Earth, FractalNoise(fx / 9.0f, fy / 9.0f, 46, 2) - 0.25f, x, y),
           Surface::Road};
     }
     if (d < width) {
-      return {pal::kEarth, Surface::Road};
+      return {pal::Earth, Surface::Road};
     }
   }
 
@@ -168,19 +168,19 @@ GroundPixel PaintGround(int x, int y, const std::vector<Segment>& roads) {
 
   if (rock > 0.5f) {
     const float t = FractalNoise(fx / 7.0f, fy / 7.0f, 13, 2);
-    return {t < 0.45f ? pal::kRockDark : (t < 0.62f ? pal::kEarthDark : pal::kRock), Surface::Rock};
+    return {t < 0.45f ? pal::RockDark : (t < 0.62f ? pal::EarthDark : pal::Rock), Surface::Rock};
   }
   if (forest > 0.45f) {
-    return {Dither2(pal::kGreenDeep, pal::kGreenDark, patch * 1.6f - 0.2f, x, y),
+    return {Dither2(pal::GreenDeep, pal::GreenDark, patch * 1.6f - 0.2f, x, y),
             Surface::ForestFloor};
   }
   if (hill > 0.5f) {
-    return {Dither2(pal::kGreenMid, pal::kGreenLight, patch * 1.4f - 0.2f, x, y), Surface::Meadow};
+    return {Dither2(pal::GreenMid, pal::GreenLight, patch * 1.4f - 0.2f, x, y), Surface::Meadow};
   }
   if (patch < 0.35f) {
-    return {Dither2(pal::kGreen, pal::kGreenMid, (patch - 0.27f) / 0.08f, x, y), Surface::Grass};
+    return {Dither2(pal::Green, pal::GreenMid, (patch - 0.27f) / 0.08f, x, y), Surface::Grass};
   }
-  return {Dither2(pal::kGreenMid, pal::kGreenLight, (patch - 0.60f) / 0.10f, x, y), Surface::Grass};
+  return {Dither2(pal::GreenMid, pal::GreenLight, (patch - 0.60f) / 0.10f, x, y), Surface::Grass};
 }
 
 // Grass tufts, flowers and ripples: sparse marks that break up flat colour.
@@ -195,16 +195,16 @@ void DecorateGround(Canvas& c, const std::vector<Surface>& surface) {
       const Surface s = surfaceAt(x, y);
       const float h = Hash01(x, y, 70);
       if ((s == Surface::Grass || s == Surface::Meadow) && h < 0.012f && surfaceAt(x, y + 1) == s) {
-        SetPixel(c, x, y, pal::kGreenPale);
-        SetPixel(c, x - 1, y, pal::kGreenLight);
-        SetPixel(c, x, y + 1, pal::kGreen);
-        SetPixel(c, x - 1, y + 1, pal::kGreen);
+        SetPixel(c, x, y, pal::GreenPale);
+        SetPixel(c, x - 1, y, pal::GreenLight);
+        SetPixel(c, x, y + 1, pal::Green);
+        SetPixel(c, x - 1, y + 1, pal::Green);
       } else if (s == Surface::Grass && h > 0.9982f) {
         const bool white = Hash01(x, y, 71) < 0.5f;
-        SetPixel(c, x, y, white ? pal::kWhite : pal::kGoldLight);
-        SetPixel(c, x, y + 1, pal::kGreenDark);
+        SetPixel(c, x, y, white ? pal::White : pal::GoldLight);
+        SetPixel(c, x, y + 1, pal::GreenDark);
       } else if (s == Surface::ForestFloor && h < 0.01f) {
-        SetPixel(c, x, y, pal::kGreen);
+        SetPixel(c, x, y, pal::Green);
       }
     }
   }
@@ -227,10 +227,10 @@ void DecorateGround(Canvas& c, const std::vector<Surface>& surface) {
       }
       for (int i = 0; i < len; ++i) {
         const Rgba under = GetPixel(c, x0 + i, y0);
-        const bool dark = under.b < pal::kWater.b;
-        SetPixel(c, x0 + i, y0, dark ? pal::kWater : pal::kWaterLight);
+        const bool dark = under.b < pal::Water.b;
+        SetPixel(c, x0 + i, y0, dark ? pal::Water : pal::WaterLight);
         if (i > 0 && i < len - 1) {
-          SetPixel(c, x0 + i, y0 - 1, dark ? pal::kWaterLight : pal::kFoam);
+          SetPixel(c, x0 + i, y0 - 1, dark ? pal::WaterLight : pal::Foam);
         }
       }
     }
@@ -238,63 +238,63 @@ void DecorateGround(Canvas& c, const std::vector<Surface>& surface) {
 }
 
 void DrawBridge(Canvas& c, int col, int row) {
-  const int left = col * kSquare - (Has(kWetMask, GroundAt(col - 1, row)) ? 0 : 5);
-  const int right = col * kSquare + kSquare + (Has(kWetMask, GroundAt(col + 1, row)) ? 0 : 5);
-  const int top = row * kSquare + 6;
-  const int bottom = row * kSquare + 25;
+  const int left = col * Square - (Has(WetMask, GroundAt(col - 1, row)) ? 0 : 5);
+  const int right = col * Square + Square + (Has(WetMask, GroundAt(col + 1, row)) ? 0 : 5);
+  const int top = row * Square + 6;
+  const int bottom = row * Square + 25;
   // A shadow on the water lifts the deck above the river.
-  BlendRect(c, left, bottom + 1, right - left, 3, WithAlpha(pal::kInk, 90));
+  BlendRect(c, left, bottom + 1, right - left, 3, WithAlpha(pal::Ink, 90));
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x < right; ++x) {
       const bool gap = (x % 4) == 0;
       const float grain = Hash01(x / 4, y / 5, 80);
-      Rgba tone = grain < 0.3f ? pal::kEarth : pal::kSand;
+      Rgba tone = grain < 0.3f ? pal::Earth : pal::Sand;
       if (y == top + 2) {
-        tone = pal::kSandLight;
+        tone = pal::SandLight;
       }
-      SetPixel(c, x, y, gap ? pal::kEarthDark : tone);
+      SetPixel(c, x, y, gap ? pal::EarthDark : tone);
     }
   }
   // Rails and posts make the deck read as a bridge rather than a strip of road.
   for (int x = left; x < right; ++x) {
     for (int rail : {top, top + 1, bottom - 1, bottom}) {
-      SetPixel(c, x, rail, rail == top || rail == bottom - 1 ? pal::kEarth : pal::kEarthDark);
+      SetPixel(c, x, rail, rail == top || rail == bottom - 1 ? pal::Earth : pal::EarthDark);
     }
-    SetPixel(c, x, top - 1, pal::kEarthDeep);
-    SetPixel(c, x, bottom + 1, pal::kEarthDeep);
+    SetPixel(c, x, top - 1, pal::EarthDeep);
+    SetPixel(c, x, bottom + 1, pal::EarthDeep);
     if ((x - left) % 8 == 2) {
-      FillRect(c, x, top - 3, 2, 3, pal::kEarthDark);
-      SetPixel(c, x, top - 3, pal::kSand);
-      FillRect(c, x, bottom - 2, 2, 4, pal::kEarthDark);
+      FillRect(c, x, top - 3, 2, 3, pal::EarthDark);
+      SetPixel(c, x, top - 3, pal::Sand);
+      FillRect(c, x, bottom - 2, 2, 4, pal::EarthDark);
     }
   }
 }
 
 void DrawFord(Canvas& c, int col, int row) {
-  const int x0 = col * kSquare;
-  const int y0 = row * kSquare;
+  const int x0 = col * Square;
+  const int y0 = row * Square;
   // Shallow gravel under clear water, wide enough to read as a way across.
   for (int y = y0 + 8; y < y0 + 25; ++y) {
-    for (int x = x0; x < x0 + kSquare; ++x) {
+    for (int x = x0; x < x0 + Square; ++x) {
       const float edge =
           std::min(static_cast<float>(y - (y0 + 8)), static_cast<float>(y0 + 24 - y));
       const float t =
           FractalNoise(static_cast<float>(x) / 5.0f, static_cast<float>(y) / 5.0f, 90, 2);
       if (edge < 1.0f + t * 2.0f) {
-        SetPixel(c, x, y, Dither2(pal::kWaterLight, pal::kFoam, 0.5f, x, y));
+        SetPixel(c, x, y, Dither2(pal::WaterLight, pal::Foam, 0.5f, x, y));
       } else {
-        SetPixel(c, x, y, Dither2(pal::kSand, pal::kWaterLight, 0.35f + t * 0.3f, x, y));
+        SetPixel(c, x, y, Dither2(pal::Sand, pal::WaterLight, 0.35f + t * 0.3f, x, y));
       }
     }
   }
-  static constexpr int kStones[][3] = {{4, 13, 3},  {13, 19, 3}, {22, 12, 3},
-                                       {28, 19, 2}, {9, 20, 2},  {18, 11, 2}};
-  for (const auto& s : kStones) {
+  static constexpr int Stones[][3] = {{4, 13, 3},  {13, 19, 3}, {22, 12, 3},
+                                      {28, 19, 2}, {9, 20, 2},  {18, 11, 2}};
+  for (const auto& s : Stones) {
     const float sx = static_cast<float>(x0 + s[0]);
     const float sy = static_cast<float>(y0 + s[1]);
     const float r = static_cast<float>(s[2]);
-    static constexpr Rgba kStoneTones[] = {pal::kRockDark, pal::kRock, pal::kRockLight, pal::kPale};
-    FillShadedDome(c, sx, sy, r + 1.0f, r, kStoneTones, 4, pal::kNight);
+    static constexpr Rgba StoneTones[] = {pal::RockDark, pal::Rock, pal::RockLight, pal::Pale};
+    FillShadedDome(c, sx, sy, r + 1.0f, r, StoneTones, 4, pal::Night);
   }
 }
 
@@ -309,18 +309,18 @@ struct Prop {
 
 void DrawTree(Canvas& c, float x, float y, uint32_t seed) {
   const float size = 6.0f + Hash01(static_cast<int>(seed), 1, 81) * 1.8f;
-  FillEllipse(c, x + 1.5f, y + 0.5f, size, 2.5f, WithAlpha(pal::kInk, 80));
-  FillRect(c, static_cast<int>(x) - 1, static_cast<int>(y) - 5, 3, 5, pal::kEarthDeep);
-  FillRect(c, static_cast<int>(x), static_cast<int>(y) - 5, 1, 4, pal::kEarthDark);
-  static constexpr Rgba kLeaves[] = {pal::kGreenDeep, pal::kGreenDark, pal::kGreen, pal::kGreenMid,
-                                     pal::kGreenLight};
-  FillShadedDome(c, x, y - size - 3.0f, size, size * 0.92f, kLeaves, 5, Rgba{14, 30, 26, 255});
+  FillEllipse(c, x + 1.5f, y + 0.5f, size, 2.5f, WithAlpha(pal::Ink, 80));
+  FillRect(c, static_cast<int>(x) - 1, static_cast<int>(y) - 5, 3, 5, pal::EarthDeep);
+  FillRect(c, static_cast<int>(x), static_cast<int>(y) - 5, 1, 4, pal::EarthDark);
+  static constexpr Rgba Leaves[] = {pal::GreenDeep, pal::GreenDark, pal::Green, pal::GreenMid,
+                                    pal::GreenLight};
+  FillShadedDome(c, x, y - size - 3.0f, size, size * 0.92f, Leaves, 5, Rgba{14, 30, 26, 255});
 }
 
 // A mound with a flat foot: the upper half of a shaded dome whose base melts into the grass.
 void DrawMound(Canvas& c, float cx, float baseY, float rx, float ry) {
-  static constexpr Rgba kTurf[] = {pal::kEarthDark, pal::kEarth,      pal::kGreen,
-                                   pal::kGreenMid,  pal::kGreenLight, pal::kGreenPale};
+  static constexpr Rgba Turf[] = {pal::EarthDark, pal::Earth,      pal::Green,
+                                  pal::GreenMid,  pal::GreenLight, pal::GreenPale};
   const int left = static_cast<int>(cx - rx) - 2;
   const int top = static_cast<int>(baseY - ry) - 2;
   Canvas mound = MakeCanvas(static_cast<int>(rx * 2.0f) + 6, static_cast<int>(ry) + 4);
@@ -336,16 +336,16 @@ void DrawMound(Canvas& c, float cx, float baseY, float rx, float ry) {
       // Terraced bands across the slope read as height lines.
       const float terrace = std::fmod((1.0f + ny) * 3.0f + nx * 0.4f, 1.0f) < 0.12f ? -0.12f : 0.0f;
       SetPixel(mound, i, j,
-               PickTone(kTurf, 6, DomeLight(nx, ny * 0.9f) * 1.25f - 0.32f + terrace, x, y));
+               PickTone(Turf, 6, DomeLight(nx, ny * 0.9f) * 1.25f - 0.32f + terrace, x, y));
     }
   }
-  OutlineShapes(mound, pal::kGreenDeep);
+  OutlineShapes(mound, pal::GreenDeep);
   // No outline along the foot, so the mound rises out of the ground rather than sitting on it.
   for (int i = 0; i < mound.w; ++i) {
-    SetPixel(mound, i, mound.h - 1, pal::kClear);
+    SetPixel(mound, i, mound.h - 1, pal::Clear);
     const Rgba above = GetPixel(mound, i, mound.h - 2);
-    if (above.a != 0 && above.r == pal::kGreenDeep.r && above.g == pal::kGreenDeep.g) {
-      SetPixel(mound, i, mound.h - 2, pal::kGreenDark);
+    if (above.a != 0 && above.r == pal::GreenDeep.r && above.g == pal::GreenDeep.g) {
+      SetPixel(mound, i, mound.h - 2, pal::GreenDark);
     }
   }
   Blit(c, mound, left, top);
@@ -394,38 +394,38 @@ void DrawMountain(Canvas& c, float x, float y, uint32_t seed, bool tall) {
           apexY + height * 0.3f + Hash01(gx / 2, static_cast<int>(seed), 84) * 4.0f;
       Rgba tone;
       if (snowy && py < snowLine) {
-        tone = lit ? pal::kSnow : pal::kPale;
+        tone = lit ? pal::Snow : pal::Pale;
       } else if (lit) {
         tone =
-            Dither2(pal::kRockLight, pal::kRock,
+            Dither2(pal::RockLight, pal::Rock,
                     (px - leftEdge) / std::max(1.0f, ridge - leftEdge) - 0.2f + t * 0.4f, gx, gy);
       } else {
-        tone = Dither2(pal::kRock, pal::kRockDark,
+        tone = Dither2(pal::Rock, pal::RockDark,
                        (px - ridge) / std::max(1.0f, rightEdge - ridge) + 0.1f + t * 0.3f, gx, gy);
       }
       // Scattered crags give the faces some structure.
       if (py > snowLine + 2.0f && Hash01(gx / 2, gy / 3, 85) < 0.07f) {
-        tone = lit ? pal::kRock : pal::kRockDark;
+        tone = lit ? pal::Rock : pal::RockDark;
       }
       SetPixel(peak, i, j, tone);
     }
   }
-  OutlineShapes(peak, pal::kInk);
+  OutlineShapes(peak, pal::Ink);
   Blit(c, peak, ox, oy);
 }
 
 std::vector<Prop> CollectProps() {
   std::vector<Prop> props;
-  for (int r = 0; r < kMapRows; ++r) {
-    for (int c = 0; c < kMapCols; ++c) {
+  for (int r = 0; r < MapRows; ++r) {
+    for (int c = 0; c < MapCols; ++c) {
       const Ground g = GroundAt(c, r);
-      const float left = static_cast<float>(c * kSquare);
-      const float top = static_cast<float>(r * kSquare);
+      const float left = static_cast<float>(c * Square);
+      const float top = static_cast<float>(r * Square);
       const uint32_t seed = HashInts(c, r, 99);
       if (g == Ground::Forest) {
-        static constexpr float kSpots[][2] = {{9, 14}, {23, 13}, {16, 22}, {7, 29}, {25, 29}};
+        static constexpr float Spots[][2] = {{9, 14}, {23, 13}, {16, 22}, {7, 29}, {25, 29}};
         int index = 0;
-        for (const auto& spot : kSpots) {
+        for (const auto& spot : Spots) {
           const float jx = (Hash01(c * 7 + index, r, 86) - 0.5f) * 4.0f;
           const float jy = (Hash01(c, r * 7 + index, 87) - 0.5f) * 3.0f;
           const float tx = left + spot[0] + jx;
@@ -460,7 +460,7 @@ std::vector<Prop> CollectProps() {
 }  // namespace
 
 Canvas MakeMapImage() {
-  Canvas c = MakeCanvas(kMapCols * kSquare, kMapRows * kSquare);
+  Canvas c = MakeCanvas(MapCols * Square, MapRows * Square);
   const std::vector<Segment> roads = RoadSegments();
   std::vector<Surface> surface(c.px.size(), Surface::Grass);
   for (int y = 0; y < c.h; ++y) {
@@ -472,8 +472,8 @@ Canvas MakeMapImage() {
     }
   }
   DecorateGround(c, surface);
-  for (int r = 0; r < kMapRows; ++r) {
-    for (int col = 0; col < kMapCols; ++col) {
+  for (int r = 0; r < MapRows; ++r) {
+    for (int col = 0; col < MapCols; ++col) {
       if (GroundAt(col, r) == Ground::Bridge) {
         DrawBridge(c, col, r);
       } else if (GroundAt(col, r) == Ground::Ford) {
@@ -493,8 +493,8 @@ Canvas MakeMapImage() {
   // A faint grid so squares can be counted without hiding the ground.
   for (int y = 0; y < c.h; ++y) {
     for (int x = 0; x < c.w; ++x) {
-      if (x % kSquare == 0 || y % kSquare == 0) {
-        BlendPixel(c, x, y, WithAlpha(pal::kInk, 34));
+      if (x % Square == 0 || y % Square == 0) {
+        BlendPixel(c, x, y, WithAlpha(pal::Ink, 34));
       }
     }
   }

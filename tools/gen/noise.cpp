@@ -52,7 +52,6 @@ float FractalNoise(float x, float y, uint32_t seed, int octaves) {
 }
 
 float BayerThreshold(int x, int y) {
-  static constexpr int kBayer[4][4] = {
-      {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  return (static_cast<float>(kBayer[y & 3][x & 3]) + 0.5f) / 16.0f;
+  static constexpr int Bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  return (static_cast<float>(Bayer[y & 3][x & 3]) + 0.5f) / 16.0f;
 }

@@ -4,10 +4,10 @@
 
 #include "core/data_files.h"
 
-constexpr int kMapCols = FieldColumns;
-constexpr int kMapRows = FieldRows;
-constexpr int kSquare = 32;
-constexpr int kImpassable = 99;
+constexpr int MapCols = FieldColumns;
+constexpr int MapRows = FieldRows;
+constexpr int Square = 32;
+constexpr int Impassable = 99;
 
 enum class Ground { Plain, Road, Forest, Hill, Mountain, Water, Bridge, Ford };
 

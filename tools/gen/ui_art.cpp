@@ -51,7 +51,7 @@ void DrawBrackets(Canvas& c, const Bracket& b) {
       }
     }
   }
-  OutlineShapes(shape, pal::kInk);
+  OutlineShapes(shape, pal::Ink);
   Blit(c, shape, 0, 0);
 }
 
@@ -60,17 +60,17 @@ void DrawBrackets(Canvas& c, const Bracket& b) {
 Canvas MakeCursor(int frame) {
   Canvas c = MakeCanvas(32, 32);
   if (frame == 0) {
-    DrawBrackets(c, {3, 7, pal::kGoldLight, pal::kGold});
+    DrawBrackets(c, {3, 7, pal::GoldLight, pal::Gold});
   } else {
-    DrawBrackets(c, {1, 9, pal::kWhite, pal::kGoldPale});
+    DrawBrackets(c, {1, 9, pal::White, pal::GoldPale});
   }
   return c;
 }
 
 Canvas MakeReachTint(bool attack) {
-  const Rgba fill = attack ? pal::kRed : pal::kBlue;
-  const Rgba edge = attack ? pal::kRedPale : pal::kBluePale;
-  const Rgba inner = attack ? pal::kRedLight : pal::kBlueLight;
+  const Rgba fill = attack ? pal::Red : pal::Blue;
+  const Rgba edge = attack ? pal::RedPale : pal::BluePale;
+  const Rgba inner = attack ? pal::RedLight : pal::BlueLight;
   Canvas c = MakeCanvas(32, 32, fill);
   FrameRect(c, 0, 0, 32, 32, edge);
   FrameRect(c, 1, 1, 30, 30, inner);
@@ -87,15 +87,15 @@ Canvas MakeMenuPanel() {
         continue;
       }
       const int ring = RingIndex(x, y, w, h, 3);
-      Rgba color = y < h / 2 ? pal::kSlate : pal::kNight;
+      Rgba color = y < h / 2 ? pal::Slate : pal::Night;
       if (ring == 0) {
-        color = pal::kInk;
+        color = pal::Ink;
       } else if (ring == 1) {
-        color = y < h / 2 ? pal::kPale : pal::kSilver;
+        color = y < h / 2 ? pal::Pale : pal::Silver;
       } else if (ring == 2) {
-        color = pal::kInk;
+        color = pal::Ink;
       } else if (y == 3) {
-        color = pal::kGrey;
+        color = pal::Grey;
       }
       SetPixel(c, x, y, color);
     }
@@ -107,8 +107,8 @@ Canvas MakeMenuCursor(int frame) {
   const int w = 110;
   const int h = 30;
   Canvas c = MakeCanvas(w, h);
-  const Rgba body = frame == 0 ? pal::kGoldLight : pal::kWhite;
-  const Rgba shade = frame == 0 ? pal::kGold : pal::kGoldLight;
+  const Rgba body = frame == 0 ? pal::GoldLight : pal::White;
+  const Rgba shade = frame == 0 ? pal::Gold : pal::GoldLight;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       if (!InsideRounded(x, y, w, h, 3)) {
@@ -116,14 +116,14 @@ Canvas MakeMenuCursor(int frame) {
       }
       const int ring = RingIndex(x, y, w, h, 3);
       if (ring == 0) {
-        SetPixel(c, x, y, pal::kInk);
+        SetPixel(c, x, y, pal::Ink);
       } else if (ring == 1 || ring == 2) {
         SetPixel(c, x, y, ring == 1 ? body : shade);
       } else if (ring == 3) {
-        SetPixel(c, x, y, pal::kInk);
+        SetPixel(c, x, y, pal::Ink);
       } else {
         // A faint warm wash marks the row without hiding its label.
-        SetPixel(c, x, y, WithAlpha(pal::kGoldLight, frame == 0 ? 40 : 64));
+        SetPixel(c, x, y, WithAlpha(pal::GoldLight, frame == 0 ? 40 : 64));
       }
     }
   }
@@ -133,9 +133,9 @@ Canvas MakeMenuCursor(int frame) {
 Canvas MakeStatusFrame(bool enemy) {
   const int w = 200;
   const int h = 120;
-  const Rgba edge = enemy ? pal::kRedLight : pal::kBlueLight;
-  const Rgba edgePale = enemy ? pal::kRedPale : pal::kBluePale;
-  const Rgba tint = enemy ? pal::kRedDeep : pal::kBlueDeep;
+  const Rgba edge = enemy ? pal::RedLight : pal::BlueLight;
+  const Rgba edgePale = enemy ? pal::RedPale : pal::BluePale;
+  const Rgba tint = enemy ? pal::RedDeep : pal::BlueDeep;
   Canvas c = MakeCanvas(w, h);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -145,17 +145,17 @@ Canvas MakeStatusFrame(bool enemy) {
       const int ring = RingIndex(x, y, w, h, 5);
       Rgba color;
       if (ring == 0) {
-        color = pal::kInk;
+        color = pal::Ink;
       } else if (ring == 1) {
         color = edgePale;
       } else if (ring == 2) {
         color = edge;
       } else if (ring == 3) {
-        color = pal::kInk;
+        color = pal::Ink;
       } else {
         // Translucent, darker toward the bottom, tinted by the side's colour.
         const float t = static_cast<float>(y) / static_cast<float>(h);
-        color = WithAlpha(Mix(tint, pal::kInk, 0.35f + t * 0.5f), 214);
+        color = WithAlpha(Mix(tint, pal::Ink, 0.35f + t * 0.5f), 214);
       }
       SetPixel(c, x, y, color);
     }
@@ -163,18 +163,18 @@ Canvas MakeStatusFrame(bool enemy) {
   // A band and a rule set the name apart from the numbers below it.
   BlendRect(c, 4, 4, w - 8, 28, WithAlpha(tint, 150));
   FillRect(c, 8, 32, w - 16, 1, WithAlpha(edge, 150));
-  FillRect(c, 8, 33, w - 16, 1, WithAlpha(pal::kInk, 180));
+  FillRect(c, 8, 33, w - 16, 1, WithAlpha(pal::Ink, 180));
   // The game draws the figure at (140, 63); a recessed slot keeps it from floating.
-  FillRect(c, 137, 60, 38, 38, pal::kInk);
-  FillRect(c, 138, 61, 36, 36, WithAlpha(pal::kNight, 235));
+  FillRect(c, 137, 60, 38, 38, pal::Ink);
+  FillRect(c, 138, 61, 36, 36, WithAlpha(pal::Night, 235));
   FrameRect(c, 137, 60, 38, 38, edge);
-  FillRect(c, 138, 61, 36, 1, WithAlpha(pal::kInk, 220));
+  FillRect(c, 138, 61, 36, 1, WithAlpha(pal::Ink, 220));
   // Gold studs tie the panels to the gold trim of the cursors and banners.
   const int studs[4][2] = {{5, 5}, {w - 8, 5}, {5, h - 8}, {w - 8, h - 8}};
   for (const auto& s : studs) {
-    FillRect(c, s[0], s[1], 3, 3, pal::kGold);
-    SetPixel(c, s[0], s[1], pal::kGoldPale);
-    SetPixel(c, s[0] + 2, s[1] + 2, pal::kGoldDark);
+    FillRect(c, s[0], s[1], 3, 3, pal::Gold);
+    SetPixel(c, s[0], s[1], pal::GoldPale);
+    SetPixel(c, s[0] + 2, s[1] + 2, pal::GoldDark);
   }
   return c;
 }
@@ -182,26 +182,26 @@ Canvas MakeStatusFrame(bool enemy) {
 Canvas MakeGauge() {
   const int w = 78;
   Canvas c = MakeCanvas(w, 64);
-  FillRect(c, 0, 0, w, 16, pal::kInk);
-  FrameRect(c, 1, 1, w - 2, 14, pal::kSilver);
-  FillRect(c, 2, 2, w - 4, 12, pal::kNight);
-  FillRect(c, 2, 2, w - 4, 1, pal::kInk);
-  FillRect(c, 2, 13, w - 4, 1, pal::kSlate);
+  FillRect(c, 0, 0, w, 16, pal::Ink);
+  FrameRect(c, 1, 1, w - 2, 14, pal::Silver);
+  FillRect(c, 2, 2, w - 4, 12, pal::Night);
+  FillRect(c, 2, 2, w - 4, 1, pal::Ink);
+  FillRect(c, 2, 13, w - 4, 1, pal::Slate);
   struct BarTones {
     Rgba shine, body, shade;
   };
-  static constexpr BarTones kBars[3] = {
-      {pal::kGreenPale, pal::kGreenLight, pal::kGreen},
-      {pal::kGoldPale, pal::kGoldLight, pal::kGold},
-      {pal::kRedPale, pal::kRedLight, pal::kRed},
+  static constexpr BarTones Bars[3] = {
+      {pal::GreenPale, pal::GreenLight, pal::Green},
+      {pal::GoldPale, pal::GoldLight, pal::Gold},
+      {pal::RedPale, pal::RedLight, pal::Red},
   };
   for (int i = 0; i < 3; ++i) {
     const int top = 16 * (i + 1);
     // The bar sits inside the background's frame, so its ends stay framed.
-    FillRect(c, 2, top + 2, w - 4, 12, kBars[i].body);
-    FillRect(c, 2, top + 2, w - 4, 2, kBars[i].shine);
-    FillRect(c, 2, top + 11, w - 4, 3, kBars[i].shade);
-    FillRect(c, 4, top + 3, w - 12, 1, pal::kWhite);
+    FillRect(c, 2, top + 2, w - 4, 12, Bars[i].body);
+    FillRect(c, 2, top + 2, w - 4, 2, Bars[i].shine);
+    FillRect(c, 2, top + 11, w - 4, 3, Bars[i].shade);
+    FillRect(c, 4, top + 3, w - 12, 1, pal::White);
   }
   return c;
 }
@@ -209,8 +209,8 @@ Canvas MakeGauge() {
 Canvas MakeArrow() {
   Canvas shape = MakeCanvas(32, 32);
   const Point head[] = {{17, 6}, {28, 16}, {17, 26}};
-  FillRect(shape, 5, 12, 13, 8, pal::kGold);
-  FillPolygon(shape, head, 3, pal::kGold);
+  FillRect(shape, 5, 12, 13, 8, pal::Gold);
+  FillPolygon(shape, head, 3, pal::Gold);
   Canvas c = shape;
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
@@ -219,11 +219,10 @@ Canvas MakeArrow() {
       }
       const bool top = GetPixel(shape, x, y - 1).a == 0 || GetPixel(shape, x - 1, y).a == 0;
       const bool low = GetPixel(shape, x, y + 1).a == 0 || GetPixel(shape, x, y + 2).a == 0;
-      SetPixel(
-          c, x, y,
-          top ? pal::kGoldPale : (low ? pal::kGoldDark : (y < 16 ? pal::kGoldLight : pal::kGold)));
+      SetPixel(c, x, y,
+               top ? pal::GoldPale : (low ? pal::GoldDark : (y < 16 ? pal::GoldLight : pal::Gold)));
     }
   }
-  OutlineShapes(c, pal::kInk);
+  OutlineShapes(c, pal::Ink);
   return c;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kCell = 32;
+constexpr int Cell = 32;
 
 enum class Facing { Down, Left, Up };
 enum class Build { Fighter, Knight, Caster, Archmage };
@@ -19,24 +19,24 @@ struct Ramp {
   Rgba dark, main, light;
 };
 
-constexpr Ramp kBlueCloth{pal::kBlueDark, pal::kBlue, pal::kBlueLight};
-constexpr Ramp kRedCloth{pal::kRedDark, pal::kRed, pal::kRedLight};
-constexpr Ramp kBlueDeepCloth{pal::kBlueDeep, pal::kBlueDark, pal::kBlue};
-constexpr Ramp kRedDeepCloth{pal::kRedDeep, pal::kRedDark, pal::kRed};
-constexpr Ramp kSkinRamp{pal::kSkinDark, pal::kSkin, pal::kSkinLight};
-constexpr Ramp kMetal{pal::kGrey, pal::kSilver, pal::kPale};
-constexpr Ramp kDarkMetal{pal::kSlate, pal::kGrey, pal::kSilver};
-constexpr Ramp kGoldRamp{pal::kGoldDark, pal::kGold, pal::kGoldLight};
-constexpr Ramp kLeather{pal::kEarthDeep, pal::kEarthDark, pal::kEarth};
-constexpr Ramp kTrousers{pal::kNight, pal::kSlate, pal::kGrey};
-constexpr Ramp kWood{pal::kEarthDark, pal::kEarth, pal::kSand};
-constexpr Ramp kBrownHair{pal::kEarthDeep, pal::kEarthDark, pal::kEarth};
-constexpr Ramp kBlondHair{pal::kGoldDark, pal::kGold, pal::kGoldLight};
-constexpr Ramp kBlackHair{pal::kInk, pal::kNight, pal::kSlate};
-constexpr Ramp kGreyHair{pal::kGrey, pal::kSilver, pal::kPale};
-constexpr Ramp kBlueOrb{pal::kBlueLight, pal::kCyan, pal::kWhite};
-constexpr Ramp kRedOrb{pal::kRed, pal::kRedLight, pal::kGoldPale};
-constexpr Ramp kVioletOrb{pal::kMagic, pal::kMagicLight, pal::kMagicPale};
+constexpr Ramp BlueCloth{pal::BlueDark, pal::Blue, pal::BlueLight};
+constexpr Ramp RedCloth{pal::RedDark, pal::Red, pal::RedLight};
+constexpr Ramp BlueDeepCloth{pal::BlueDeep, pal::BlueDark, pal::Blue};
+constexpr Ramp RedDeepCloth{pal::RedDeep, pal::RedDark, pal::Red};
+constexpr Ramp SkinRamp{pal::SkinDark, pal::Skin, pal::SkinLight};
+constexpr Ramp Metal{pal::Grey, pal::Silver, pal::Pale};
+constexpr Ramp DarkMetal{pal::Slate, pal::Grey, pal::Silver};
+constexpr Ramp GoldRamp{pal::GoldDark, pal::Gold, pal::GoldLight};
+constexpr Ramp Leather{pal::EarthDeep, pal::EarthDark, pal::Earth};
+constexpr Ramp Trousers{pal::Night, pal::Slate, pal::Grey};
+constexpr Ramp Wood{pal::EarthDark, pal::Earth, pal::Sand};
+constexpr Ramp BrownHair{pal::EarthDeep, pal::EarthDark, pal::Earth};
+constexpr Ramp BlondHair{pal::GoldDark, pal::Gold, pal::GoldLight};
+constexpr Ramp BlackHair{pal::Ink, pal::Night, pal::Slate};
+constexpr Ramp GreyHair{pal::Grey, pal::Silver, pal::Pale};
+constexpr Ramp BlueOrb{pal::BlueLight, pal::Cyan, pal::White};
+constexpr Ramp RedOrb{pal::Red, pal::RedLight, pal::GoldPale};
+constexpr Ramp VioletOrb{pal::Magic, pal::MagicLight, pal::MagicPale};
 
 struct UnitLook {
   UnitSheetFiles files;
@@ -50,32 +50,32 @@ struct UnitLook {
 };
 
 // Blue for the player and red for the enemy, so sides read at a glance; gold marks the reinforced.
-constexpr UnitLook kUnits[] = {
-    {SwordsmanSheets, Build::Fighter, Gear::Headband, kBlueCloth, kBlueDeepCloth, kBrownHair,
-     kBlueOrb, pal::kBluePale},
-    {MageSheets, Build::Caster, Gear::Hat, kBlueCloth, kBlueDeepCloth, kBlondHair, kBlueOrb,
-     pal::kBluePale},
-    {MercenarySheets, Build::Fighter, Gear::Bandana, kRedCloth, kRedDeepCloth, kBlackHair, kRedOrb,
-     pal::kRedPale},
-    {SorcererSheets, Build::Caster, Gear::Hood, kRedCloth, kRedDeepCloth, kGreyHair, kVioletOrb,
-     pal::kRedPale},
-    {VeteranMercenarySheets, Build::Knight, Gear::Helmet, kRedCloth, kRedDeepCloth, kBlackHair,
-     kRedOrb, pal::kRedPale},
-    {VeteranSorcererSheets, Build::Archmage, Gear::CrownedHood, kRedCloth, kRedDeepCloth, kGreyHair,
-     kRedOrb, pal::kRedPale},
+constexpr UnitLook Units[] = {
+    {SwordsmanSheets, Build::Fighter, Gear::Headband, BlueCloth, BlueDeepCloth, BrownHair, BlueOrb,
+     pal::BluePale},
+    {MageSheets, Build::Caster, Gear::Hat, BlueCloth, BlueDeepCloth, BlondHair, BlueOrb,
+     pal::BluePale},
+    {MercenarySheets, Build::Fighter, Gear::Bandana, RedCloth, RedDeepCloth, BlackHair, RedOrb,
+     pal::RedPale},
+    {SorcererSheets, Build::Caster, Gear::Hood, RedCloth, RedDeepCloth, GreyHair, VioletOrb,
+     pal::RedPale},
+    {VeteranMercenarySheets, Build::Knight, Gear::Helmet, RedCloth, RedDeepCloth, BlackHair, RedOrb,
+     pal::RedPale},
+    {VeteranSorcererSheets, Build::Archmage, Gear::CrownedHood, RedCloth, RedDeepCloth, GreyHair,
+     RedOrb, pal::RedPale},
 };
 
 bool IsCaster(Build b) { return b == Build::Caster || b == Build::Archmage; }
 
 bool On(const Canvas& mask, int x, int y) { return GetPixel(mask, x, y).a > 127; }
 
-Canvas NewMask() { return MakeCanvas(kCell, kCell); }
+Canvas NewMask() { return MakeCanvas(Cell, Cell); }
 
 // Cloth and metal catch light on their upper-left edge and fall into shade on the lower right.
 Canvas PaintBevel(const Canvas& mask, const Ramp& r) {
   Canvas out = NewMask();
-  for (int y = 0; y < kCell; ++y) {
-    for (int x = 0; x < kCell; ++x) {
+  for (int y = 0; y < Cell; ++y) {
+    for (int x = 0; x < Cell; ++x) {
       if (!On(mask, x, y)) {
         continue;
       }
@@ -90,9 +90,9 @@ Canvas PaintBevel(const Canvas& mask, const Ramp& r) {
 
 // Round things (heads, helmets, orbs) shade as a dome fitted to their bounding box.
 Canvas PaintDome(const Canvas& mask, const Ramp& r) {
-  int x0 = kCell, y0 = kCell, x1 = -1, y1 = -1;
-  for (int y = 0; y < kCell; ++y) {
-    for (int x = 0; x < kCell; ++x) {
+  int x0 = Cell, y0 = Cell, x1 = -1, y1 = -1;
+  for (int y = 0; y < Cell; ++y) {
+    for (int x = 0; x < Cell; ++x) {
       if (On(mask, x, y)) {
         x0 = std::min(x0, x);
         y0 = std::min(y0, y);
@@ -106,8 +106,8 @@ Canvas PaintDome(const Canvas& mask, const Ramp& r) {
   const float cy = static_cast<float>(y0 + y1 + 1) * 0.5f;
   const float rx = std::max(1.0f, static_cast<float>(x1 - x0 + 1) * 0.5f);
   const float ry = std::max(1.0f, static_cast<float>(y1 - y0 + 1) * 0.5f);
-  for (int y = 0; y < kCell; ++y) {
-    for (int x = 0; x < kCell; ++x) {
+  for (int y = 0; y < Cell; ++y) {
+    for (int x = 0; x < Cell; ++x) {
       if (!On(mask, x, y)) {
         continue;
       }
@@ -122,28 +122,28 @@ Canvas PaintDome(const Canvas& mask, const Ramp& r) {
 
 // Each part gets its own ink ring, so parts in front stay separated from those behind.
 void Stamp(Canvas& cell, Canvas part) {
-  OutlineShapes(part, pal::kInk);
+  OutlineShapes(part, pal::Ink);
   Blit(cell, part, 0, 0);
 }
 
 void Rect(Canvas& m, int x0, int y0, int x1, int y1) {
-  FillRect(m, x0, y0, x1 - x0 + 1, y1 - y0 + 1, pal::kWhite);
+  FillRect(m, x0, y0, x1 - x0 + 1, y1 - y0 + 1, pal::White);
 }
 
 void Ellipse(Canvas& m, float cx, float cy, float rx, float ry) {
-  FillEllipse(m, cx, cy, rx, ry, pal::kWhite);
+  FillEllipse(m, cx, cy, rx, ry, pal::White);
 }
 
 void Polygon(Canvas& m, std::initializer_list<Point> pts) {
-  FillPolygon(m, pts.begin(), static_cast<int>(pts.size()), pal::kWhite);
+  FillPolygon(m, pts.begin(), static_cast<int>(pts.size()), pal::White);
 }
 
 Canvas Intersect(const Canvas& m, const Canvas& keep) {
   Canvas out = NewMask();
-  for (int y = 0; y < kCell; ++y) {
-    for (int x = 0; x < kCell; ++x) {
+  for (int y = 0; y < Cell; ++y) {
+    for (int x = 0; x < Cell; ++x) {
       if (On(m, x, y) && On(keep, x, y)) {
-        SetPixel(out, x, y, pal::kWhite);
+        SetPixel(out, x, y, pal::White);
       }
     }
   }
@@ -151,10 +151,10 @@ Canvas Intersect(const Canvas& m, const Canvas& keep) {
 }
 
 void Erase(Canvas& m, const Canvas& hole) {
-  for (int y = 0; y < kCell; ++y) {
-    for (int x = 0; x < kCell; ++x) {
+  for (int y = 0; y < Cell; ++y) {
+    for (int x = 0; x < Cell; ++x) {
       if (On(hole, x, y)) {
-        SetPixel(m, x, y, pal::kClear);
+        SetPixel(m, x, y, pal::Clear);
       }
     }
   }
@@ -169,8 +169,8 @@ struct Pose {
 
 void DrawLegs(Canvas& cell, const UnitLook& u, Pose p) {
   const bool knight = u.build == Build::Knight;
-  const Ramp trousers = knight ? kMetal : kTrousers;
-  const Ramp boots = knight ? kDarkMetal : kLeather;
+  const Ramp trousers = knight ? Metal : Trousers;
+  const Ramp boots = knight ? DarkMetal : Leather;
   if (IsCaster(u.build)) {
     // Under a robe only the shoes peek out; the foot in front sits one pixel lower.
     if (p.facing == Facing::Left) {
@@ -178,8 +178,8 @@ void DrawLegs(Canvas& cell, const UnitLook& u, Pose p) {
       Canvas near = NewMask();
       Rect(far, 14 - p.step * 2, 26, 16 - p.step * 2, 27);
       Rect(near, 12 + p.step * 2, 26, 15 + p.step * 2, 28);
-      Stamp(cell, PaintBevel(far, kTrousers));
-      Stamp(cell, PaintBevel(near, kLeather));
+      Stamp(cell, PaintBevel(far, Trousers));
+      Stamp(cell, PaintBevel(near, Leather));
       return;
     }
     for (int side = 0; side < 2; ++side) {
@@ -188,7 +188,7 @@ void DrawLegs(Canvas& cell, const UnitLook& u, Pose p) {
       const bool back = (side == 0 && p.step > 0) || (side == 1 && p.step < 0);
       Canvas foot = NewMask();
       Rect(foot, x0, 25, x0 + 2, back ? 26 : (forward ? 28 : 27));
-      Stamp(cell, PaintBevel(foot, kLeather));
+      Stamp(cell, PaintBevel(foot, Leather));
     }
     return;
   }
@@ -199,7 +199,7 @@ void DrawLegs(Canvas& cell, const UnitLook& u, Pose p) {
       Rect(leg, 14 + shift, 23, 16 + shift, 26);
       Canvas boot = NewMask();
       Rect(boot, 13 + shift, 26, 16 + shift, 28);
-      const Ramp legRamp = layer == 0 ? Ramp{pal::kInk, trousers.dark, trousers.main} : trousers;
+      const Ramp legRamp = layer == 0 ? Ramp{pal::Ink, trousers.dark, trousers.main} : trousers;
       Stamp(cell, PaintBevel(leg, legRamp));
       Stamp(cell, PaintBevel(boot, boots));
     }
@@ -231,9 +231,9 @@ void DrawTorso(Canvas& cell, const UnitLook& u, Pose p) {
     }
     Canvas robe = PaintBevel(body, u.cloth);
     const Ramp trim =
-        u.build == Build::Archmage ? kGoldRamp : Ramp{u.cloth.light, u.cloth.light, pal::kWhite};
+        u.build == Build::Archmage ? GoldRamp : Ramp{u.cloth.light, u.cloth.light, pal::White};
     // Trim on hem, sash and seam breaks up the robe's large flat area.
-    for (int x = 0; x < kCell; ++x) {
+    for (int x = 0; x < Cell; ++x) {
       if (On(body, x, 26)) {
         SetPixel(robe, x, 26, On(body, x + 1, 26) ? trim.main : trim.dark);
       }
@@ -241,7 +241,7 @@ void DrawTorso(Canvas& cell, const UnitLook& u, Pose p) {
         SetPixel(robe, x, 25, trim.dark);
       }
       if (On(body, x, 20)) {
-        SetPixel(robe, x, 20, u.build == Build::Archmage ? kGoldRamp.main : u.deep.main);
+        SetPixel(robe, x, 20, u.build == Build::Archmage ? GoldRamp.main : u.deep.main);
       }
     }
     if (p.facing == Facing::Down) {
@@ -265,16 +265,16 @@ void DrawTorso(Canvas& cell, const UnitLook& u, Pose p) {
         Ellipse(mantle, 16.0f, 16.0f, 8.5f, 4.0f);
       }
       Canvas paint = PaintBevel(mantle, u.deep);
-      for (int x = 0; x < kCell; ++x) {
-        for (int y = kCell - 1; y >= 0; --y) {
+      for (int x = 0; x < Cell; ++x) {
+        for (int y = Cell - 1; y >= 0; --y) {
           if (On(mantle, x, y)) {
-            SetPixel(paint, x, y, kGoldRamp.main);
+            SetPixel(paint, x, y, GoldRamp.main);
             break;
           }
         }
       }
       if (p.facing == Facing::Down) {
-        FillRect(paint, 15, 18, 2, 2, pal::kGoldLight);
+        FillRect(paint, 15, 18, 2, 2, pal::GoldLight);
       }
       Stamp(cell, paint);
     }
@@ -286,47 +286,47 @@ void DrawTorso(Canvas& cell, const UnitLook& u, Pose p) {
     Polygon(body, {{11, 15}, {21, 15}, {22, 24}, {10, 24}});
   }
   if (u.build == Build::Knight) {
-    Canvas plate = PaintBevel(body, kMetal);
+    Canvas plate = PaintBevel(body, Metal);
     // The tabard carries the side's colour, since plate alone would hide which army he serves.
     const int x0 = 13;
     const int x1 = side ? 17 : 18;
     for (int y = 16; y < 24; ++y) {
       for (int x = x0; x <= x1; ++x) {
         const bool edge = x == x0 || x == x1;
-        SetPixel(plate, x, y, edge ? kGoldRamp.main : (x == x0 + 1 ? u.cloth.light : u.cloth.main));
+        SetPixel(plate, x, y, edge ? GoldRamp.main : (x == x0 + 1 ? u.cloth.light : u.cloth.main));
       }
     }
-    for (int x = 0; x < kCell; ++x) {
+    for (int x = 0; x < Cell; ++x) {
       if (On(body, x, 21)) {
-        SetPixel(plate, x, 21, x >= x0 && x <= x1 ? kGoldRamp.light : kGoldRamp.dark);
+        SetPixel(plate, x, 21, x >= x0 && x <= x1 ? GoldRamp.light : GoldRamp.dark);
       }
     }
     Stamp(cell, plate);
     return;
   }
   Canvas tunic = PaintBevel(body, u.cloth);
-  for (int x = 0; x < kCell; ++x) {
+  for (int x = 0; x < Cell; ++x) {
     if (On(body, x, 20)) {
-      SetPixel(tunic, x, 20, kLeather.main);
+      SetPixel(tunic, x, 20, Leather.main);
     }
     if (On(body, x, 23)) {
       SetPixel(tunic, x, 23, u.deep.main);
     }
   }
   if (p.facing == Facing::Down) {
-    FillRect(tunic, 15, 20, 2, 1, pal::kGoldLight);
-    SetPixel(tunic, 15, 15, pal::kSkin);
-    SetPixel(tunic, 16, 15, pal::kSkinDark);
-    SetPixel(tunic, 15, 16, pal::kSkinDark);
+    FillRect(tunic, 15, 20, 2, 1, pal::GoldLight);
+    SetPixel(tunic, 15, 15, pal::Skin);
+    SetPixel(tunic, 16, 15, pal::SkinDark);
+    SetPixel(tunic, 15, 16, pal::SkinDark);
   } else if (side) {
-    SetPixel(tunic, 12, 20, pal::kGoldLight);
+    SetPixel(tunic, 12, 20, pal::GoldLight);
   }
   Stamp(cell, tunic);
 }
 
 // ---- arms ----
 
-Ramp SleeveRamp(const UnitLook& u) { return u.build == Build::Knight ? kMetal : u.cloth; }
+Ramp SleeveRamp(const UnitLook& u) { return u.build == Build::Knight ? Metal : u.cloth; }
 
 void DrawArm(Canvas& cell, const UnitLook& u, int x0, int y0, bool wide) {
   Canvas sleeve = NewMask();
@@ -341,17 +341,17 @@ void DrawArm(Canvas& cell, const UnitLook& u, int x0, int y0, bool wide) {
   Stamp(cell, PaintBevel(sleeve, SleeveRamp(u)));
   Canvas hand = NewMask();
   Rect(hand, x0, y0 + (wide ? 5 : 4), x0 + 2, y0 + (wide ? 6 : 5));
-  Stamp(cell, PaintDome(hand, u.build == Build::Knight ? kDarkMetal : kSkinRamp));
+  Stamp(cell, PaintDome(hand, u.build == Build::Knight ? DarkMetal : SkinRamp));
 }
 
 void DrawPauldron(Canvas& cell, float cx, float cy, float r) {
   Canvas m = NewMask();
   Ellipse(m, cx, cy, r, r * 0.85f);
-  Canvas paint = PaintDome(m, kMetal);
-  for (int x = 0; x < kCell; ++x) {
-    for (int y = kCell - 1; y >= 0; --y) {
+  Canvas paint = PaintDome(m, Metal);
+  for (int x = 0; x < Cell; ++x) {
+    for (int y = Cell - 1; y >= 0; --y) {
       if (On(m, x, y)) {
-        SetPixel(paint, x, y, kGoldRamp.main);
+        SetPixel(paint, x, y, GoldRamp.main);
         break;
       }
     }
@@ -361,31 +361,31 @@ void DrawPauldron(Canvas& cell, float cx, float cy, float r) {
 
 // ---- head ----
 
-constexpr int kFringe[16] = {4, 4, 1, 0, 1, 2, 1, 0, 0, 1, 2, 1, 0, 1, 4, 4};
+constexpr int Fringe[16] = {4, 4, 1, 0, 1, 2, 1, 0, 0, 1, 2, 1, 0, 1, 4, 4};
 
 void DrawHead(Canvas& cell, const UnitLook& u, Pose p) {
   const float cx = p.facing == Facing::Left ? 15.0f : 15.5f;
   Canvas head = NewMask();
   Ellipse(head, cx, 9.6f, 7.0f, 6.2f);
-  Canvas face = PaintDome(head, kSkinRamp);
+  Canvas face = PaintDome(head, SkinRamp);
   // Faces stay mostly flat and warm; only the lower right edge darkens.
-  for (int y = 0; y < kCell; ++y) {
-    for (int x = 0; x < kCell; ++x) {
-      if (On(head, x, y) && GetPixel(face, x, y).r == pal::kSkinDark.r && On(head, x + 1, y) &&
+  for (int y = 0; y < Cell; ++y) {
+    for (int x = 0; x < Cell; ++x) {
+      if (On(head, x, y) && GetPixel(face, x, y).r == pal::SkinDark.r && On(head, x + 1, y) &&
           On(head, x, y + 1)) {
-        SetPixel(face, x, y, pal::kSkin);
+        SetPixel(face, x, y, pal::Skin);
       }
     }
   }
   if (p.facing == Facing::Down) {
-    FillRect(face, 13, 10, 1, 2, pal::kInk);
-    FillRect(face, 18, 10, 1, 2, pal::kInk);
-    SetPixel(face, 12, 12, pal::kRedPale);
-    SetPixel(face, 19, 12, pal::kRedPale);
+    FillRect(face, 13, 10, 1, 2, pal::Ink);
+    FillRect(face, 18, 10, 1, 2, pal::Ink);
+    SetPixel(face, 12, 12, pal::RedPale);
+    SetPixel(face, 19, 12, pal::RedPale);
   } else if (p.facing == Facing::Left) {
-    FillRect(face, 10, 10, 1, 2, pal::kInk);
-    SetPixel(face, 9, 12, pal::kRedPale);
-    SetPixel(face, 15, 11, pal::kSkinDark);
+    FillRect(face, 10, 10, 1, 2, pal::Ink);
+    SetPixel(face, 9, 12, pal::RedPale);
+    SetPixel(face, 15, 11, pal::SkinDark);
   }
   Stamp(cell, face);
 
@@ -393,17 +393,17 @@ void DrawHead(Canvas& cell, const UnitLook& u, Pose p) {
   Canvas cap = NewMask();
   Ellipse(cap, cx + (p.facing == Facing::Left ? 0.8f : 0.0f), 8.6f, 7.7f, 6.0f);
   Canvas keep = NewMask();
-  for (int x = 0; x < kCell; ++x) {
-    for (int y = 0; y < kCell; ++y) {
+  for (int x = 0; x < Cell; ++x) {
+    for (int y = 0; y < Cell; ++y) {
       const int i = std::clamp(x - 8, 0, 15);
-      bool hair = y <= 7 + kFringe[i] - (kFringe[i] == 4 ? 0 : 1);
+      bool hair = y <= 7 + Fringe[i] - (Fringe[i] == 4 ? 0 : 1);
       if (p.facing == Facing::Left) {
-        hair = (x >= 15 && y <= 13) || y <= 6 + kFringe[std::clamp(x - 5, 0, 15)] % 3;
+        hair = (x >= 15 && y <= 13) || y <= 6 + Fringe[std::clamp(x - 5, 0, 15)] % 3;
       } else if (p.facing == Facing::Up) {
         hair = y <= 14;
       }
       if (hair) {
-        SetPixel(keep, x, y, pal::kWhite);
+        SetPixel(keep, x, y, pal::White);
       }
     }
   }
@@ -424,9 +424,9 @@ void DrawHeadgear(Canvas& cell, const UnitLook& u, Pose p) {
       Ellipse(shell, cx + (side ? 0.8f : 0.0f), 8.6f, 7.7f, 6.0f);
       Canvas rows = NewMask();
       if (u.gear == Gear::Headband) {
-        Rect(rows, 0, 5, kCell - 1, 6);
+        Rect(rows, 0, 5, Cell - 1, 6);
       } else {
-        Rect(rows, 0, 0, kCell - 1, 6);
+        Rect(rows, 0, 0, Cell - 1, 6);
       }
       band = Intersect(shell, rows);
       // Knot tails show which way the head faces from the side and back.
@@ -447,23 +447,23 @@ void DrawHeadgear(Canvas& cell, const UnitLook& u, Pose p) {
       Ellipse(dome, cx, 8.2f, 8.0f, 6.6f);
       Canvas keep = NewMask();
       if (p.facing == Facing::Up) {
-        Rect(keep, 0, 0, kCell - 1, 14);
+        Rect(keep, 0, 0, Cell - 1, 14);
       } else if (side) {
-        Rect(keep, 0, 0, kCell - 1, 8);
-        Rect(keep, 14, 0, kCell - 1, 14);
+        Rect(keep, 0, 0, Cell - 1, 8);
+        Rect(keep, 14, 0, Cell - 1, 14);
       } else {
-        Rect(keep, 0, 0, kCell - 1, 8);
+        Rect(keep, 0, 0, Cell - 1, 8);
         Rect(keep, 0, 0, 9, 13);
-        Rect(keep, 22, 0, kCell - 1, 13);
+        Rect(keep, 22, 0, Cell - 1, 13);
       }
       const Canvas shape = Intersect(dome, keep);
-      Canvas paint = PaintDome(shape, kMetal);
-      for (int x = 0; x < kCell; ++x) {
+      Canvas paint = PaintDome(shape, Metal);
+      for (int x = 0; x < Cell; ++x) {
         if (On(shape, x, 8)) {
-          SetPixel(paint, x, 8, kGoldRamp.main);
+          SetPixel(paint, x, 8, GoldRamp.main);
         }
         if (On(shape, x, 7)) {
-          SetPixel(paint, x, 7, kGoldRamp.light);
+          SetPixel(paint, x, 7, GoldRamp.light);
         }
       }
       // The plume keeps the side's colour visible above a plain steel helmet.
@@ -489,10 +489,10 @@ void DrawHeadgear(Canvas& cell, const UnitLook& u, Pose p) {
                      {cx - 1.0f, 1.0f}});
       Canvas brimPaint = PaintBevel(brim, u.cloth);
       Canvas conePaint = PaintBevel(cone, u.cloth);
-      for (int x = 0; x < kCell; ++x) {
+      for (int x = 0; x < Cell; ++x) {
         for (int y : {4, 5}) {
           if (On(cone, x, y)) {
-            SetPixel(conePaint, x, y, y == 4 ? pal::kGoldLight : pal::kGold);
+            SetPixel(conePaint, x, y, y == 4 ? pal::GoldLight : pal::Gold);
           }
         }
       }
@@ -515,14 +515,14 @@ void DrawHeadgear(Canvas& cell, const UnitLook& u, Pose p) {
       Erase(hood, opening);
       Canvas paint = PaintBevel(hood, u.cloth);
       // A lit rim and a shadowed brow keep the face readable inside the hood.
-      for (int y = 0; y < kCell; ++y) {
-        for (int x = 0; x < kCell; ++x) {
+      for (int y = 0; y < Cell; ++y) {
+        for (int x = 0; x < Cell; ++x) {
           if (On(opening, x, y) && !On(opening, x, y - 1)) {
-            SetPixel(cell, x, y, pal::kSkinDark);
+            SetPixel(cell, x, y, pal::SkinDark);
           }
           if (On(hood, x, y) &&
               (On(opening, x, y + 1) || On(opening, x + 1, y) || On(opening, x - 1, y))) {
-            SetPixel(paint, x, y, u.gear == Gear::CrownedHood ? pal::kGold : u.cloth.light);
+            SetPixel(paint, x, y, u.gear == Gear::CrownedHood ? pal::Gold : u.cloth.light);
           }
         }
       }
@@ -530,12 +530,12 @@ void DrawHeadgear(Canvas& cell, const UnitLook& u, Pose p) {
       if (u.gear == Gear::CrownedHood && p.facing != Facing::Up) {
         // The circlet sets the reinforced sorcerer apart from the plain one at a glance.
         const int gx = side ? 9 : 15;
-        FillRect(cell, gx - 1, 6, 4, 1, pal::kGold);
-        FillRect(cell, gx, 5, 2, 2, pal::kGoldLight);
-        SetPixel(cell, gx, 5, pal::kRedPale);
-        SetPixel(cell, gx + 1, 6, pal::kRed);
-        SetPixel(cell, gx, 4, pal::kInk);
-        SetPixel(cell, gx + 1, 4, pal::kInk);
+        FillRect(cell, gx - 1, 6, 4, 1, pal::Gold);
+        FillRect(cell, gx, 5, 2, 2, pal::GoldLight);
+        SetPixel(cell, gx, 5, pal::RedPale);
+        SetPixel(cell, gx + 1, 6, pal::Red);
+        SetPixel(cell, gx, 4, pal::Ink);
+        SetPixel(cell, gx + 1, 4, pal::Ink);
       }
       break;
     }
@@ -557,23 +557,23 @@ void DrawSword(Canvas& cell, const UnitLook& u, Grip g) {
   const float reach = heavy ? 14.0f : 12.5f;
   Canvas blade = NewMask();
   DrawThickLine(blade, g.hx + dx * 2.0f, g.hy + dy * 2.0f, g.hx + dx * reach, g.hy + dy * reach,
-                heavy ? 2.6f : 2.0f, pal::kWhite);
-  Canvas bladePaint = PaintBevel(blade, kMetal);
+                heavy ? 2.6f : 2.0f, pal::White);
+  Canvas bladePaint = PaintBevel(blade, Metal);
   Canvas hilt = NewMask();
   DrawThickLine(hilt, g.hx - dx * 2.5f, g.hy - dy * 2.5f, g.hx + dx * 1.0f, g.hy + dy * 1.0f, 1.6f,
-                pal::kWhite);
+                pal::White);
   Canvas guard = NewMask();
   DrawThickLine(guard, g.hx + dx * 1.6f - dy * 3.0f, g.hy + dy * 1.6f + dx * 3.0f,
-                g.hx + dx * 1.6f + dy * 3.0f, g.hy + dy * 1.6f - dx * 3.0f, 1.6f, pal::kWhite);
+                g.hx + dx * 1.6f + dy * 3.0f, g.hy + dy * 1.6f - dx * 3.0f, 1.6f, pal::White);
   Stamp(cell, bladePaint);
-  Stamp(cell, PaintBevel(hilt, kLeather));
-  Stamp(cell, PaintBevel(guard, heavy ? kGoldRamp : kDarkMetal));
+  Stamp(cell, PaintBevel(hilt, Leather));
+  Stamp(cell, PaintBevel(guard, heavy ? GoldRamp : DarkMetal));
 }
 
 void DrawStaff(Canvas& cell, const UnitLook& u, float x, float top) {
   Canvas pole = NewMask();
   Rect(pole, static_cast<int>(x), static_cast<int>(top), static_cast<int>(x) + 1, 28);
-  Stamp(cell, PaintBevel(pole, kWood));
+  Stamp(cell, PaintBevel(pole, Wood));
   const bool heavy = u.build == Build::Archmage;
   if (heavy) {
     // Gold prongs cradle the reinforced sorcerer's gem.
@@ -584,7 +584,7 @@ void DrawStaff(Canvas& cell, const UnitLook& u, float x, float top) {
          static_cast<int>(top) + 1);
     Rect(prongs, static_cast<int>(x) - 2, static_cast<int>(top) + 1, static_cast<int>(x) + 3,
          static_cast<int>(top) + 1);
-    Stamp(cell, PaintBevel(prongs, kGoldRamp));
+    Stamp(cell, PaintBevel(prongs, GoldRamp));
   }
   Canvas orb = NewMask();
   const float r = heavy ? 2.8f : 2.4f;
@@ -596,22 +596,22 @@ void DrawStaff(Canvas& cell, const UnitLook& u, float x, float top) {
 void DrawShield(Canvas& cell, const UnitLook& u, float x, bool back) {
   Canvas m = NewMask();
   Polygon(m, {{x, 15}, {x + 8, 15}, {x + 8, 21}, {x + 4, 26}, {x, 21}});
-  Canvas paint = PaintBevel(m, back ? kWood : u.cloth);
+  Canvas paint = PaintBevel(m, back ? Wood : u.cloth);
   if (!back) {
-    for (int y = 0; y < kCell; ++y) {
-      for (int xx = 0; xx < kCell; ++xx) {
+    for (int y = 0; y < Cell; ++y) {
+      for (int xx = 0; xx < Cell; ++xx) {
         const bool rim = On(m, xx, y) && (!On(m, xx - 1, y) || !On(m, xx + 1, y) ||
                                           !On(m, xx, y - 1) || !On(m, xx, y + 1));
         if (rim) {
-          SetPixel(paint, xx, y, kGoldRamp.main);
+          SetPixel(paint, xx, y, GoldRamp.main);
         }
       }
     }
     const int cx = static_cast<int>(x) + 3;
-    FillRect(paint, cx, 17, 2, 6, pal::kGoldLight);
-    FillRect(paint, cx - 2, 18, 6, 2, pal::kGoldLight);
+    FillRect(paint, cx, 17, 2, 6, pal::GoldLight);
+    FillRect(paint, cx - 2, 18, 6, 2, pal::GoldLight);
   } else {
-    FillRect(paint, static_cast<int>(x) + 1, 18, 7, 1, pal::kGrey);
+    FillRect(paint, static_cast<int>(x) + 1, 18, 7, 1, pal::Grey);
   }
   Stamp(cell, paint);
 }
@@ -620,7 +620,7 @@ void DrawShield(Canvas& cell, const UnitLook& u, float x, bool back) {
 
 Canvas DrawFigure(const UnitLook& u, Pose p) {
   Canvas cell = NewMask();
-  FillEllipse(cell, 16.0f, 28.6f, 8.0f, 2.2f, WithAlpha(pal::kInk, 80));
+  FillEllipse(cell, 16.0f, 28.6f, 8.0f, 2.2f, WithAlpha(pal::Ink, 80));
   const bool caster = IsCaster(u.build);
   const bool knight = u.build == Build::Knight;
   switch (p.facing) {
@@ -639,7 +639,7 @@ Canvas DrawFigure(const UnitLook& u, Pose p) {
         DrawStaff(cell, u, 24.0f, 7.0f);
         Canvas hand = NewMask();
         Rect(hand, 23, 20, 25, 21);
-        Stamp(cell, PaintDome(hand, kSkinRamp));
+        Stamp(cell, PaintDome(hand, SkinRamp));
       } else {
         DrawSword(cell, u, {9.0f, 21.5f, -0.42f, -1.0f});
         if (knight) {
@@ -663,7 +663,7 @@ Canvas DrawFigure(const UnitLook& u, Pose p) {
         DrawArm(cell, u, 15 - p.step, 16, true);
         Canvas hand = NewMask();
         Rect(hand, 8, 19, 10, 20);
-        Stamp(cell, PaintDome(hand, kSkinRamp));
+        Stamp(cell, PaintDome(hand, SkinRamp));
       } else if (knight) {
         DrawShield(cell, u, 12.0f, false);
       } else {
@@ -697,19 +697,19 @@ Canvas DrawFigure(const UnitLook& u, Pose p) {
 Canvas AddRim(const Canvas& cell, Rgba rim) {
   Canvas out = cell;
   Canvas shape = NewMask();
-  for (int y = 0; y < kCell; ++y) {
-    for (int x = 0; x < kCell; ++x) {
+  for (int y = 0; y < Cell; ++y) {
+    for (int x = 0; x < Cell; ++x) {
       const Rgba px = GetPixel(cell, x, y);
       // The ground shadow is left out so the rim hugs the figure itself.
       if (px.a == 255) {
-        SetPixel(shape, x, y, pal::kWhite);
+        SetPixel(shape, x, y, pal::White);
       }
     }
   }
   Canvas ring = shape;
   OutlineShapes(ring, rim);
-  for (int y = 0; y < kCell; ++y) {
-    for (int x = 0; x < kCell; ++x) {
+  for (int y = 0; y < Cell; ++y) {
+    for (int x = 0; x < Cell; ++x) {
       if (!On(shape, x, y) && GetPixel(ring, x, y).a != 0) {
         SetPixel(out, x, y, WithAlpha(rim, 200));
       }
@@ -719,22 +719,22 @@ Canvas AddRim(const Canvas& cell, Rgba rim) {
 }
 
 Canvas MakeSheet(const UnitLook& u, bool panel) {
-  Canvas sheet = MakeCanvas(kCell * 3, kCell * 4);
-  static constexpr int kSteps[3] = {-1, 0, 1};
+  Canvas sheet = MakeCanvas(Cell * 3, Cell * 4);
+  static constexpr int Steps[3] = {-1, 0, 1};
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 3; ++col) {
       Canvas cell;
       if (row == 2) {
         // Facing right is the left-facing walk seen in a mirror.
-        cell = FlipHorizontal(DrawFigure(u, {Facing::Left, kSteps[col]}));
+        cell = FlipHorizontal(DrawFigure(u, {Facing::Left, Steps[col]}));
       } else {
         const Facing f = row == 0 ? Facing::Down : (row == 1 ? Facing::Left : Facing::Up);
-        cell = DrawFigure(u, {f, kSteps[col]});
+        cell = DrawFigure(u, {f, Steps[col]});
       }
       if (panel) {
         cell = AddRim(cell, u.rim);
       }
-      Blit(sheet, cell, col * kCell, row * kCell);
+      Blit(sheet, cell, col * Cell, row * Cell);
     }
   }
   return sheet;
@@ -744,7 +744,7 @@ Canvas MakeSheet(const UnitLook& u, bool panel) {
 
 std::vector<UnitSheet> MakeUnitSheets() {
   std::vector<UnitSheet> sheets;
-  for (const UnitLook& u : kUnits) {
+  for (const UnitLook& u : Units) {
     sheets.push_back({u.files.map, MakeSheet(u, false)});
     sheets.push_back({u.files.panel, MakeSheet(u, true)});
   }
@@ -752,7 +752,7 @@ std::vector<UnitSheet> MakeUnitSheets() {
 }
 
 Canvas MakeUnitCell(int kindIndex, int row, int col) {
-  const int count = static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0]));
-  const Canvas sheet = MakeSheet(kUnits[std::clamp(kindIndex, 0, count - 1)], false);
-  return Crop(sheet, col * kCell, row * kCell, kCell, kCell);
+  const int count = static_cast<int>(sizeof(Units) / sizeof(Units[0]));
+  const Canvas sheet = MakeSheet(Units[std::clamp(kindIndex, 0, count - 1)], false);
+  return Crop(sheet, col * Cell, row * Cell, Cell, Cell);
 }
