@@ -1,5 +1,5 @@
 // Controls of the recording kit: a scripted keyboard in, a log of every
-// kit call out. Only tests and the replay runner include this.
+// kit call out. Only tools, tests and benchmarks include this.
 #pragma once
 
 #include <string>

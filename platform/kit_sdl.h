@@ -1,4 +1,4 @@
-// Extras of the SDL2 kit for tools, benchmarks and tests; game code
+// Extras of the SDL2 kit for the entry, tools, benchmarks and tests; game code
 // includes kit.h only. No SDL header is pulled in from here.
 #pragma once
 

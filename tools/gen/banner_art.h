@@ -1,3 +1,4 @@
+// The turn banners and the two ending pictures.
 #pragma once
 
 #include "tools/gen/canvas.h"

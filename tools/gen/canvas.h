@@ -1,3 +1,4 @@
+// The picture the generator draws into, its pixel operations and PNG output.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The strike effect sheets.
 #pragma once
 
 #include "tools/gen/canvas.h"

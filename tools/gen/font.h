@@ -1,3 +1,4 @@
+// The generator's own pixel font, for the words painted into pictures.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The battlefield picture.
 #pragma once
 
 #include "tools/gen/canvas.h"

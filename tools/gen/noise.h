@@ -1,3 +1,4 @@
+// Deterministic noise and dithering for natural-looking texture.
 #pragma once
 
 #include <cstdint>

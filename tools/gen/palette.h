@@ -1,3 +1,4 @@
+// The colours every picture is drawn in.
 #pragma once
 
 #include "tools/gen/canvas.h"

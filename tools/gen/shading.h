@@ -1,3 +1,4 @@
+// Light and tone helpers shared by the map, the figures and the panels.
 #pragma once
 
 #include "tools/gen/canvas.h"

@@ -1,3 +1,5 @@
+// The battlefield as a character grid: the one source of both the cost file
+// and the map picture.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The title picture.
 #pragma once
 
 #include "tools/gen/canvas.h"

@@ -1,3 +1,4 @@
+// Cursors, reach tints, menu rows, status frames, the gauge and the arrow.
 #pragma once
 
 #include "tools/gen/canvas.h"

@@ -1,3 +1,4 @@
+// The unit sprite sheets, for the map and for the status panel.
 #pragma once
 
 #include <string>
