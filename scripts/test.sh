@@ -5,15 +5,30 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --test
 jobs="$(nproc)"
+# Line tables are all a test build needs for its stack traces, and they
+# build faster than full debug information.
+debugFlags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKELVARAN_TESTS=ON -DKELVARAN_WERROR=ON)
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKELVARAN_TESTS=ON -DKELVARAN_WERROR=ON > /dev/null
+# A minute of fuzzing the map file reader, on one core while everything
+# else runs; a crash leaves its input in build/fuzz/artifacts/. New inputs
+# go to build/fuzz/corpus, never to the checked-in seeds.
+CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz > /dev/null
+cmake --build build/fuzz -j"$jobs" > /dev/null
+mkdir -p build/fuzz/corpus build/fuzz/artifacts
+build/fuzz/map_file_fuzz -max_total_time=60 -timeout=10 -max_len=8192 \
+  -dict=fuzz/map_file.dict -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 \
+  build/fuzz/corpus tests/fuzz_corpus/map > build/fuzz/last_run.log 2>&1 &
+fuzzer=$!
+trap 'kill "$fuzzer" 2> /dev/null || true' EXIT
+
+cmake -S . -B build/test "${debugFlags[@]}" > /dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 
 # The same suite under AddressSanitizer and UBSan; any report fails it.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKELVARAN_TESTS=ON -DKELVARAN_WERROR=ON -DKELVARAN_SANITIZE=ON > /dev/null
+cmake -S . -B build/asan "${debugFlags[@]}" -DKELVARAN_SANITIZE=ON > /dev/null
 cmake --build build/asan -j"$jobs"
 # LeakSanitizer cannot name the frames of Mesa's OpenGL driver, unloaded
 # before it looks, so the window test draws with SDL's software renderer
@@ -22,28 +37,28 @@ LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
-# A short soak: random keys across seeds, the field's rules every frame;
-# memory must stay flat in the plain build.
-(cd build/test && ./kelvaran-soak --frames 100000 --seeds 4)
-(cd build/asan && ./kelvaran-soak --frames 100000 --seeds 4 --first-seed 101)
+# A short soak in each build at once: random keys across seeds, the
+# field's rules every frame; memory must stay flat in the plain build.
+(cd build/test && ./kelvaran-soak --frames 100000 --seeds 4) > build/test/soak.log 2>&1 &
+plainSoak=$!
+(cd build/asan && ./kelvaran-soak --frames 100000 --seeds 4 --first-seed 101) > build/asan/soak.log 2>&1 &
+asanSoak=$!
+soakStatus=0
+wait "$plainSoak" || soakStatus=1
+wait "$asanSoak" || soakStatus=1
+cat build/test/soak.log build/asan/soak.log
+[ "$soakStatus" -eq 0 ] || { echo "kelvaran-soak failed" >&2; exit 1; }
 
-# A minute of fuzzing the map file reader; a crash leaves its input in
-# build/fuzz/artifacts/. New inputs go to build/fuzz/corpus, never to the
-# checked-in seeds.
-CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz > /dev/null
-cmake --build build/fuzz -j"$jobs"
-mkdir -p build/fuzz/corpus build/fuzz/artifacts
+# Leak-free shut-down: whole battles under LeakSanitizer, the real game
+# under valgrind and LeakSanitizer.
+tests/leak_check.sh build/asan build/test
+
 fuzzStatus=0
-build/fuzz/map_file_fuzz -max_total_time=60 -timeout=10 -max_len=8192 \
-  -dict=fuzz/map_file.dict -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 \
-  build/fuzz/corpus tests/fuzz_corpus/map > build/fuzz/last_run.log 2>&1 || fuzzStatus=$?
+wait "$fuzzer" || fuzzStatus=$?
+trap - EXIT
 grep -E "DONE|^Done|^stat::" build/fuzz/last_run.log || true
 if [ "$fuzzStatus" -ne 0 ]; then
   tail -n 60 build/fuzz/last_run.log
   echo "map_file_fuzz failed; the input is in build/fuzz/artifacts/" >&2
   exit 1
 fi
-
-# Leak-free shut-down: whole battles under LeakSanitizer, the real game
-# under valgrind and LeakSanitizer.
-tests/leak_check.sh build/asan build/test
