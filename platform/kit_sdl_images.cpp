@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -50,6 +51,8 @@ struct ImageStore {
   ImageFiles files;
   std::unordered_map<int, ImageHandle> handles;
   int decodes = 0;
+  // Files already warned about: a picture loaded twice is reported once.
+  std::set<std::string> warned;
 };
 
 ImageStore images;
@@ -61,32 +64,51 @@ std::uint32_t BigEndian32(const unsigned char* bytes) {
          std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};
 }
 
-std::vector<unsigned char> ReadWholeFile(const std::string& path) {
+// The whole file, or nothing with the reason.
+std::vector<unsigned char> ReadWholeFile(const std::string& path, std::string& reason) {
   std::vector<unsigned char> bytes;
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    reason = "is a directory, not a file";
+    return bytes;
+  }
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
   if (file == nullptr) {
+    reason = std::filesystem::exists(path, error) ? "cannot be opened" : "no such file";
     return bytes;
   }
   Sint64 size = SDL_RWsize(file);
-  if (size > 0 && size <= MaxFileBytes) {
+  if (size <= 0) {
+    reason = "empty file";
+  } else if (size > MaxFileBytes) {
+    reason = "file too large for a picture";
+  } else {
     bytes.resize(static_cast<std::size_t>(size));
     if (SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size()) {
       bytes.clear();
+      reason = "cannot be read";
     }
   }
   SDL_RWclose(file);
   return bytes;
 }
 
-bool PngHeaderFits(const std::vector<unsigned char>& bytes) {
+// Why the file's start is no PNG we draw; nullptr when it is one.
+const char* PngHeaderProblem(const std::vector<unsigned char>& bytes) {
   if (bytes.size() < PngHeaderBytes ||
       std::memcmp(bytes.data(), PngSignature, sizeof PngSignature) != 0 ||
       std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
-    return false;
+    return "not a PNG file";
   }
   std::uint32_t width = BigEndian32(bytes.data() + 16);
   std::uint32_t height = BigEndian32(bytes.data() + 20);
-  return width > 0 && height > 0 && width <= MaxImageSide && height <= MaxImageSide;
+  if (width == 0 || height == 0) {
+    return "a PNG file without pixels";
+  }
+  if (width > MaxImageSide || height > MaxImageSide) {
+    return "larger than 8192 pixels on a side";
+  }
+  return nullptr;
 }
 
 // SDL_image hands libpng whatever a short read leaves in its buffer, so a
@@ -105,15 +127,6 @@ bool PngChunksWhole(const std::vector<unsigned char>& bytes) {
     }
   }
   return false;
-}
-
-SDL_Surface* DecodePng(const std::string& path) {
-  std::vector<unsigned char> bytes = ReadWholeFile(path);
-  if (!PngHeaderFits(bytes) || !PngChunksWhole(bytes)) {
-    return nullptr;
-  }
-  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  return memory != nullptr ? IMG_LoadTyped_RW(memory, 1, "PNG") : nullptr;
 }
 
 // One cache entry per file however it is spelt ("a/../b.png", "./b.png").
@@ -154,6 +167,12 @@ void DropFileIfUnused(ImageFiles::iterator file) {
   }
 }
 
+void WarnOnce(const std::string& path, const std::string& reason) {
+  if (images.warned.insert(path).second) {
+    KitSdlWarn(path + ": " + reason);
+  }
+}
+
 ImageFiles::iterator OpenFile(const char* path) {
   SDL_Renderer* renderer = KitSdlRenderer();
   if (renderer == nullptr || path == nullptr) {
@@ -164,8 +183,10 @@ ImageFiles::iterator OpenFile(const char* path) {
   if (cached != images.files.end()) {
     return cached;
   }
-  SDL_Surface* surface = DecodePng(path);
+  std::string reason;
+  SDL_Surface* surface = KitSdlDecodePng(path, reason);
   if (surface == nullptr) {
+    WarnOnce(path, reason);
     return images.files.end();
   }
   ++images.decodes;
@@ -176,6 +197,7 @@ ImageFiles::iterator OpenFile(const char* path) {
   file.texture = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   if (file.texture == nullptr) {
+    WarnOnce(path, SDL_GetError());
     return images.files.end();
   }
   SDL_SetTextureScaleMode(file.texture, SDL_ScaleModeNearest);
@@ -222,6 +244,27 @@ int DrawRect(const ImageHandle& image, const SDL_Rect& source, const SDL_Rect& t
 
 }  // namespace
 
+SDL_Surface* KitSdlDecodePng(const std::string& path, std::string& reason) {
+  std::vector<unsigned char> bytes = ReadWholeFile(path, reason);
+  if (bytes.empty()) {
+    return nullptr;
+  }
+  if (const char* problem = PngHeaderProblem(bytes)) {
+    reason = problem;
+    return nullptr;
+  }
+  if (!PngChunksWhole(bytes)) {
+    reason = "cut off before its end";
+    return nullptr;
+  }
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* surface = memory != nullptr ? IMG_LoadTyped_RW(memory, 1, "PNG") : nullptr;
+  if (surface == nullptr) {
+    reason = std::string("damaged PNG: ") + IMG_GetError();
+  }
+  return surface;
+}
+
 void KitSdlCountImages(KitSdlStats& stats) {
   stats.imageDecodes = images.decodes;
   stats.liveImageHandles = static_cast<int>(images.handles.size());
@@ -234,6 +277,7 @@ void KitSdlReleaseImages() {
   }
   images.files.clear();
   images.handles.clear();
+  images.warned.clear();
 }
 
 int KitLoadImage(const char* path) {
@@ -259,6 +303,10 @@ int KitLoadImageSheet(const char* path, int count, int columns, int rows, int ce
   }
   if (std::int64_t{columns} * cellWidth > file->second.width ||
       std::int64_t{rows} * cellHeight > file->second.height) {
+    WarnOnce(path, std::to_string(file->second.width) + " x " +
+                       std::to_string(file->second.height) + " pixels, too small for " +
+                       std::to_string(columns) + " x " + std::to_string(rows) + " cells of " +
+                       std::to_string(cellWidth) + " x " + std::to_string(cellHeight));
     DropFileIfUnused(file);
     return -1;
   }

@@ -6,6 +6,7 @@
 add_library(kit_sdl OBJECT
   platform/kit_sdl.cpp
   platform/kit_sdl_fonts.cpp
+  platform/kit_sdl_icon.cpp
   platform/kit_sdl_images.cpp
   platform/kit_sdl_keys.cpp
   platform/kit_sdl_sounds.cpp
