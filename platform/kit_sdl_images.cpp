@@ -1,34 +1,20 @@
 // Images for the SDL2 kit: PNG files decoded once into shared textures,
 // handed out as handles that each name a whole image or one sheet cell.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <system_error>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
 
 namespace {
-
-// Larger sides are refused before decoding: no game picture is that big,
-// and a forged header must not make us allocate gigabytes.
-constexpr std::uint32_t MaxImageSide = 8192;
-// Signature, chunk length and "IHDR", then width and height.
-constexpr std::size_t PngHeaderBytes = 24;
-// Length, type and CRC around each chunk's data.
-constexpr std::size_t PngChunkOverhead = 12;
-// Room for the largest picture allowed, stored without compression.
-constexpr Sint64 MaxFileBytes = Sint64{MaxImageSide} * MaxImageSide * 4 + (Sint64{1} << 20);
-constexpr unsigned char PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 struct ImageFile {
   SDL_Texture* texture = nullptr;
@@ -58,76 +44,6 @@ struct ImageStore {
 ImageStore images;
 // Never reset, not even by KitEnd, so a released handle stays invalid.
 int nextHandle = 0;
-
-std::uint32_t BigEndian32(const unsigned char* bytes) {
-  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
-         std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};
-}
-
-// The whole file, or nothing with the reason.
-std::vector<unsigned char> ReadWholeFile(const std::string& path, std::string& reason) {
-  std::vector<unsigned char> bytes;
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    reason = "is a directory, not a file";
-    return bytes;
-  }
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (file == nullptr) {
-    reason = std::filesystem::exists(path, error) ? "cannot be opened" : "no such file";
-    return bytes;
-  }
-  Sint64 size = SDL_RWsize(file);
-  if (size <= 0) {
-    reason = "empty file";
-  } else if (size > MaxFileBytes) {
-    reason = "file too large for a picture";
-  } else {
-    bytes.resize(static_cast<std::size_t>(size));
-    if (SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size()) {
-      bytes.clear();
-      reason = "cannot be read";
-    }
-  }
-  SDL_RWclose(file);
-  return bytes;
-}
-
-// Why the file's start is no PNG we draw; nullptr when it is one.
-const char* PngHeaderProblem(const std::vector<unsigned char>& bytes) {
-  if (bytes.size() < PngHeaderBytes ||
-      std::memcmp(bytes.data(), PngSignature, sizeof PngSignature) != 0 ||
-      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
-    return "not a PNG file";
-  }
-  std::uint32_t width = BigEndian32(bytes.data() + 16);
-  std::uint32_t height = BigEndian32(bytes.data() + 20);
-  if (width == 0 || height == 0) {
-    return "a PNG file without pixels";
-  }
-  if (width > MaxImageSide || height > MaxImageSide) {
-    return "larger than 8192 pixels on a side";
-  }
-  return nullptr;
-}
-
-// SDL_image hands libpng whatever a short read leaves in its buffer, so a
-// cut-off file is refused here: every chunk must be whole up to IEND.
-bool PngChunksWhole(const std::vector<unsigned char>& bytes) {
-  std::size_t at = sizeof PngSignature;
-  while (bytes.size() - at >= PngChunkOverhead) {
-    std::size_t length = BigEndian32(bytes.data() + at);
-    if (length > bytes.size() - at - PngChunkOverhead) {
-      return false;
-    }
-    bool last = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
-    at += PngChunkOverhead + length;
-    if (last) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // One cache entry per file however it is spelt ("a/../b.png", "./b.png").
 std::string CacheKey(const char* path) {
@@ -243,27 +159,6 @@ int DrawRect(const ImageHandle& image, const SDL_Rect& source, const SDL_Rect& t
 }
 
 }  // namespace
-
-SDL_Surface* KitSdlDecodePng(const std::string& path, std::string& reason) {
-  std::vector<unsigned char> bytes = ReadWholeFile(path, reason);
-  if (bytes.empty()) {
-    return nullptr;
-  }
-  if (const char* problem = PngHeaderProblem(bytes)) {
-    reason = problem;
-    return nullptr;
-  }
-  if (!PngChunksWhole(bytes)) {
-    reason = "cut off before its end";
-    return nullptr;
-  }
-  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* surface = memory != nullptr ? IMG_LoadTyped_RW(memory, 1, "PNG") : nullptr;
-  if (surface == nullptr) {
-    reason = std::string("damaged PNG: ") + IMG_GetError();
-  }
-  return surface;
-}
 
 void KitSdlCountImages(KitSdlStats& stats) {
   stats.imageDecodes = images.decodes;
