@@ -16,8 +16,9 @@ namespace {
 
 // Text the chosen font must be able to show in full.
 constexpr char JapaneseSample[] = "剣士魔法使い傭兵移動攻撃待機ターン終了";
-// What still reads without Japanese: hit points, the numbers, the "E" mark.
-constexpr char LatinSample[] = "HPE 0123456789/";
+// What still reads without Japanese: the panels' figures, the "E" mark,
+// the damage and its call.
+constexpr char LatinSample[] = "HP ATK DEF E Critical!! 0123456789/";
 // The Debian package of the face the game was drawn with.
 constexpr const char* JapaneseFontPackage = "fonts-ipafont-mincho";
 
