@@ -143,8 +143,7 @@ CheckStarts() {
   (cd / && exec timeout -k 2 "$GameLimitSeconds" "$binary") >"$work/game.log" 2>&1 &
   gamePid=$!
   local window
-  window=$(timeout "$WindowWaitSeconds" xdotool search --sync --name '^Kelvaran$' 2>/dev/null |
-    head -n 1)
+  window=$(FindGameWindow "$WindowWaitSeconds")
   if [[ -z "$window" ]]; then
     Fail "$label: started from /, no window within ${WindowWaitSeconds} s"
     StopGame
@@ -156,19 +155,11 @@ CheckStarts() {
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
   sleep 0.3
   xdotool keydown Escape sleep 0.1 keyup Escape
-  local waited=0
-  while kill -0 "$gamePid" 2>/dev/null && ((waited < QuitWaitSeconds * 10)); do
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-  if kill -0 "$gamePid" 2>/dev/null; then
+  if ! WaitForExit "$QuitWaitSeconds"; then
     Fail "$label: still running ${QuitWaitSeconds} s after Escape"
     StopGame
     return
   fi
-  wait "$gamePid"
-  local status=$?
-  gamePid=""
   if [[ "$status" -eq 0 && ! -s "$work/game.log" ]]; then
     Pass "$label: Escape ends it with status 0, nothing on the terminal"
   else

@@ -58,10 +58,6 @@ StartGameFromRoot() {
   gamePid=$!
 }
 
-FindWindow() {
-  timeout "$WindowWaitSeconds" xdotool search --sync --name '^Kelvaran$' 2>/dev/null | head -n 1
-}
-
 # Focuses the window and presses Escape; checks the game then ends with 0.
 QuitWithEscape() {
   local label=$1 window=$2
@@ -79,26 +75,6 @@ QuitWithEscape() {
   fi
 }
 
-# Waits up to $1 seconds for the game to end; its status goes to $status.
-WaitForExit() {
-  local limit=$1
-  local deadline
-  deadline=$(awk -v now="$(date +%s.%N)" -v limit="$limit" \
-    'BEGIN { printf "%.3f", now + limit }')
-  status=""
-  while kill -0 "$gamePid" 2>/dev/null; do
-    if awk -v now="$(date +%s.%N)" -v end="$deadline" \
-      'BEGIN { exit !(now > end) }'; then
-      return 1
-    fi
-    sleep 0.05
-  done
-  wait "$gamePid"
-  status=$?
-  gamePid=""
-  return 0
-}
-
 ShowLog() {
   sed 's/^/    | /' "$work/$1.log" | tail -n 20
 }
@@ -114,7 +90,7 @@ ShotSpread() {
 
 # --- A normal run: the window, its icon, its title screen, Z then Escape. ---
 StartGame play ""
-window=$(FindWindow)
+window=$(FindGameWindow "$WindowWaitSeconds")
 if [[ -n "$window" ]]; then
   Pass "a window captioned Kelvaran appears"
   # The first two numbers of the property are the icon's width and height.
@@ -185,7 +161,7 @@ StopGame
 
 # --- Started from /, the game finds the data beside its binary. ---
 StartGameFromRoot from_root
-window=$(FindWindow)
+window=$(FindGameWindow "$WindowWaitSeconds")
 if [[ -n "$window" ]]; then
   Pass "started from /, a window appears"
   QuitWithEscape from_root "$window"
@@ -201,7 +177,7 @@ if [[ -d "$latinFonts" ]]; then
   printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
     "$latinFonts" "$work/font-cache" >"$work/latin-fonts.conf"
   FONTCONFIG_FILE="$work/latin-fonts.conf" StartGameFromRoot latin_fonts
-  window=$(FindWindow)
+  window=$(FindGameWindow "$WindowWaitSeconds")
   if [[ -n "$window" ]]; then
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
     sleep 0.3
@@ -233,7 +209,7 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 openboxPid=$!
 sleep 0.5
 StartGameFromRoot fullscreen --fullscreen
-window=$(FindWindow)
+window=$(FindGameWindow "$WindowWaitSeconds")
 screen=$(xdotool getdisplaygeometry 2>/dev/null)
 if [[ -z "$window" ]]; then
   Fail "--fullscreen: no window within ${WindowWaitSeconds} s"
