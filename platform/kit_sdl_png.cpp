@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -44,9 +45,18 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path, std::string& r
     reason = "is a directory, not a file";
     return bytes;
   }
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  // Opened here rather than by SDL, whose message would not say why.
+  std::FILE* opened = std::fopen(path.c_str(), "rb");
+  if (opened == nullptr) {
+    int why = errno;
+    reason =
+        why == ENOENT ? "no such file" : std::string("cannot be opened: ") + std::strerror(why);
+    return bytes;
+  }
+  SDL_RWops* file = SDL_RWFromFP(opened, SDL_TRUE);
   if (file == nullptr) {
-    reason = std::filesystem::exists(path, error) ? "cannot be opened" : "no such file";
+    std::fclose(opened);
+    reason = std::string("cannot be read: ") + SDL_GetError();
     return bytes;
   }
   Sint64 size = SDL_RWsize(file);
