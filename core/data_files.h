@@ -74,3 +74,19 @@ constexpr const char* AllPictures[] = {
     GameOverPicture,
     GameClearPicture,
 };
+
+// The window's icon, the same drawing as the largest desktop icon. The kit
+// reads it when the window opens, apart from the game's own pictures.
+constexpr const char* WindowIconPicture = "image/icon.png";
+
+// Icons for a desktop's menu, in the sizes icon themes hold. The generator
+// writes them beside image/; an install files each one under the game's
+// application id, which the game itself never needs.
+struct DesktopIconFile {
+  int size;
+  const char* path;
+};
+constexpr DesktopIconFile DesktopIcons[] = {
+    {16, "icons/16x16.png"}, {32, "icons/32x32.png"},    {48, "icons/48x48.png"},
+    {64, "icons/64x64.png"}, {128, "icons/128x128.png"}, {256, "icons/256x256.png"},
+};

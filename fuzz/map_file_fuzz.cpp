@@ -21,13 +21,15 @@ void Require(bool holds, const char* what) {
   std::abort();
 }
 
-// The lines as ReadMapFile sees them: getline, then one trailing CR dropped.
+// The lines as ReadMapFile sees them: getline, then one trailing CR dropped,
+// and a byte-order mark before the first line.
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (lines.empty() && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     lines.push_back(line);
   }
   return lines;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "core/data_files.h"
@@ -23,6 +24,11 @@ void LoadBattleMap() {
   Map.mapImage = KitLoadImage(MapPicture);
   Map.reachFilters[0] = KitLoadImage(BlueFilterPicture);
   Map.reachFilters[1] = KitLoadImage(RedFilterPicture);
+  // A folder opens like a file here and would read as an empty one.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(MapFilePath, ignored)) {
+    RefuseMap(std::string(MapFilePath) + ": is a directory, not a file");
+  }
   std::ifstream in(MapFilePath);
   if (!in) {
     RefuseMap(std::string(MapFilePath) + ": cannot open: " + std::strerror(errno));

@@ -72,25 +72,29 @@ static std::string Problem(const char* fileName, int lineNumber, const std::stri
   return std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + what;
 }
 
+static bool SizeAllowed(int width, int height) {
+  return width >= MapMinWidth && height >= MapMinHeight && width <= MapSizeLimit &&
+         height <= MapSizeLimit;
+}
+
 bool ReadMapFile(std::istream& in, const char* fileName, BattleMap& map, std::string& error) {
   std::string line;
   if (!ReadLine(in, line)) {
     error = Problem(fileName, 1, "no size line");
     return false;
   }
+  // Editors on some systems open a UTF-8 file with a byte-order mark.
+  constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+  if (line.starts_with(ByteOrderMark)) line.erase(0, ByteOrderMark.size());
   std::size_t pos = 0;
   int width = ReadMapNumber(line, pos);
   int height = ReadMapNumber(line, pos);
-  if (width < 1 || height < 1 || width > MapSizeLimit || height > MapSizeLimit) {
+  if (!SizeAllowed(width, height)) {
     error = Problem(fileName, 1,
                     "size " + std::to_string(width) + " x " + std::to_string(height) +
-                        " is outside 1.." + std::to_string(MapSizeLimit));
-    return false;
-  }
-  if (width < MapMinWidth || height < MapMinHeight) {
-    error = Problem(fileName, 1,
-                    "size " + std::to_string(width) + " x " + std::to_string(height) +
-                        " is smaller than the 20 x 15 view");
+                        " is outside the allowed range: at least " + std::to_string(MapMinWidth) +
+                        " x " + std::to_string(MapMinHeight) + ", at most " +
+                        std::to_string(MapSizeLimit) + " on a side");
     return false;
   }
   map.width = width;
@@ -116,7 +120,7 @@ bool ReadMapFile(std::istream& in, const char* fileName, BattleMap& map, std::st
       if (cost < 1) {
         error = Problem(fileName, sourceLine,
                         "movement cost " + std::to_string(cost) + " in column " +
-                            std::to_string(column) + " is below 1");
+                            std::to_string(column + 1) + " is below 1");
         return false;
       }
       MapCell& cell = map.columns[column][row];

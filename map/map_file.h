@@ -18,6 +18,7 @@ constexpr int MapMinHeight = 15;
 // separator skipped. Where no number stands, 0, and pos moves one character.
 int ReadMapNumber(std::string_view line, std::size_t& pos);
 
-// Fills width, height and the cells of map. On refusal returns false with
-// error naming the file, the line and the problem.
+// Fills width, height and the cells of map. A byte-order mark before the
+// size is skipped. On refusal returns false with error naming the file, the
+// line (from 1) and the problem; a column is counted from 1 as well.
 bool ReadMapFile(std::istream& in, const char* fileName, BattleMap& map, std::string& error);

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -38,6 +40,8 @@ constexpr const char* HeadlessDrivers[] = {"offscreen", "dummy"};
 struct KitSettings {
   std::string title;
   bool windowed = true;
+  // The player's say, when given, outweighs the game's request.
+  std::optional<bool> playerFullscreen;
   int opacity = 255;
   bool pacing = true;
 };
@@ -60,11 +64,19 @@ struct KitPacing {
 };
 
 KitSettings settings;
+// Why the last KitInit failed; empty after a success.
+std::string initFailure;
 KitWindow screen;
 KitPacing pacing;
 std::uint64_t framesShown = 0;
 
 int Clamp255(int value) { return std::clamp(value, 0, 255); }
+
+// Never empty, so an empty failure text always means success.
+std::string SdlReason() {
+  const char* error = SDL_GetError();
+  return error != nullptr && error[0] != '\0' ? error : "SDL gave no reason";
+}
 
 int OpeningScale() {
   SDL_Rect usable;
@@ -76,7 +88,10 @@ int OpeningScale() {
   return std::max(1, std::min(byWidth, byHeight));
 }
 
-std::uint32_t FullscreenFlag() { return settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP; }
+std::uint32_t FullscreenFlag() {
+  bool windowed = settings.playerFullscreen ? !*settings.playerFullscreen : settings.windowed;
+  return windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
 
 bool DisplayIs60Hz() {
   int display = SDL_GetWindowDisplayIndex(screen.window);
@@ -222,6 +237,7 @@ bool OpenScreen() {
   if (screen.window == nullptr) {
     return false;
   }
+  KitSdlShowWindowIcon(screen.window);
   screen.renderer = CreateRenderer(screen.window);
   if (screen.renderer == nullptr) {
     return false;
@@ -256,6 +272,19 @@ SDL_Renderer* KitSdlRenderer() { return screen.renderer; }
 int KitSdlDrawOpacity() { return settings.opacity; }
 
 std::uint64_t KitSdlFrameNumber() { return framesShown; }
+
+void KitSdlWarn(const std::string& text) {
+  std::fprintf(stderr, "kelvaran: warning: %s\n", text.c_str());
+}
+
+std::string KitSdlInitFailure() { return initFailure; }
+
+void KitSdlSetFullscreen(bool fullscreen) {
+  settings.playerFullscreen = fullscreen;
+  if (screen.window != nullptr) {
+    SDL_SetWindowFullscreen(screen.window, FullscreenFlag());
+  }
+}
 
 void KitSdlSetPacing(bool on) {
   settings.pacing = on;
@@ -313,12 +342,19 @@ int KitInit() {
     return 0;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  initFailure.clear();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    initFailure = SdlReason();
     return -1;
   }
-  bool ready = DriverShowsWindows() && (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0 &&
-               TTF_Init() == 0 && OpenScreen();
-  if (!ready) {
+  if (!DriverShowsWindows()) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    initFailure = std::string("no display to show a window on (SDL found only its ") +
+                  (driver != nullptr ? driver : "unknown") + " video driver, which shows nothing)";
+  } else if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0 || TTF_Init() != 0 || !OpenScreen()) {
+    initFailure = SdlReason();
+  }
+  if (!initFailure.empty()) {
     DestroyScreen();
     QuitLibraries();
     return -1;

@@ -42,8 +42,22 @@ int KitSdlBackBufferPixel(int x, int y);
 // Font file the current face name resolves to; empty if none.
 std::string KitSdlFontFile();
 
+// The player's choice of full screen (true) or a window (false). It wins
+// over the game's ChangeWindowMode from the moment it is made.
+void KitSdlSetFullscreen(bool fullscreen);
+// PNG file shown as the window's icon: read when the window opens, or at
+// once if it is open. One that cannot be read is warned about and skipped.
+void KitSdlSetWindowIcon(const std::string& path);
+// Why the last KitInit failed, in SDL's words; empty after a success.
+std::string KitSdlInitFailure();
+
 // ---- Shared by the kit's own source files only. ----
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+// One line on standard error: "kelvaran: warning: " and the text.
+void KitSdlWarn(const std::string& text);
 
 // Null unless KitInit has succeeded (and KitEnd not yet run).
 SDL_Renderer* KitSdlRenderer();
@@ -59,6 +73,11 @@ void KitSdlResetKeys();
 // Images: counts for the stats and release of everything at KitEnd.
 void KitSdlCountImages(KitSdlStats& stats);
 void KitSdlReleaseImages();
+// A PNG file's pixels, or null with the reason it cannot be drawn.
+SDL_Surface* KitSdlDecodePng(const std::string& path, std::string& reason);
+
+// The icon chosen by KitSdlSetWindowIcon, put on a window just opened.
+void KitSdlShowWindowIcon(SDL_Window* window);
 
 // Text: ageing of the cache at each flip, counts, release at KitEnd.
 void KitSdlAgeTextCache();
@@ -71,6 +90,7 @@ struct KitSdlFontLocation {
   std::string file;
   int index = 0;
 };
-// False when no installed font covers Japanese text.
+// False when no installed font can show even the Latin text. A font that
+// cannot show Japanese serves when no other can, with a warning.
 bool KitSdlFindFont(const std::string& face, KitSdlFontLocation& found);
 void KitSdlReleaseFonts();

@@ -1,6 +1,7 @@
 // Font lookup for the SDL2 kit: a face name such as "ＭＳ 明朝" becomes a
 // font file through fontconfig. Faces that are not installed give way to
-// the nearest installed face of the same style that can show Japanese.
+// the nearest installed face of the same style that can show Japanese;
+// failing that, to one that can at least show the numbers.
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -15,6 +16,11 @@ namespace {
 
 // Text the chosen font must be able to show in full.
 constexpr char JapaneseSample[] = "剣士魔法使い傭兵移動攻撃待機ターン終了";
+// What still reads without Japanese: the panels' figures, the "E" mark,
+// the damage and its call.
+constexpr char LatinSample[] = "HP ATK DEF E Critical!! 0123456789/";
+// The Debian package of the face the game was drawn with.
+constexpr const char* JapaneseFontPackage = "fonts-ipafont-mincho";
 
 struct FaceStyle {
   const char* word;
@@ -56,10 +62,10 @@ const char* GenericFamily(const std::string& face) {
   return DefaultGeneric;
 }
 
-std::vector<FcChar32> SampleCharacters() {
+std::vector<FcChar32> Characters(const std::string& text) {
   std::vector<FcChar32> characters;
-  const auto* next = reinterpret_cast<const FcChar8*>(JapaneseSample);
-  int left = static_cast<int>(sizeof JapaneseSample) - 1;
+  const auto* next = reinterpret_cast<const FcChar8*>(text.c_str());
+  int left = static_cast<int>(text.size());
   while (left > 0) {
     FcChar32 character = 0;
     int used = FcUtf8ToUcs4(next, &character, left);
@@ -101,11 +107,24 @@ FcPattern* FacePattern(const std::string& face) {
   return pattern;
 }
 
-bool Resolve(const std::string& face, KitSdlFontLocation& found) {
+KitSdlFontLocation LocationOf(FcPattern* font) {
+  KitSdlFontLocation location;
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
+    location.file = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(font, FC_INDEX, 0, &location.index);
+  }
+  return location;
+}
+
+// The best font for the face that shows Japanese, else the best that shows
+// the Latin sample (japanese then false), else none (an empty file).
+KitSdlFontLocation Resolve(const std::string& face, bool& japanese) {
+  japanese = false;
   if (search.config == nullptr) {
     search.config = FcInitLoadConfigAndFonts();
     if (search.config == nullptr) {
-      return false;
+      return {};
     }
   }
   FcPattern* pattern = FacePattern(face);
@@ -113,25 +132,26 @@ bool Resolve(const std::string& face, KitSdlFontLocation& found) {
   FcFontSet* fonts = FcFontSort(search.config, pattern, FcFalse, nullptr, &result);
   FcPatternDestroy(pattern);
   if (fonts == nullptr) {
-    return false;
+    return {};
   }
-  std::vector<FcChar32> sample = SampleCharacters();
-  bool ok = false;
-  for (int i = 0; i < fonts->nfont && !ok; ++i) {
+  std::vector<FcChar32> japaneseSample = Characters(JapaneseSample);
+  std::vector<FcChar32> latinSample = Characters(LatinSample);
+  KitSdlFontLocation latin;
+  KitSdlFontLocation found;
+  for (int i = 0; i < fonts->nfont && found.file.empty(); ++i) {
     FcPattern* font = fonts->fonts[i];
-    FcChar8* file = nullptr;
-    if (!IsScalable(font) || !CoversSample(font, sample) ||
-        FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) {
+    if (!IsScalable(font) || LocationOf(font).file.empty()) {
       continue;
     }
-    int index = 0;
-    FcPatternGetInteger(font, FC_INDEX, 0, &index);
-    found.file = reinterpret_cast<const char*>(file);
-    found.index = index;
-    ok = true;
+    if (CoversSample(font, japaneseSample)) {
+      found = LocationOf(font);
+      japanese = true;
+    } else if (latin.file.empty() && CoversSample(font, latinSample)) {
+      latin = LocationOf(font);
+    }
   }
   FcFontSetDestroy(fonts);
-  return ok;
+  return japanese ? found : latin;
 }
 
 }  // namespace
@@ -139,9 +159,14 @@ bool Resolve(const std::string& face, KitSdlFontLocation& found) {
 bool KitSdlFindFont(const std::string& face, KitSdlFontLocation& found) {
   auto cached = search.resolved.find(face);
   if (cached == search.resolved.end()) {
-    KitSdlFontLocation location;
-    if (!Resolve(face, location)) {
-      location = KitSdlFontLocation{};
+    bool japanese = false;
+    KitSdlFontLocation location = Resolve(face, japanese);
+    if (!japanese) {
+      KitSdlWarn(std::string(location.file.empty()
+                                 ? "no installed font can show the game's text"
+                                 : "no installed font can show Japanese, so names and menus "
+                                   "show as boxes") +
+                 "; install " + JapaneseFontPackage);
     }
     cached = search.resolved.emplace(face, location).first;
   }

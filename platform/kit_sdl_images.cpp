@@ -1,33 +1,20 @@
 // Images for the SDL2 kit: PNG files decoded once into shared textures,
 // handed out as handles that each name a whole image or one sheet cell.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <system_error>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
 
 namespace {
-
-// Larger sides are refused before decoding: no game picture is that big,
-// and a forged header must not make us allocate gigabytes.
-constexpr std::uint32_t MaxImageSide = 8192;
-// Signature, chunk length and "IHDR", then width and height.
-constexpr std::size_t PngHeaderBytes = 24;
-// Length, type and CRC around each chunk's data.
-constexpr std::size_t PngChunkOverhead = 12;
-// Room for the largest picture allowed, stored without compression.
-constexpr Sint64 MaxFileBytes = Sint64{MaxImageSide} * MaxImageSide * 4 + (Sint64{1} << 20);
-constexpr unsigned char PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 struct ImageFile {
   SDL_Texture* texture = nullptr;
@@ -50,71 +37,13 @@ struct ImageStore {
   ImageFiles files;
   std::unordered_map<int, ImageHandle> handles;
   int decodes = 0;
+  // Files already warned about: a picture loaded twice is reported once.
+  std::set<std::string> warned;
 };
 
 ImageStore images;
 // Never reset, not even by KitEnd, so a released handle stays invalid.
 int nextHandle = 0;
-
-std::uint32_t BigEndian32(const unsigned char* bytes) {
-  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
-         std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};
-}
-
-std::vector<unsigned char> ReadWholeFile(const std::string& path) {
-  std::vector<unsigned char> bytes;
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (file == nullptr) {
-    return bytes;
-  }
-  Sint64 size = SDL_RWsize(file);
-  if (size > 0 && size <= MaxFileBytes) {
-    bytes.resize(static_cast<std::size_t>(size));
-    if (SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size()) {
-      bytes.clear();
-    }
-  }
-  SDL_RWclose(file);
-  return bytes;
-}
-
-bool PngHeaderFits(const std::vector<unsigned char>& bytes) {
-  if (bytes.size() < PngHeaderBytes ||
-      std::memcmp(bytes.data(), PngSignature, sizeof PngSignature) != 0 ||
-      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
-    return false;
-  }
-  std::uint32_t width = BigEndian32(bytes.data() + 16);
-  std::uint32_t height = BigEndian32(bytes.data() + 20);
-  return width > 0 && height > 0 && width <= MaxImageSide && height <= MaxImageSide;
-}
-
-// SDL_image hands libpng whatever a short read leaves in its buffer, so a
-// cut-off file is refused here: every chunk must be whole up to IEND.
-bool PngChunksWhole(const std::vector<unsigned char>& bytes) {
-  std::size_t at = sizeof PngSignature;
-  while (bytes.size() - at >= PngChunkOverhead) {
-    std::size_t length = BigEndian32(bytes.data() + at);
-    if (length > bytes.size() - at - PngChunkOverhead) {
-      return false;
-    }
-    bool last = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
-    at += PngChunkOverhead + length;
-    if (last) {
-      return true;
-    }
-  }
-  return false;
-}
-
-SDL_Surface* DecodePng(const std::string& path) {
-  std::vector<unsigned char> bytes = ReadWholeFile(path);
-  if (!PngHeaderFits(bytes) || !PngChunksWhole(bytes)) {
-    return nullptr;
-  }
-  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  return memory != nullptr ? IMG_LoadTyped_RW(memory, 1, "PNG") : nullptr;
-}
 
 // One cache entry per file however it is spelt ("a/../b.png", "./b.png").
 std::string CacheKey(const char* path) {
@@ -154,6 +83,12 @@ void DropFileIfUnused(ImageFiles::iterator file) {
   }
 }
 
+void WarnOnce(const std::string& path, const std::string& reason) {
+  if (images.warned.insert(path).second) {
+    KitSdlWarn(path + ": " + reason);
+  }
+}
+
 ImageFiles::iterator OpenFile(const char* path) {
   SDL_Renderer* renderer = KitSdlRenderer();
   if (renderer == nullptr || path == nullptr) {
@@ -164,8 +99,10 @@ ImageFiles::iterator OpenFile(const char* path) {
   if (cached != images.files.end()) {
     return cached;
   }
-  SDL_Surface* surface = DecodePng(path);
+  std::string reason;
+  SDL_Surface* surface = KitSdlDecodePng(path, reason);
   if (surface == nullptr) {
+    WarnOnce(path, reason);
     return images.files.end();
   }
   ++images.decodes;
@@ -176,6 +113,7 @@ ImageFiles::iterator OpenFile(const char* path) {
   file.texture = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   if (file.texture == nullptr) {
+    WarnOnce(path, SDL_GetError());
     return images.files.end();
   }
   SDL_SetTextureScaleMode(file.texture, SDL_ScaleModeNearest);
@@ -234,6 +172,7 @@ void KitSdlReleaseImages() {
   }
   images.files.clear();
   images.handles.clear();
+  images.warned.clear();
 }
 
 int KitLoadImage(const char* path) {
@@ -259,6 +198,10 @@ int KitLoadImageSheet(const char* path, int count, int columns, int rows, int ce
   }
   if (std::int64_t{columns} * cellWidth > file->second.width ||
       std::int64_t{rows} * cellHeight > file->second.height) {
+    WarnOnce(path, std::to_string(file->second.width) + " x " +
+                       std::to_string(file->second.height) + " pixels, too small for " +
+                       std::to_string(columns) + " x " + std::to_string(rows) + " cells of " +
+                       std::to_string(cellWidth) + " x " + std::to_string(cellHeight));
     DropFileIfUnused(file);
     return -1;
   }

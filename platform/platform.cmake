@@ -6,8 +6,10 @@
 add_library(kit_sdl OBJECT
   platform/kit_sdl.cpp
   platform/kit_sdl_fonts.cpp
+  platform/kit_sdl_icon.cpp
   platform/kit_sdl_images.cpp
   platform/kit_sdl_keys.cpp
+  platform/kit_sdl_png.cpp
   platform/kit_sdl_sounds.cpp
   platform/kit_sdl_text.cpp
 )

@@ -25,6 +25,12 @@ cmake -S . -B build/test "${debugFlags[@]}" > /dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 
+# Installed as a player would: cmake --install and the .deb, from a release
+# build of the game and its data alone.
+cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr > /dev/null
+cmake --build build/package -j"$jobs" --target kelvaran game_data
+tests/install_test.sh build/package
+
 # The same suite under AddressSanitizer and UBSan; any report fails it.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,3 +1,61 @@
+// The program's entry: the command line, the data folder, the window's
+// settings, then the game.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/data_files.h"
+#include "platform/kit_sdl.h"
+#include "shell/command_line.h"
+#include "shell/data_folder.h"
 #include "shell/frame_loop.h"
 
-int main() { return RunGame(); }
+namespace {
+
+// A mistake on the command line, told apart from a failure to run.
+constexpr int UsageStatus = 2;
+
+bool EnterDataFolder(const std::string& chosen) {
+  DataPlaces places{chosen, ExecutableFolder(), KELVARAN_INSTALLED_DATA_DIR};
+  std::string problem;
+  std::filesystem::path folder = FindDataFolder(places, problem);
+  std::error_code error;
+  if (!folder.empty()) std::filesystem::current_path(folder, error);
+  if (folder.empty() || error) {
+    if (error) problem = "cannot enter " + folder.string() + ": " + error.message();
+    std::fprintf(stderr, "kelvaran: %s\n", problem.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine line;
+  std::string problem;
+  if (!ReadCommandLine(argc, argv, line, problem)) {
+    std::fprintf(stderr, "kelvaran: %s\n%s", problem.c_str(), CommandLineUsage().c_str());
+    return UsageStatus;
+  }
+  if (line.action == "help") {
+    std::fputs(CommandLineUsage().c_str(), stdout);
+    return 0;
+  }
+  if (line.action == "version") {
+    std::printf("kelvaran %s\n", KELVARAN_VERSION);
+    return 0;
+  }
+  // The game opens its files by relative paths, so it runs from its data.
+  if (!EnterDataFolder(line.dataDir)) return 1;
+  if (!line.window.empty()) KitSdlSetFullscreen(line.window == "fullscreen");
+  KitSdlSetWindowIcon(WindowIconPicture);
+  int status = RunGame();
+  std::string failure = KitSdlInitFailure();
+  if (!failure.empty()) {
+    std::fprintf(stderr, "kelvaran: cannot open the game's window: %s\n", failure.c_str());
+    return 1;
+  }
+  return status;
+}

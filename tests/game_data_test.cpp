@@ -14,6 +14,7 @@
 #include <iterator>
 #include <queue>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data_files.h"
@@ -131,6 +132,11 @@ Picture LoadPicture(const fs::path& path) {
 
 fs::path ImagePath(const char* name) { return DataDir() / name; }
 
+std::string ReadFileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // A picture added to the game's catalogue needs its layout rule here too.
 TEST(GameData, EveryPictureTheGameLoadsHasALayoutRule) {
   for (const char* picture : AllPictures) {
@@ -179,6 +185,28 @@ TEST(GameData, UnitSheetCellsHoldAFigureOnATransparentGround) {
       EXPECT_GT(solid, 150) << name << " cell " << cell;
     }
   }
+}
+
+// ---- icons ----
+
+// A rounded badge: clear in the corners, solid in the middle, at the size
+// its name promises; the window's icon is the largest of them.
+TEST(GameData, IconsAreBadgesOfTheirSize) {
+  for (const DesktopIconFile& icon : DesktopIcons) {
+    SCOPED_TRACE(icon.path);
+    const Picture pic = LoadPicture(DataDir() / icon.path);
+    ASSERT_EQ(pic.w, icon.size);
+    ASSERT_EQ(pic.h, icon.size);
+    const int last = icon.size - 1;
+    for (const auto& [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}}) {
+      EXPECT_EQ(pic.At(x, y).a, 0) << x << "," << y;
+    }
+    EXPECT_EQ(pic.At(icon.size / 2, icon.size / 2).a, 255);
+    EXPECT_EQ(pic.At(icon.size / 2, 1).a, 255);
+  }
+  const DesktopIconFile& largest = std::end(DesktopIcons)[-1];
+  EXPECT_EQ(ReadFileBytes(DataDir() / WindowIconPicture), ReadFileBytes(DataDir() / largest.path));
+  EXPECT_GT(ReadFileBytes(DataDir() / WindowIconPicture).size(), 0u);
 }
 
 // ---- battlefield ----
@@ -424,11 +452,6 @@ TEST(Battlefield, NoEnemyReachesASoldierEvenWithMovementSix) {
 
 // ---- determinism ----
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 TEST(Generator, DrawsIdenticalFilesEveryRun) {
   const char* gen = std::getenv("KELVARAN_GEN");
   if (gen == nullptr || *gen == '\0') {
@@ -450,10 +473,11 @@ TEST(Generator, DrawsIdenticalFilesEveryRun) {
       files.push_back(fs::relative(entry.path(), first));
     }
   }
-  EXPECT_GE(files.size(), std::size(Pictures) + 1);
+  // Every picture and icon the catalogue names, and the map.
+  EXPECT_GE(files.size(), std::size(Pictures) + std::size(DesktopIcons) + 2);
   for (const fs::path& rel : files) {
     ASSERT_TRUE(fs::exists(second / rel)) << rel;
-    EXPECT_TRUE(ReadBytes(first / rel) == ReadBytes(second / rel))
+    EXPECT_TRUE(ReadFileBytes(first / rel) == ReadFileBytes(second / rel))
         << rel << " differs between runs";
   }
   std::error_code ec;

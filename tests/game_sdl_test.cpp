@@ -1,5 +1,6 @@
 // The game on the real SDL kit (dummy video driver) with broken pictures:
-// every picture stays invisible and the battle plays on.
+// every picture stays invisible, each is named once on standard error, and
+// the battle plays on.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "core/input.h"
 #include "core/scene.h"
@@ -48,8 +52,20 @@ TEST(GameOnSdlKit, BrokenPicturesLeaveTheBattleRunning) {
     GameDir dir(OpenFieldMapText(), false);
     for (const char* picture : AllPictures) dir.WriteFile(picture, content);
     KitSdlSetPacing(false);
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(StartGame(3u));
+    std::string warned = testing::internal::GetCapturedStderr();
     EXPECT_EQ(KitSdlReadStats().liveImageHandles, 0);
+    std::set<std::string> pictures(std::begin(AllPictures), std::end(AllPictures));
+    std::istringstream lines(warned);
+    std::string line;
+    while (std::getline(lines, line)) {
+      const std::string prefix = "kelvaran: warning: ";
+      ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+      std::string path = line.substr(prefix.size(), line.find(": ", prefix.size()) - prefix.size());
+      EXPECT_EQ(pictures.erase(path), 1u) << "not a picture, or named twice: " << line;
+    }
+    EXPECT_TRUE(pictures.empty()) << pictures.size() << " pictures failed without a word";
     // Title, the free cursor, soldier 1's menu, its move choice, then the
     // system menu and a whole enemy phase.
     EXPECT_TRUE(Frames(2, {KeyZ}) && Frames(1, {}));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -629,6 +630,7 @@ TEST(KitSdlLifetime, FailedInitLeavesKitInert) {
   std::string saved = before != nullptr ? before : "";
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   EXPECT_EQ(KitInit(), -1);
+  EXPECT_NE(KitSdlInitFailure().find("no-such-driver"), std::string::npos) << KitSdlInitFailure();
   EXPECT_EQ(KitProcessMessages(), -1);
   EXPECT_EQ(KitFlip(), -1);
   EXPECT_EQ(KitClearScreen(), -1);
@@ -657,6 +659,7 @@ TEST(KitSdlLifetime, NoDisplayMeansNoInit) {
     EXPECT_NE(driver, "offscreen");
     EXPECT_NE(driver, "dummy");
   } else {
+    EXPECT_FALSE(KitSdlInitFailure().empty());
     EXPECT_EQ(KitProcessMessages(), -1);
     EXPECT_EQ(KitEnd(), -1);
   }
@@ -668,6 +671,7 @@ TEST(KitSdlLifetime, NoDisplayMeansNoInit) {
 TEST(KitSdlLifetime, InitAfterEndWorksAgain) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   ASSERT_EQ(KitInit(), 0);
+  EXPECT_EQ(KitSdlInitFailure(), "");
   EXPECT_EQ(KitInit(), 0);
   EXPECT_EQ(KitEnd(), 0);
   EXPECT_EQ(KitEnd(), -1);
@@ -675,6 +679,141 @@ TEST(KitSdlLifetime, InitAfterEndWorksAgain) {
   EXPECT_EQ(KitClearScreen(), 0);
   EXPECT_EQ(KitFlip(), 0);
   EXPECT_EQ(KitEnd(), 0);
+}
+
+// Each picture that cannot be drawn is named once on standard error, with
+// the reason, however often it is loaded.
+TEST_F(KitSdlTest, BadPicturesAreWarnedAboutOnceEach) {
+  std::string text = "this is not a picture\n";
+  std::vector<unsigned char> whole = ReadBytes(WriteSolidPng("whole.png", 16, 16, Red));
+  std::vector<unsigned char> half(whole.begin(), whole.begin() + whole.size() / 2);
+  struct Warned {
+    std::string path;
+    std::string reason;
+  };
+  const Warned cases[] = {
+      {(TempFolder() / "missing.png").string(), "no such file"},
+      {TempFolder().string(), "is a directory, not a file"},
+      {WriteBytes("text.png", {text.begin(), text.end()}), "not a PNG file"},
+      {WriteBytes("empty.png", {}), "empty file"},
+      {WriteBytes("half.png", half), "cut off before its end"},
+      {WriteBytes("no_pixels.png", PngHeaderClaiming(0, 10)), "a PNG file without pixels"},
+      {WriteBytes("huge.png", PngHeaderClaiming(100000, 100000)),
+       "larger than 8192 pixels on a side"},
+      {WriteBytes("bad_stream.png", WholePngClaiming(8, 8, {0x12, 0x34, 0x56, 0x78, 0x9A})),
+       "damaged PNG: "},
+  };
+  for (const Warned& c : cases) {
+    testing::internal::CaptureStderr();
+    int handles[2];
+    EXPECT_EQ(KitLoadImage(c.path.c_str()), KitInvalidHandle);
+    EXPECT_EQ(KitLoadImageSheet(c.path.c_str(), 2, 2, 1, 1, 1, handles), -1);
+    EXPECT_EQ(KitLoadImage(c.path.c_str()), KitInvalidHandle);
+    std::string warned = testing::internal::GetCapturedStderr();
+    std::string line = "kelvaran: warning: " + c.path + ": " + c.reason;
+    EXPECT_EQ(warned.substr(0, line.size()), line);
+    EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
+  }
+  std::string small = WriteSolidPng("small_sheet.png", 8, 8, Red);
+  testing::internal::CaptureStderr();
+  int handles[4];
+  EXPECT_EQ(KitLoadImageSheet(small.c_str(), 4, 2, 2, 5, 5, handles), -1);
+  EXPECT_GE(KitLoadImage(small.c_str()), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "kelvaran: warning: " + small + ": 8 x 8 pixels, too small for 2 x 2 cells of 5 x 5\n");
+}
+
+TEST_F(KitSdlTest, GoodPicturesAndIconsLoadWithoutAWord) {
+  std::string good = WriteSolidPng("quiet.png", 16, 16, Green);
+  testing::internal::CaptureStderr();
+  EXPECT_GE(KitLoadImage(good.c_str()), 0);
+  KitSdlSetWindowIcon(good);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  // An icon that cannot be read leaves the window as it was, with a word.
+  std::string missing = (TempFolder() / "no_icon.png").string();
+  testing::internal::CaptureStderr();
+  KitSdlSetWindowIcon(missing);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "kelvaran: warning: " + missing + ": no such file\n");
+  KitSdlSetWindowIcon("");
+}
+
+// Runs the kit with fontconfig limited to the given font folder.
+struct FontsLimitedTo {
+  std::string config = (TempFolder() / "fonts.conf").string();
+  explicit FontsLimitedTo(const fs::path& folder) {
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << folder.string()
+                          << "</dir><cachedir>" << (TempFolder() / "font-cache").string()
+                          << "</cachedir></fontconfig>\n";
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+  }
+  ~FontsLimitedTo() { unsetenv("FONTCONFIG_FILE"); }
+};
+
+TEST_F(KitSdlTest, WithoutAJapaneseFontTheNumbersStillShow) {
+  const fs::path latinFonts = "/usr/share/fonts/truetype/dejavu";
+  if (!fs::exists(latinFonts / "DejaVuSans.ttf")) {
+    GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  }
+  // The kit reads fontconfig's settings afresh after KitEnd.
+  KitEnd();
+  FontsLimitedTo limit(latinFonts);
+  ASSERT_EQ(KitInit(), 0);
+  KitSdlSetPacing(false);
+  ASSERT_EQ(KitSetDrawTargetBack(KitBackBuffer), 0);
+  KitSetFontType(KitFontAntialiasEdge);
+  KitSetFontFace("ＭＳ 明朝", KitDefaultCharset);
+  KitSetFontSize(20);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(KitDrawTextF(10, 10, KitColour(255, 255, 255), "HP %d/%d", 55, 55), 0);
+  EXPECT_EQ(KitDrawText(10, 40, "剣士", KitColour(255, 255, 255), KitColour(0, 0, 0)), 0);
+  std::string warned = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(warned,
+            "kelvaran: warning: no installed font can show Japanese, so names and menus show as "
+            "boxes; install fonts-ipafont-mincho\n");
+  EXPECT_EQ(KitSdlFontFile().rfind(latinFonts.string(), 0), 0u) << KitSdlFontFile();
+  EXPECT_GT(CountPixels(8, 8, 100, 26, [](int p) { return p == White; }), 20);
+}
+
+TEST_F(KitSdlTest, WithoutAnyFontTextIsSkippedWithAWarning) {
+  KitEnd();
+  fs::create_directories(TempFolder() / "no-fonts");
+  FontsLimitedTo limit(TempFolder() / "no-fonts");
+  ASSERT_EQ(KitInit(), 0);
+  ASSERT_EQ(KitSetDrawTargetBack(KitBackBuffer), 0);
+  KitSetFontFace("ＭＳ 明朝", KitDefaultCharset);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(KitDrawText(10, 10, "HP 55/55", KitColour(255, 255, 255), 0), -1);
+  EXPECT_EQ(KitDrawText(10, 10, "HP 55/55", KitColour(255, 255, 255), 0), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "kelvaran: warning: no installed font can show the game's text; install "
+            "fonts-ipafont-mincho\n");
+  EXPECT_EQ(Pixel(12, 15), Black);
+}
+
+// The player's choice of full screen outweighs the game's request for a
+// window, before the window opens and after.
+TEST(KitSdlWindow, PlayersChoiceOfFullScreenWins) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  auto fullscreen = [] {
+    SDL_Window* window = SDL_RenderGetWindow(KitSdlRenderer());
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+  };
+  KitSdlSetFullscreen(true);
+  ChangeWindowMode(1);
+  ASSERT_EQ(KitInit(), 0);
+  EXPECT_TRUE(fullscreen());
+  EXPECT_EQ(ChangeWindowMode(1), 0);
+  EXPECT_TRUE(fullscreen());
+  KitSdlSetFullscreen(false);
+  EXPECT_FALSE(fullscreen());
+  EXPECT_EQ(ChangeWindowMode(0), 0);
+  EXPECT_FALSE(fullscreen());
+  KitEnd();
+  ASSERT_EQ(KitInit(), 0);
+  EXPECT_FALSE(fullscreen());
+  KitEnd();
 }
 
 }  // namespace

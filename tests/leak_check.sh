@@ -101,18 +101,6 @@ WaitForPicture() {
   return 1
 }
 
-WaitForExit() {
-  local deadline=$((SECONDS + $1))
-  while kill -0 "$gamePid" 2>/dev/null; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-  wait "$gamePid"
-  status=$?
-  gamePid=""
-  return 0
-}
-
 Key() {
   xdotool keydown "$1" sleep 0.1 keyup "$1"
 }
@@ -126,8 +114,7 @@ PlayStartAndQuit() {
     >"$work/$label.log" 2>&1 &
   gamePid=$!
   local window
-  window=$(timeout "$WindowWaitSeconds" xdotool search --sync --name '^Kelvaran$' 2>/dev/null |
-    head -n 1)
+  window=$(FindGameWindow "$WindowWaitSeconds")
   if [[ -z "$window" ]]; then
     Fail "$label: no window within ${WindowWaitSeconds} s"
     return 1

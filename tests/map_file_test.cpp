@@ -64,8 +64,10 @@ bool Read(const std::string& text, BattleMap& map, std::string& error) {
   return ReadMapFile(in, "txt/map02.txt", map, error);
 }
 
-TEST(MapFile, SizeLineSeparators) {
-  for (const char* sizeLine : {"25,24", "25 24", "25, 24", "25.9,24.2"}) {
+TEST(MapFile, SizeLineSeparatorsAndAByteOrderMark) {
+  for (const char* sizeLine : {"25,24", "25 24", "25, 24", "25.9,24.2",
+                               "\xEF\xBB\xBF"
+                               "25,24"}) {
     BattleMap map;
     std::string error;
     ASSERT_TRUE(Read(std::string(sizeLine) + "\n" + RowLines(25, 24), map, error)) << error;
@@ -128,34 +130,44 @@ TEST(MapFile, ExtraNumbersAndLinesAreIgnored) {
 struct RefusalCase {
   const char* name;
   std::string text;
-  const char* message;
+  std::string message;
 };
 
 TEST(MapFile, RefusesInputOutsideTheFormat) {
+  const std::string OutOfRange =
+      " is outside the allowed range: at least 20 x 15, at most 1000 on a side";
   const RefusalCase cases[] = {
       {"empty file", "", "txt/map02.txt:1: no size line"},
       {"no row line", "25,24\n", "txt/map02.txt:2: no row line"},
-      {"zero width", "0,24\n" + RowLines(1, 24), "txt/map02.txt:1: size 0 x 24 is outside 1..1000"},
-      {"negative height", "25,-3\n", "txt/map02.txt:1: size 25 x -3 is outside 1..1000"},
-      {"letters for a size", "a,b\n", "txt/map02.txt:1: size 0 x 0 is outside 1..1000"},
+      {"zero width", "0,24\n" + RowLines(1, 24), "txt/map02.txt:1: size 0 x 24" + OutOfRange},
+      {"negative height", "25,-3\n", "txt/map02.txt:1: size 25 x -3" + OutOfRange},
+      {"letters for a size", "a,b\n", "txt/map02.txt:1: size 0 x 0" + OutOfRange},
       {"absurd width", "1001,24\n" + RowLines(1001, 1),
-       "txt/map02.txt:1: size 1001 x 24 is outside 1..1000"},
-      {"huge height", "25,1e9\n", "txt/map02.txt:1: size 25 x 1000000000 is outside 1..1000"},
+       "txt/map02.txt:1: size 1001 x 24" + OutOfRange},
+      {"huge height", "25,1e9\n", "txt/map02.txt:1: size 25 x 1000000000" + OutOfRange},
       {"narrower than the view", "19,15\n" + RowLines(19, 15),
-       "txt/map02.txt:1: size 19 x 15 is smaller than the 20 x 15 view"},
+       "txt/map02.txt:1: size 19 x 15" + OutOfRange},
       {"lower than the view", "20,14\n" + RowLines(20, 14),
-       "txt/map02.txt:1: size 20 x 14 is smaller than the 20 x 15 view"},
+       "txt/map02.txt:1: size 20 x 14" + OutOfRange},
+      // A mark anywhere but before the size is no mark.
+      {"a doubled byte-order mark",
+       "\xEF\xBB\xBF\xEF\xBB\xBF"
+       "25,24\n",
+       "txt/map02.txt:1: size 0 x 0" + OutOfRange},
       {"a zero cost",
        "20,15\n" + RowLines(20, 3) + "1,1,0" + RowLines(17, 1).substr(1) + RowLines(20, 11),
-       "txt/map02.txt:5: movement cost 0 in column 2 is below 1"},
+       "txt/map02.txt:5: movement cost 0 in column 3 is below 1"},
       {"a negative cost", "20,15\n-2" + RowLines(19, 1).substr(1) + "," + RowLines(20, 14),
-       "txt/map02.txt:2: movement cost -2 in column 0 is below 1"},
+       "txt/map02.txt:2: movement cost -2 in column 1 is below 1"},
       {"a letter for a cost", "20,15\n1,x" + RowLines(18, 1).substr(1) + RowLines(20, 14),
-       "txt/map02.txt:2: movement cost 0 in column 1 is below 1"},
+       "txt/map02.txt:2: movement cost 0 in column 2 is below 1"},
       {"a short row", "20,15\n1,1,1\n" + RowLines(20, 14),
-       "txt/map02.txt:2: movement cost 0 in column 3 is below 1"},
+       "txt/map02.txt:2: movement cost 0 in column 4 is below 1"},
       {"a short repeated row", "20,15\n" + RowLines(20, 3) + "1,1\n",
-       "txt/map02.txt:5: movement cost 0 in column 2 is below 1"},
+       "txt/map02.txt:5: movement cost 0 in column 3 is below 1"},
+      {"a cost in the last column",
+       "20,15\n" + RowLines(19, 1).substr(0, 37) + ",0\n" + RowLines(20, 14),
+       "txt/map02.txt:2: movement cost 0 in column 20 is below 1"},
   };
   for (const RefusalCase& c : cases) {
     BattleMap map;
@@ -170,6 +182,14 @@ TEST(MapFileDeathTest, MissingMapEndsTheProgramWithStatusOne) {
   dir.Remove("txt/map02.txt");
   EXPECT_EXIT(LoadBattleMap(), testing::ExitedWithCode(1),
               "kelvaran: txt/map02.txt: cannot open: No such file or directory");
+}
+
+TEST(MapFileDeathTest, FolderInPlaceOfTheMapIsReportedAsSuch) {
+  GameDir dir;
+  dir.Remove("txt/map02.txt");
+  std::filesystem::create_directory(dir.root / "txt/map02.txt");
+  EXPECT_EXIT(LoadBattleMap(), testing::ExitedWithCode(1),
+              "kelvaran: txt/map02.txt: is a directory, not a file");
 }
 
 TEST(MapFileDeathTest, MalformedMapEndsTheProgramWithStatusOne) {

@@ -28,44 +28,51 @@ if [[ -z "$data" || ! -d "$data/image" || ! -d "$data/txt" ]]; then
   echo "FAIL: $2 does not hold image/ and txt/"
   exit 1
 fi
-RequireTools Xvfb xdotool import convert timeout
+RequireTools Xvfb xdotool import convert timeout xprop openbox
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/window_test.XXXXXX")
 
 StartXServer
 
-# Starts the game in a fresh copy of the data, optionally minus one file.
+# Starts the game in a fresh copy of the data, optionally minus one file,
+# with any further arguments on its command line.
 StartGame() {
   local name=$1 without=${2:-}
+  shift 2
   local folder="$work/$name"
   mkdir -p "$folder"
   cp -R "$data/." "$folder/"
   if [[ -n "$without" ]]; then
     rm -f "$folder/$without"
   fi
-  (cd "$folder" && exec timeout -k 2 "$GameLimitSeconds" "$binary") \
+  (cd "$folder" && exec timeout -k 2 "$GameLimitSeconds" "$binary" "$@") \
     >"$work/$name.log" 2>&1 &
   gamePid=$!
 }
 
-# Waits up to $1 seconds for the game to end; its status goes to $status.
-WaitForExit() {
-  local limit=$1
-  local deadline
-  deadline=$(awk -v now="$(date +%s.%N)" -v limit="$limit" \
-    'BEGIN { printf "%.3f", now + limit }')
-  status=""
-  while kill -0 "$gamePid" 2>/dev/null; do
-    if awk -v now="$(date +%s.%N)" -v end="$deadline" \
-      'BEGIN { exit !(now > end) }'; then
-      return 1
-    fi
-    sleep 0.05
-  done
-  wait "$gamePid"
-  status=$?
-  gamePid=""
-  return 0
+# Starts the game from / with these arguments: it finds its data itself.
+StartGameFromRoot() {
+  local name=$1
+  shift
+  (cd / && exec timeout -k 2 "$GameLimitSeconds" "$binary" "$@") >"$work/$name.log" 2>&1 &
+  gamePid=$!
+}
+
+# Focuses the window and presses Escape; checks the game then ends with 0.
+QuitWithEscape() {
+  local label=$1 window=$2
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
+  sleep 0.3
+  xdotool keydown Escape sleep 0.1 keyup Escape
+  if ! WaitForExit "$QuitWaitSeconds"; then
+    Fail "$label: still running ${QuitWaitSeconds} s after Escape"
+    ShowLog "$label"
+  elif [[ "$status" -eq 0 ]]; then
+    Pass "$label: Escape ends the game with status 0"
+  else
+    Fail "$label: Escape, and the game exited with status $status, not 0"
+    ShowLog "$label"
+  fi
 }
 
 ShowLog() {
@@ -81,12 +88,18 @@ ShotSpread() {
     info: 2>/dev/null || echo 0
 }
 
-# --- A normal run: the window, its title screen, Z then Escape. ---
-StartGame play
-window=$(timeout "$WindowWaitSeconds" \
-  xdotool search --sync --name '^Kelvaran$' 2>/dev/null | head -n 1)
+# --- A normal run: the window, its icon, its title screen, Z then Escape. ---
+StartGame play ""
+window=$(FindGameWindow "$WindowWaitSeconds")
 if [[ -n "$window" ]]; then
   Pass "a window captioned Kelvaran appears"
+  # The first two numbers of the property are the icon's width and height.
+  icon=$(xprop -id "$window" -len 16 -f _NET_WM_ICON 32c _NET_WM_ICON 2>/dev/null)
+  if [[ "$icon" == *"= 256, 256"* ]]; then
+    Pass "the window shows the 256 x 256 icon"
+  else
+    Fail "the window has no 256 x 256 icon: $icon"
+  fi
 else
   Fail "no window captioned Kelvaran within ${WindowWaitSeconds} s"
   ShowLog play
@@ -133,18 +146,91 @@ else
 fi
 StopGame
 
-# --- A run with a map missing must stop at once with status 1. ---
-StartGame missing_map txt/map02.txt
+# --- A data folder with the map missing must stop at once with status 1. ---
+StartGame missing_map txt/map02.txt --data-dir "$work/missing_map"
 if ! WaitForExit "$MissingMapWaitSeconds"; then
   Fail "without txt/map02.txt still running after ${MissingMapWaitSeconds} s"
   ShowLog missing_map
-elif [[ "$status" -eq 1 ]]; then
-  Pass "without txt/map02.txt the game exits with status 1"
+elif [[ "$status" -eq 1 ]] && grep -q "^kelvaran: cannot find the game's data" "$work/missing_map.log"; then
+  Pass "without txt/map02.txt the game says so and exits with status 1"
 else
-  Fail "without txt/map02.txt the game exited with status $status, not 1"
+  Fail "without txt/map02.txt the game exited with status $status and no word, not 1"
   ShowLog missing_map
 fi
 StopGame
+
+# --- Started from /, the game finds the data beside its binary. ---
+StartGameFromRoot from_root
+window=$(FindGameWindow "$WindowWaitSeconds")
+if [[ -n "$window" ]]; then
+  Pass "started from /, a window appears"
+  QuitWithEscape from_root "$window"
+else
+  Fail "started from /, no window within ${WindowWaitSeconds} s"
+  ShowLog from_root
+fi
+StopGame
+
+# --- Without a Japanese font the game warns, names the package, and plays. ---
+latinFonts=/usr/share/fonts/truetype/dejavu
+if [[ -d "$latinFonts" ]]; then
+  printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+    "$latinFonts" "$work/font-cache" >"$work/latin-fonts.conf"
+  FONTCONFIG_FILE="$work/latin-fonts.conf" StartGameFromRoot latin_fonts
+  window=$(FindGameWindow "$WindowWaitSeconds")
+  if [[ -n "$window" ]]; then
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
+    sleep 0.3
+    # The first text is soldier 1's panel, shown with the cursor on it.
+    for key in z Right Right Down; do
+      xdotool keydown "$key" sleep 0.1 keyup "$key"
+      sleep 0.2
+    done
+    sleep 0.5
+    import -window "$window" "$work/latin_fonts.png" 2>/dev/null
+    if grep -q "^kelvaran: warning: .*install fonts-ipafont-mincho$" "$work/latin_fonts.log"; then
+      Pass "without a Japanese font: one warning naming fonts-ipafont-mincho"
+    else
+      Fail "without a Japanese font: no warning naming fonts-ipafont-mincho"
+      ShowLog latin_fonts
+    fi
+    QuitWithEscape latin_fonts "$window"
+  else
+    Fail "without a Japanese font, no window within ${WindowWaitSeconds} s"
+    ShowLog latin_fonts
+  fi
+  StopGame
+else
+  echo "SKIP: no $latinFonts, the font fallback not checked"
+fi
+
+# --- Full screen, as the player asked, under a window manager. ---
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openboxPid=$!
+sleep 0.5
+StartGameFromRoot fullscreen --fullscreen
+window=$(FindGameWindow "$WindowWaitSeconds")
+screen=$(xdotool getdisplaygeometry 2>/dev/null)
+if [[ -z "$window" ]]; then
+  Fail "--fullscreen: no window within ${WindowWaitSeconds} s"
+  ShowLog fullscreen
+else
+  geometry=""
+  for _ in $(seq 20); do
+    geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry/ { print $2 }')
+    [[ "$geometry" == "${screen/ /x}" ]] && break
+    sleep 0.25
+  done
+  if [[ "$geometry" == "${screen/ /x}" ]]; then
+    Pass "--fullscreen: the window covers the whole ${geometry} screen"
+  else
+    Fail "--fullscreen: the window is ${geometry}, the screen ${screen/ /x}"
+  fi
+  QuitWithEscape fullscreen "$window"
+fi
+StopGame
+kill "$openboxPid" 2>/dev/null
+wait "$openboxPid" 2>/dev/null
 
 if [[ "$failures" -gt 0 ]]; then
   echo "window_test: $failures check(s) failed"

@@ -49,6 +49,33 @@ RequireTools() {
   done
 }
 
+# The game's window id, waiting up to $1 seconds for it to map; empty if
+# none came.
+FindGameWindow() {
+  timeout "$1" xdotool search --sync --name '^Kelvaran$' 2>/dev/null | head -n 1
+}
+
+# Waits up to $1 seconds (fractions allowed) for the game to end; its
+# status goes to $status. False if it is still running then.
+WaitForExit() {
+  local limit=$1
+  local deadline
+  deadline=$(awk -v now="$(date +%s.%N)" -v limit="$limit" \
+    'BEGIN { printf "%.3f", now + limit }')
+  status=""
+  while kill -0 "$gamePid" 2>/dev/null; do
+    if awk -v now="$(date +%s.%N)" -v end="$deadline" \
+      'BEGIN { exit !(now > end) }'; then
+      return 1
+    fi
+    sleep 0.05
+  done
+  wait "$gamePid"
+  status=$?
+  gamePid=""
+  return 0
+}
+
 # Starts Xvfb on a display it picks itself (-displayfd) and exports DISPLAY.
 # Needs $work.
 StartXServer() {

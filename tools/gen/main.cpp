@@ -4,7 +4,9 @@
 //   OUTDIR/txt/map02.txt    movement costs, 25 x 24 squares, from the terrain grid in terrain.cpp
 //   OUTDIR/image/map02.png  the same battlefield painted at 32 x 32 pixels per square
 //   OUTDIR/image/*.png      unit sheets, cursors, reach tints, menu and status panels, gauge,
-//                           arrow, attack and magic effects, turn banners, endings, title
+//                           arrow, attack and magic effects, turn banners, endings, title,
+//                           the window's icon
+//   OUTDIR/icons/*.png      the desktop icons, 16 to 256 pixels square
 //
 // Nothing here reads the clock or an unseeded random source: the same sources always
 // produce byte-identical files.
@@ -24,6 +26,7 @@
 #include "tools/gen/banner_art.h"
 #include "tools/gen/canvas.h"
 #include "tools/gen/effect_art.h"
+#include "tools/gen/icon_art.h"
 #include "tools/gen/map_art.h"
 #include "tools/gen/terrain.h"
 #include "tools/gen/title_art.h"
@@ -34,9 +37,9 @@ namespace {
 
 constexpr const char* Usage =
     "usage: kelvaran-gen OUTDIR\n"
-    "Draws every picture of the game into OUTDIR/image and writes the\n"
-    "battlefield to OUTDIR/txt/map02.txt. The same sources always give\n"
-    "byte-identical files.\n";
+    "Draws every picture of the game into OUTDIR/image, its desktop icons\n"
+    "into OUTDIR/icons, and writes the battlefield to OUTDIR/txt/map02.txt.\n"
+    "The same sources always give byte-identical files.\n";
 
 struct Output {
   // Path below OUTDIR, from the game's catalogue.
@@ -74,24 +77,32 @@ std::vector<Output> DrawPictures() {
   outputs.push_back({GameOverPicture, MakeBanner(BannerKind::GameOver)});
   outputs.push_back({GameClearPicture, MakeBanner(BannerKind::GameClear)});
   outputs.push_back({TitlePicture, MakeTitle()});
+  for (const DesktopIconFile& icon : DesktopIcons) {
+    outputs.push_back({icon.path, MakeIcon(icon.size)});
+  }
+  outputs.push_back({WindowIconPicture, MakeIcon(std::end(DesktopIcons)[-1].size)});
   return outputs;
 }
 
-// Every picture the game loads is drawn, and nothing it does not load.
+// Every picture the catalogue names is drawn, and nothing it does not name.
 std::string CatalogueProblem(const std::vector<Output>& outputs) {
   std::set<std::string> drawn;
   for (const Output& o : outputs) {
     drawn.insert(o.path);
   }
-  std::set<std::string> loaded(std::begin(AllPictures), std::end(AllPictures));
-  for (const std::string& path : loaded) {
+  std::set<std::string> named(std::begin(AllPictures), std::end(AllPictures));
+  named.insert(WindowIconPicture);
+  for (const DesktopIconFile& icon : DesktopIcons) {
+    named.insert(icon.path);
+  }
+  for (const std::string& path : named) {
     if (drawn.count(path) == 0) {
       return "no drawing for " + path;
     }
   }
   for (const std::string& path : drawn) {
-    if (loaded.count(path) == 0) {
-      return path + " is drawn but the game never loads it";
+    if (named.count(path) == 0) {
+      return path + " is drawn but the catalogue does not name it";
     }
   }
   return {};
@@ -122,8 +133,11 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = argv[1];
   std::error_code ec;
-  std::filesystem::create_directories(root / "image", ec);
-  std::filesystem::create_directories(root / "txt", ec);
+  for (const char* folder : {"image", "txt", "icons"}) {
+    if (!ec) {
+      std::filesystem::create_directories(root / folder, ec);
+    }
+  }
   if (ec) {
     std::fprintf(stderr, "kelvaran-gen: cannot create folders in %s: %s\n", root.c_str(),
                  ec.message().c_str());

@@ -1,0 +1,35 @@
+// The window's icon for the SDL2 kit: a PNG named by the program, put on
+// the window when it opens.
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "platform/kit_sdl.h"
+
+namespace {
+
+std::string iconPath;
+
+}  // namespace
+
+void KitSdlShowWindowIcon(SDL_Window* window) {
+  if (window == nullptr || iconPath.empty()) {
+    return;
+  }
+  std::string reason;
+  SDL_Surface* icon = KitSdlDecodePng(iconPath, reason);
+  if (icon == nullptr) {
+    KitSdlWarn(iconPath + ": " + reason);
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+void KitSdlSetWindowIcon(const std::string& path) {
+  iconPath = path;
+  SDL_Renderer* renderer = KitSdlRenderer();
+  if (renderer != nullptr) {
+    KitSdlShowWindowIcon(SDL_RenderGetWindow(renderer));
+  }
+}

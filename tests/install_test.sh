@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# Installs the game as a player would, and starts it as from a desktop menu:
+#  1. `cmake --install` into a scratch prefix: the tree, the desktop entry
+#     and the store entry (desktop-file-validate, appstreamcli), and the
+#     installed game started from / under Xvfb, quit with Escape;
+#  2. `cpack -G DEB`: the package's name, fields and files, then the
+#     package unpacked anywhere with dpkg-deb -x and started the same way.
+#   usage: install_test.sh BUILD
+# BUILD is a configured build with kelvaran and game_data built (a release
+# build for /usr, as a package is made). Prints one PASS/FAIL line per check.
+set -u
+
+readonly WindowWaitSeconds=15
+readonly QuitWaitSeconds=5
+readonly GameLimitSeconds=60
+readonly IconSizes=(16 32 48 64 128 256)
+
+source "$(dirname "$0")/x_session.sh"
+
+if [[ $# -ne 1 ]]; then
+  echo "usage: $0 BUILD" >&2
+  exit 2
+fi
+build=$(realpath -e "$1" 2>/dev/null) || build=""
+if [[ -z "$build" || ! -x "$build/kelvaran" || ! -f "$build/txt/map02.txt" ]]; then
+  echo "FAIL: $1 holds no built kelvaran and game data"
+  exit 1
+fi
+RequireTools Xvfb xdotool timeout cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate \
+  appstreamcli identify
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/install_test.XXXXXX")
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+
+ShowLog() {
+  sed 's/^/    | /' "$1" | tail -n 20
+}
+
+# The files a tree holds below ROOT, one relative path a line, sorted.
+ListTree() {
+  (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+}
+
+# The files an install must hold, below its prefix, for application ID.
+ExpectedTree() {
+  local id=$1 picture size
+  {
+    echo bin/kelvaran
+    echo share/kelvaran/txt/map02.txt
+    for picture in "$build"/image/*.png; do
+      echo "share/kelvaran/image/$(basename "$picture")"
+    done
+    echo "share/applications/$id.desktop"
+    echo "share/metainfo/$id.metainfo.xml"
+    for size in "${IconSizes[@]}"; do
+      echo "share/icons/hicolor/${size}x${size}/apps/$id.png"
+    done
+  } | LC_ALL=C sort
+}
+
+# Checks an installed tree below PREFIX: its files, the data as the
+# generator drew it, the icons' sizes, and the two desktop files.
+CheckTree() {
+  local label=$1 prefix=$2
+  local desktop=("$prefix"/share/applications/*.desktop)
+  if [[ ${#desktop[@]} -ne 1 || ! -f "${desktop[0]}" ]]; then
+    Fail "$label: not exactly one desktop entry in share/applications"
+    return
+  fi
+  local id
+  id=$(basename "${desktop[0]}" .desktop)
+  if [[ "$id" =~ ^[a-z0-9]+(\.[a-z0-9_-]+){2,}$ ]]; then
+    Pass "$label: application id $id, in reverse-domain form"
+  else
+    Fail "$label: application id $id is not in reverse-domain form"
+  fi
+  if diff <(ExpectedTree "$id") <(ListTree "$prefix") >"$work/tree.diff"; then
+    Pass "$label: the tree holds the game, its data, the entries and the icons, nothing else"
+  else
+    Fail "$label: the tree differs from what an install holds (< expected, > found)"
+    ShowLog "$work/tree.diff"
+  fi
+  local differing=0 file
+  for file in txt/map02.txt "$build"/image/*.png; do
+    file=${file#"$build"/}
+    cmp -s "$build/$file" "$prefix/share/kelvaran/$file" || differing=$((differing + 1))
+  done
+  if [[ "$differing" -eq 0 ]]; then
+    Pass "$label: the data is the generator's, byte for byte"
+  else
+    Fail "$label: $differing data files differ from the generator's"
+  fi
+  local size wrong=""
+  for size in "${IconSizes[@]}"; do
+    local icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
+    [[ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" == "${size}x${size}" ]] ||
+      wrong+=" $size"
+  done
+  if [[ -z "$wrong" ]]; then
+    Pass "$label: each icon is a PNG of its size"
+  else
+    Fail "$label: icons of the wrong size or no PNG:$wrong"
+  fi
+  local entry="${desktop[0]}" metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+  if desktop-file-validate "$entry" >"$work/desktop.log" 2>&1; then
+    Pass "$label: desktop-file-validate passes"
+  else
+    Fail "$label: desktop-file-validate"
+    ShowLog "$work/desktop.log"
+  fi
+  local line missing=""
+  for line in "Exec=kelvaran" "Icon=$id" "Categories=Game;StrategyGame;" "Name=Kelvaran"; do
+    grep -qxF "$line" "$entry" || missing+=" $line"
+  done
+  grep -q '^Name\[ja\]=' "$entry" || missing+=" Name[ja]"
+  if [[ -z "$missing" ]]; then
+    Pass "$label: the entry runs kelvaran, shows the icon, in Game;StrategyGame;"
+  else
+    Fail "$label: the desktop entry lacks:$missing"
+  fi
+  if appstreamcli validate --no-net "$metainfo" >"$work/metainfo.log" 2>&1; then
+    Pass "$label: appstreamcli validate --no-net passes"
+  else
+    Fail "$label: appstreamcli validate --no-net"
+    ShowLog "$work/metainfo.log"
+  fi
+  missing=""
+  for line in "<id>$id</id>" "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
+    "<release version=\"$version\"" '<content_rating type="oars-1.1">' "<screenshot"; do
+    grep -qF "$line" "$metainfo" || missing+=" $line"
+  done
+  if [[ -z "$missing" ]]; then
+    Pass "$label: the store entry names the id, the launcher, release $version, a rating"
+  else
+    Fail "$label: the store entry lacks:$missing"
+  fi
+}
+
+# Starts BINARY from / with no arguments, as a menu would, waits for its
+# window, and quits it with Escape.
+CheckStarts() {
+  local label=$1 binary=$2
+  (cd / && exec timeout -k 2 "$GameLimitSeconds" "$binary") >"$work/game.log" 2>&1 &
+  gamePid=$!
+  local window
+  window=$(FindGameWindow "$WindowWaitSeconds")
+  if [[ -z "$window" ]]; then
+    Fail "$label: started from /, no window within ${WindowWaitSeconds} s"
+    StopGame
+    ShowLog "$work/game.log"
+    return
+  fi
+  Pass "$label: started from /, its window appears"
+  sleep 0.5
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
+  sleep 0.3
+  xdotool keydown Escape sleep 0.1 keyup Escape
+  if ! WaitForExit "$QuitWaitSeconds"; then
+    Fail "$label: still running ${QuitWaitSeconds} s after Escape"
+    StopGame
+    return
+  fi
+  if [[ "$status" -eq 0 && ! -s "$work/game.log" ]]; then
+    Pass "$label: Escape ends it with status 0, nothing on the terminal"
+  else
+    Fail "$label: Escape ended it with status $status"
+    ShowLog "$work/game.log"
+  fi
+}
+
+StartXServer
+
+# --- 1. cmake --install into a scratch prefix. ---
+prefix="$work/prefix"
+if cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+  Pass "cmake --install into a scratch prefix"
+  CheckTree "install" "$prefix"
+  CheckStarts "installed game" "$prefix/bin/kelvaran"
+else
+  Fail "cmake --install"
+  ShowLog "$work/install.log"
+fi
+
+# --- 2. The .deb, unpacked anywhere. ---
+arch=$(dpkg --print-architecture)
+deb="$work/package/kelvaran_${version}_${arch}.deb"
+if (cd "$build" && cpack -G DEB -B "$work/package") >"$work/cpack.log" 2>&1 && [[ -f "$deb" ]]; then
+  Pass "cpack -G DEB makes $(basename "$deb")"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  if [[ "$depends" == *fonts-ipafont-mincho* && "$depends" == *libsdl2-2.0-0* &&
+    "$depends" == *libsdl2-image* && "$depends" == *libsdl2-ttf* && "$depends" == *libc6* ]]; then
+    Pass "the package depends on the font and on the libraries shlibdeps found: $depends"
+  else
+    Fail "the package's dependencies lack the font or a library: $depends"
+  fi
+  if [[ "$(dpkg-deb -f "$deb" Package)" == kelvaran && "$(dpkg-deb -f "$deb" Version)" == "$version" ]]; then
+    Pass "the package is kelvaran $version"
+  else
+    Fail "the package is $(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version)"
+  fi
+  unpacked="$work/unpacked/some/where"
+  mkdir -p "$unpacked"
+  if dpkg-deb -x "$deb" "$unpacked"; then
+    CheckTree "package" "$unpacked/usr"
+    CheckStarts "unpacked package" "$unpacked/usr/bin/kelvaran"
+  else
+    Fail "dpkg-deb -x"
+  fi
+else
+  Fail "cpack -G DEB made no $(basename "$deb")"
+  ShowLog "$work/cpack.log"
+fi
+
+if [[ "$failures" -gt 0 ]]; then
+  echo "install_test: $failures check(s) failed"
+  exit 1
+fi
+echo "install_test: all checks passed"
