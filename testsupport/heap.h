@@ -1,0 +1,31 @@
+// The heap in use, as whichever allocator is in charge counts it: glibc's,
+// or AddressSanitizer's when the build has it.
+#pragma once
+
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVARAN_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVARAN_UNDER_ASAN 1
+#endif
+#endif
+#ifndef KELVARAN_UNDER_ASAN
+#define KELVARAN_UNDER_ASAN 0
+#endif
+
+#if KELVARAN_UNDER_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
+constexpr bool UnderAddressSanitizer = KELVARAN_UNDER_ASAN != 0;
+
+// Bytes handed out and not yet freed.
+inline long long HeapInUse() {
+#if KELVARAN_UNDER_ASAN
+  return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+  return static_cast<long long>(mallinfo2().uordblks);
+#endif
+}
