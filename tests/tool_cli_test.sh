@@ -74,7 +74,7 @@ Case 2 err "kelvaran-replay: --keys: '$work/none.keys': no such file" kelvaran-r
 Case 2 err "kelvaran-replay: --keys: '/dev/null': not a regular file" kelvaran-replay --seed 1 --keys /dev/null
 Case 2 err "kelvaran-replay: $work/bad.keys: line 2: unknown key 'Enter'" kelvaran-replay --seed 1 --keys "$work/bad.keys"
 Case 2 err "kelvaran-replay: unknown option --loud" kelvaran-replay --seed 1 --keys "$keys" --loud
-Case 2 err "kelvaran-replay: unexpected 'again'" kelvaran-replay --seed 1 --keys "$keys" again
+Case 2 err "kelvaran-replay: unexpected argument 'again'" kelvaran-replay --seed 1 --keys "$keys" again
 
 autoplayUsage="usage: kelvaran-autoplay [--seed N] [--style win|lose] [--limit FRAMES]"
 limits="is not a whole number from 1 to 1000000000"

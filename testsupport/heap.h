@@ -4,6 +4,8 @@
 
 #include <malloc.h>
 
+#include <cstddef>
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KELVARAN_UNDER_ASAN 1
 #elif defined(__has_feature)
@@ -16,7 +18,8 @@
 #endif
 
 #if KELVARAN_UNDER_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count; GCC ships no header declaring it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 constexpr bool UnderAddressSanitizer = KELVARAN_UNDER_ASAN != 0;

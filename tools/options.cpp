@@ -82,8 +82,9 @@ std::optional<int> ReadCommandLine(const ToolCommandLine& line, int argc, char**
     std::size_t k = 0;
     while (k < line.options.size() && word != line.options[k].name) ++k;
     if (k == line.options.size()) {
-      return RefuseCommandLine(
-          line, word.rfind('-', 0) == 0 ? "unknown option " + word : "unexpected '" + word + "'");
+      return RefuseCommandLine(line, word.rfind('-', 0) == 0
+                                         ? "unknown option " + word
+                                         : "unexpected argument '" + word + "'");
     }
     const ToolOption& option = line.options[k];
     given[k] = true;
