@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,13 +43,9 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<unsigned>(std::atol(argv[i + 1]));
   }
   std::ifstream file(keysPath);
-  std::stringstream text;
-  text << file.rdbuf();
-  std::string error;
-  auto script = ParseKeyScript(text.str(), error);
-  if (!file || !script) {
-    std::fprintf(stderr, "battle_bench: %s: %s\n", keysPath.c_str(),
-                 file ? error.c_str() : "cannot open");
+  std::string error = "cannot be read";
+  if (!file || !CheckKeyScript(file, error)) {
+    std::fprintf(stderr, "battle_bench: %s: %s\n", keysPath.c_str(), error.c_str());
     return 2;
   }
   // SDL's dummy driver draws with the software renderer into memory.
@@ -58,25 +53,25 @@ int main(int argc, char** argv) {
   setenv("SDL_RENDER_DRIVER", "software", 0);
 
   KitSdlSetPacing(false);
-  std::vector<std::uint8_t> keys;
-  for (const KeyScriptRun& run : *script) {
-    for (int f = 0; f < run.frames; ++f) {
-      std::uint8_t frame[256] = {};
-      for (int code : run.keys) frame[code & 0xFF] = 1;
-      keys.insert(keys.end(), frame, frame + 256);
-    }
-  }
-  std::size_t frameCount = keys.size() / 256;
+  KeyScriptReader script;
+  script.in = &file;
+  KeyScriptRun run;
+  std::uint8_t keys[256] = {};
 
   bool running = StartGame(seed);
   double firstFrame = Milliseconds(Clock::now() - begin);
   std::vector<double> times;
-  times.reserve(frameCount);
   // The slowest frames by scene, to tell where time goes.
   std::vector<double> byScene[18];
   Clock::time_point loopStart = Clock::now();
-  for (std::size_t f = 0; running && f < frameCount; ++f) {
-    KitSdlFeedKeys(&keys[f * 256]);
+  while (running) {
+    if (run.frames == 0) {
+      if (!ReadKeyScriptRun(script, run)) break;
+      std::fill(std::begin(keys), std::end(keys), 0);
+      for (int code : run.keys) keys[code & 0xFF] = 1;
+    }
+    --run.frames;
+    KitSdlFeedKeys(keys);
     std::int32_t scene = SceneId;
     Clock::time_point t = Clock::now();
     running = RunFrame();

@@ -4,25 +4,27 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+readonly WindowWaitSeconds=10
+
 scripts/install-deps.sh --test
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build/release -j"$(nproc)" --target kelvaran game_data
 
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1024x768x24 > /dev/null 2>&1 &
-xvfb=$!
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2> /dev/null || true
-  kill "$xvfb" 2> /dev/null || true
-}
-trap cleanup EXIT
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+# From here on failures are checked one by one, so the shared clean-up
+# always gets to stop the game and the X server.
+set +e
+source tests/x_session.sh
+RequireTools Xvfb xdotool import
+work=$(mktemp -d "${TMPDIR:-/tmp}/screenshot.XXXXXX")
+StartXServer
 
 (cd build/release && exec ./kelvaran) &
-game=$!
-window=$(timeout 10 xdotool search --sync --name '^Kelvaran$' | head -n 1)
+gamePid=$!
+window=$(timeout "$WindowWaitSeconds" xdotool search --sync --name '^Kelvaran$' | head -n 1)
+if [[ -z "$window" ]]; then
+  Fail "no window captioned Kelvaran within ${WindowWaitSeconds} s"
+  exit 1
+fi
 sleep 0.5
 # Each key is held for a few frames so the game sees it once.
 press() {
@@ -34,8 +36,11 @@ press() {
 for key in z Right Right Down z z Right Right Down; do press "$key"; done
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$window")"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/screenshot.png
+if ! import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/screenshot.png; then
+  Fail "the window could not be captured"
+  exit 1
+fi
 press Escape
-wait "$game" || true
-game=""
+wait "$gamePid"
+gamePid=""
 echo "wrote docs/screenshot.png (${WIDTH}x${HEIGHT})"

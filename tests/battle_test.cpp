@@ -8,26 +8,33 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/kit_record.h"
 #include "shell/frame_loop.h"
+#include "tests/battle_turns.h"
 #include "testsupport/invariants.h"
+#include "testsupport/session.h"
 #include "tools/replay/replay.h"
 
 namespace {
 
 struct Battle {
-  const char* script;
+  std::string script;
   unsigned seed;
-  std::int32_t ending;
+  Scene ending;
 };
 
 struct Result {
   long frames = 0;
-  std::int32_t lastScene = -1;
+  Scene lastScene = SceneTitle;
   std::uint64_t digest = 0xcbf29ce484222325ull;
   std::string broken;
+  std::vector<std::string> turns;
 };
+
+const std::filesystem::path Scripts = KELVARAN_SCRIPTS;
 
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -44,30 +51,37 @@ void Mix(std::uint64_t& digest, const std::string& line) {
 }
 
 // Runs the script frame by frame, as the replay runner does, checking the
-// field's rules after every frame and folding every kit call into a digest.
+// field's rules after every frame, folding every kit call into a digest and
+// noting the field when each player phase begins.
 Result Play(const Battle& battle) {
-  std::string error;
-  auto runs =
-      ParseKeyScript(ReadText(std::filesystem::path(KELVARAN_SCRIPTS) / battle.script), error);
   Result result;
-  if (!runs) {
-    result.broken = error;
+  std::ifstream script(Scripts / battle.script);
+  std::string error = "cannot be read";
+  if (!script || !CheckKeyScript(script, error)) {
+    result.broken = battle.script + ": " + error;
     return result;
   }
+  KeyScriptReader reader;
+  reader.in = &script;
   RecordReset();
-  for (const KeyScriptRun& run : *runs) RecordQueueKeys(run.frames, run.keys);
   bool running = StartGame(battle.seed);
   for (const std::string& line : RecordTakeLog()) Mix(result.digest, line);
+  int turn = 0;
   while (running) {
     result.lastScene = SceneId;
+    TopUpRecordKeys(reader);
     running = RunFrame();
     ++result.frames;
     for (const std::string& line : RecordTakeLog()) Mix(result.digest, line);
+    if (PlayerPhaseBegins(result.lastScene, SceneId)) {
+      result.turns.push_back(FieldLine("turn " + std::to_string(++turn)));
+    }
     if (result.broken.empty()) {
       std::string broken = BrokenInvariant();
       if (!broken.empty()) result.broken = "frame " + std::to_string(result.frames) + ": " + broken;
     }
   }
+  result.turns.push_back(FieldLine(EndLabel(result.lastScene)));
   EndGame();
   for (const std::string& line : RecordTakeLog()) Mix(result.digest, line);
   return result;
@@ -75,7 +89,7 @@ Result Play(const Battle& battle) {
 
 // "script frames digest" per line, in tests/scripts/battles.expected.
 bool Expected(const std::string& script, long& frames, std::string& digest) {
-  std::istringstream lines(ReadText(std::filesystem::path(KELVARAN_SCRIPTS) / "battles.expected"));
+  std::istringstream lines(ReadText(Scripts / "battles.expected"));
   std::string line;
   while (std::getline(lines, line)) {
     std::istringstream words(line);
@@ -84,6 +98,38 @@ bool Expected(const std::string& script, long& frames, std::string& digest) {
     if (name == script) return true;
   }
   return false;
+}
+
+std::string CatalogueName(const std::string& script) {
+  return std::filesystem::path(script).replace_extension(".turns").string();
+}
+
+std::vector<std::string> ReadCatalogue(const std::filesystem::path& path) {
+  std::istringstream text(ReadText(path));
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(text, line)) {
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  }
+  return lines;
+}
+
+// Written beside the script, through a temporary file, so a failed write
+// never leaves half a catalogue.
+void RecordCatalogue(const Battle& battle, const std::vector<std::string>& turns) {
+  std::filesystem::path path = Scripts / CatalogueName(battle.script);
+  std::filesystem::path temporary = path;
+  temporary += ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary);
+    out << "# " << battle.script << ", seed " << battle.seed
+        << ": every unit when each player phase begins, then at the end (tests/battle_turns.h)\n";
+    for (const std::string& line : turns) out << line << '\n';
+    out.flush();
+    ASSERT_TRUE(out) << "cannot write " << temporary;
+  }
+  std::filesystem::rename(temporary, path);
+  std::printf("recorded %s\n", path.c_str());
 }
 
 // Plays the battle from the build's data folder and compares it with the record.
@@ -104,6 +150,65 @@ void CheckBattle(const Battle& battle) {
       << "The battle no longer plays as recorded. If the change is meant, record it again "
          "with kelvaran-autoplay and put this line in tests/scripts/battles.expected:\n"
       << battle.script << " " << result.frames << " " << digest;
+
+  const char* record = std::getenv("KELVARAN_RECORD_TURNS");
+  if (record != nullptr && *record != '\0') {
+    RecordCatalogue(battle, result.turns);
+    return;
+  }
+  const char* howToRecord =
+      "record the catalogue again from the build folder with\n"
+      "  KELVARAN_RECORD_TURNS=1 ./kelvaran_tests --gtest_filter='WholeBattle.*'\n"
+      "and review the diff of tests/scripts/*.turns.";
+  std::string name = CatalogueName(battle.script);
+  ASSERT_TRUE(std::filesystem::is_regular_file(Scripts / name))
+      << "tests/scripts/" << name << " is missing; " << howToRecord;
+  std::string difference = CatalogueDifference(ReadCatalogue(Scripts / name), result.turns);
+  EXPECT_EQ(difference, "") << name << " no longer matches the battle: " << difference
+                            << ".\nIf the change is meant, " << howToRecord;
+}
+
+TEST(TurnCatalogue, NamesTheFirstTurnAndUnitThatDiffer) {
+  const std::vector<std::string> recorded = {
+      "turn 1 | P1 9,8 55/55 | E1 16,12 45/45",
+      "turn 2 | P1 10,8 55/55 | E1 16,12 30/45",
+      "end won | P1 10,8 55/55 | E1 fallen",
+  };
+  struct Case {
+    std::vector<std::string> played;
+    const char* difference;
+  };
+  for (const Case& c : {
+           Case{recorded, ""},
+           Case{{recorded[0], "turn 2 | P1 10,8 55/55 | E1 16,12 20/45", recorded[2]},
+                "turn 2, E1: recorded 'E1 16,12 30/45', played 'E1 16,12 20/45'"},
+           Case{{"turn 1 | P1 9,9 55/55 | E1 16,12 45/45", recorded[1], "end won | P1 fallen"},
+                "turn 1, P1: recorded 'P1 9,8 55/55', played 'P1 9,9 55/55'"},
+           Case{{recorded[0], "turn 2 | P1 10,8 55/55", recorded[2]},
+                "turn 2, E1: recorded 'E1 16,12 30/45', played 'nothing'"},
+           Case{{recorded[0], "end lost | P1 fallen | E1 16,12 45/45"},
+                "the record has 'turn 2' where the battle has 'end lost'"},
+           Case{{recorded[0], recorded[1]},
+                "the battle is over, but the record goes on with 'end won'"},
+           Case{{recorded[0], recorded[1], recorded[2], "turn 3 | P1 fallen | E1 fallen"},
+                "the record is over, but the battle goes on with 'turn 3'"},
+       }) {
+    EXPECT_EQ(CatalogueDifference(recorded, c.played), c.difference);
+  }
+}
+
+TEST(TurnCatalogue, ListsEveryUnitInRosterOrder) {
+  Session session;
+  session.Start();
+  PutOnSquare(PlayerRoster[1], 3, 4);
+  PlayerRoster[1].hp = 7;
+  TakeOffField(EnemyRoster[12]);
+  std::vector<std::string> fields = SplitCatalogueLine(FieldLine("turn 5"));
+  ASSERT_EQ(fields.size(), 1u + PlayerCount + EnemyCount);
+  EXPECT_EQ(fields[0], "turn 5");
+  EXPECT_EQ(fields[2], "P2 3,4 7/" + std::to_string(PlayerRoster[1].hpMax));
+  EXPECT_EQ(fields[1 + PlayerCount].rfind("E1 ", 0), 0u);
+  EXPECT_EQ(fields.back(), "E13 fallen");
 }
 
 TEST(WholeBattle, CarefulPlayBeatsAllThirteenEnemies) {

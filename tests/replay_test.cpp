@@ -5,33 +5,91 @@
 
 namespace {
 
-TEST(KeyScript, ParsesRunsOfHeldKeys) {
+// Every run of a script, as a reader hands them out; error names a bad line.
+std::vector<KeyScriptRun> ReadRuns(const std::string& text, std::string& error) {
+  std::istringstream in(text);
+  KeyScriptReader reader;
+  reader.in = &in;
+  std::vector<KeyScriptRun> runs;
+  KeyScriptRun run;
+  while (ReadKeyScriptRun(reader, run)) runs.push_back(run);
+  error = reader.error;
+  return runs;
+}
+
+TEST(KeyScript, ReadsRunsOfHeldKeys) {
   std::string error;
-  auto runs =
-      ParseKeyScript("# title\n3 -\n\n2 Z Up   # confirm\n1 Escape X Down Left Right\n", error);
-  ASSERT_TRUE(runs) << error;
-  ASSERT_EQ(runs->size(), 3u);
-  EXPECT_EQ((*runs)[0].frames, 3);
-  EXPECT_TRUE((*runs)[0].keys.empty());
-  EXPECT_EQ((*runs)[1].keys, (std::vector<int>{0x2C, 0xC8}));
-  EXPECT_EQ((*runs)[2].keys, (std::vector<int>{0x01, 0x2D, 0xD0, 0xCB, 0xCD}));
+  std::vector<KeyScriptRun> runs = ReadRuns(
+      "# title\n3 -\n\n2 Z Up   # confirm\n0 Z\n1 Escape X Down Left Right\r\n4 Z Z -#x\n"
+      "10000000 Right",
+      error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(runs.size(), 5u);
+  EXPECT_EQ(runs[0].frames, 3);
+  EXPECT_TRUE(runs[0].keys.empty());
+  EXPECT_EQ(runs[1].keys, (std::vector<int>{0x2C, 0xC8}));
+  // A run of no frames is skipped like a blank line.
+  EXPECT_EQ(runs[2].keys, (std::vector<int>{0x01, 0x2D, 0xD0, 0xCB, 0xCD}));
+  EXPECT_EQ(runs[3].frames, 4);
+  EXPECT_EQ(runs[3].keys, std::vector<int>{0x2C});
+  // The last line needs no line end.
+  EXPECT_EQ(runs[4].frames, 10'000'000);
 }
 
 TEST(KeyScript, RefusesBadLinesNamingThem) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* error;
   };
-  for (Case c :
-       {Case{"1 -\nZ 3\n", "line 2: bad frame count 'Z'"},
-        Case{"-1 Z\n", "line 1: bad frame count '-1'"},
-        Case{"2x Z\n", "line 1: bad frame count '2x'"},
-        Case{"99999999999 Z\n", "line 1: bad frame count '99999999999'"},
-        Case{"1 Q\n", "line 1: unknown key 'Q'"}, Case{"1 z\n", "line 1: unknown key 'z'"}}) {
+  for (const Case& c : {
+           Case{"1 -\nZ 3\n", "line 2: bad frame count 'Z'"},
+           Case{"-1 Z\n", "line 1: bad frame count '-1'"},
+           Case{"+1 Z\n", "line 1: bad frame count '+1'"},
+           Case{"2x Z\n", "line 1: bad frame count '2x'"},
+           Case{"10000001 Z\n", "line 1: bad frame count '10000001'"},
+           Case{"99999999999999999999 Z\n", "line 1: bad frame count '99999999999999999999'"},
+           Case{"# a\n\n1 Q\n", "line 3: unknown key 'Q'"},
+           Case{"1 z\n", "line 1: unknown key 'z'"},
+           Case{"1 Z\n1 Up,Down\n", "line 2: unknown key 'Up,Down'"},
+           // A word is cut short, so a line of any length costs the same.
+           Case{"1 " + std::string(1'000'000, 'Q'),
+                "line 1: unknown key 'QQQQQQQQQQQQQQQQQQQQQQQQ...'"},
+       }) {
     std::string error;
-    EXPECT_FALSE(ParseKeyScript(c.text, error)) << c.text;
-    EXPECT_EQ(error, c.error);
+    ReadRuns(c.text, error);
+    EXPECT_EQ(error, c.error) << c.text.substr(0, 40);
   }
+}
+
+TEST(KeyScript, HandsOutTheRunsBeforeABadLineThenStops) {
+  std::istringstream in("2 Z\n1 Q\n3 X\n");
+  KeyScriptReader reader;
+  reader.in = &in;
+  KeyScriptRun run;
+  ASSERT_TRUE(ReadKeyScriptRun(reader, run));
+  EXPECT_EQ(run.frames, 2);
+  EXPECT_FALSE(ReadKeyScriptRun(reader, run));
+  EXPECT_EQ(reader.error, "line 2: unknown key 'Q'");
+  EXPECT_FALSE(ReadKeyScriptRun(reader, run));
+  EXPECT_EQ(reader.error, "line 2: unknown key 'Q'");
+}
+
+TEST(KeyScript, CheckingLeavesTheStreamAtItsStart) {
+  std::istringstream in("5 Up\n# end\n");
+  std::string error = "stale";
+  ASSERT_TRUE(CheckKeyScript(in, error));
+  EXPECT_EQ(error, "");
+  KeyScriptReader reader;
+  reader.in = &in;
+  KeyScriptRun run;
+  ASSERT_TRUE(ReadKeyScriptRun(reader, run));
+  EXPECT_EQ(run.frames, 5);
+  EXPECT_EQ(run.keys, std::vector<int>{0xC8});
+
+  std::istringstream bad("1 Z\n7\n1 Escape Enter\n");
+  EXPECT_FALSE(CheckKeyScript(bad, error));
+  EXPECT_EQ(error, "line 3: unknown key 'Enter'");
+  EXPECT_EQ(bad.tellg(), 0);
 }
 
 TEST(ReplayTrace, NamesImagesByFileAndCellAndQuotesTexts) {
@@ -46,8 +104,10 @@ TEST(ReplayTrace, NamesImagesByFileAndCellAndQuotesTexts) {
 TEST(ReplayTrace, SameSeedAndKeysGiveTheSameTrace) {
   GameDir dir;
   std::ostringstream first, second;
-  RunReplay(5, Script("3 -\n1 Z\n20 Right\n"), &first);
-  RunReplay(5, Script("3 -\n1 Z\n20 Right\n"), &second);
+  std::istringstream keys = Script("3 -\n1 Z\n20 Right\n");
+  RunReplay(5, keys, &first);
+  keys = Script("3 -\n1 Z\n20 Right\n");
+  RunReplay(5, keys, &second);
   // Compared whole; printing two traces on failure would drown the report.
   EXPECT_TRUE(first.str() == second.str());
   EXPECT_NE(first.str().find("frame 24 scene 0"), std::string::npos);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,19 @@ struct Trace {
   const std::vector<std::string>& Frame(int n) const { return frames.at(n - 1); }
 };
 
-inline std::vector<KeyScriptRun> Script(const std::string& text) {
+// A key script as a stream, checked as the replay runner checks it.
+inline std::istringstream Script(const std::string& text) {
+  std::istringstream keys(text);
   std::string error;
-  auto runs = ParseKeyScript(text, error);
-  if (!runs) throw std::runtime_error(error);
-  return *runs;
+  if (!CheckKeyScript(keys, error)) throw std::runtime_error(error);
+  return keys;
 }
 
 inline Trace RunTrace(const std::string& script, unsigned seed = 1) {
   std::ostringstream out;
   Trace trace;
-  trace.status = RunReplay(seed, Script(script), &out);
+  std::istringstream keys = Script(script);
+  trace.status = RunReplay(seed, keys, &out);
   std::istringstream lines(out.str());
   std::string line;
   std::vector<std::string>* section = nullptr;

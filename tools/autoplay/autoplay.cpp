@@ -1,4 +1,4 @@
-// kelvaran-autoplay --seed N --style win|lose [--limit FRAMES]
+// kelvaran-autoplay [--seed N] [--style win|lose] [--limit FRAMES]
 //
 // Plays a battle on the recording kit by simple rules and prints the keys it
 // pressed as a key script, to be replayed by kelvaran-replay. The checked-in
@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,10 +19,20 @@
 #include "map/reach.h"
 #include "platform/kit_record.h"
 #include "shell/frame_loop.h"
+#include "tools/options.h"
 #include "turn/menu.h"
 #include "units/unit.h"
 
 namespace {
+
+constexpr const char* Help =
+    "usage: kelvaran-autoplay [--seed N] [--style win|lose] [--limit FRAMES]\n"
+    "Plays a battle on the recording kit from the current folder, which must\n"
+    "hold image/ and txt/, and prints the keys it pressed as a key script for\n"
+    "kelvaran-replay. The random generator is seeded with N (default 1). \"win\"\n"
+    "(the default) strikes the weakest enemy in reach and otherwise edges\n"
+    "forward where few enemies can answer; \"lose\" marches every soldier at\n"
+    "the enemy and never strikes. Stops after FRAMES frames (default 200000).\n";
 
 struct Run {
   int frames;
@@ -42,8 +51,8 @@ Player Bot;
 void Frames(int count, const std::vector<int>& keys) {
   for (int i = 0; i < count && Bot.running; ++i) {
     RecordQueueKeys(1, keys);
-    Bot.running = RunFrame() && Bot.frames < Bot.limit;
     ++Bot.frames;
+    Bot.running = RunFrame() && Bot.frames < Bot.limit;
     if (!Bot.script.empty() && Bot.script.back().keys == keys) {
       ++Bot.script.back().frames;
     } else {
@@ -229,13 +238,19 @@ void EndTurn() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  unsigned seed = 1;
-  bool win = true;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<unsigned>(std::atol(argv[i + 1]));
-    if (std::strcmp(argv[i], "--style") == 0) win = std::strcmp(argv[i + 1], "lose") != 0;
-    if (std::strcmp(argv[i], "--limit") == 0) Bot.limit = std::atol(argv[i + 1]);
-  }
+  long long seedValue = 1;
+  std::string style = "win";
+  long long limit = Bot.limit;
+  const ToolOption options[] = {
+      {.name = "--seed", .kind = OptionWhole, .high = 0xFFFFFFFF, .whole = &seedValue},
+      {.name = "--style", .kind = OptionChoice, .choices = "win|lose", .text = &style},
+      {.name = "--limit", .kind = OptionWhole, .low = 1, .high = 1'000'000'000, .whole = &limit},
+  };
+  const ToolCommandLine line{"kelvaran-autoplay", Help, options};
+  if (std::optional<int> status = ReadCommandLine(line, argc, argv)) return *status;
+  auto seed = static_cast<unsigned>(seedValue);
+  bool win = style == "win";
+  Bot.limit = limit;
   RecordReset();
   RecordSetLogging(false);
   Bot.running = StartGame(seed);

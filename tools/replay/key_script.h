@@ -1,16 +1,34 @@
-// Key scripts: runs of frames with the keys held during them.
+// Key scripts: runs of frames with the keys held during them, read from a
+// stream one line at a time so a script of any length costs the same.
 #pragma once
 
-#include <optional>
+#include <istream>
 #include <string>
 #include <vector>
 
 struct KeyScriptRun {
-  int frames = 0;
+  long long frames = 0;
+  // Each key once, in the order the line names them.
   std::vector<int> keys;
 };
 
+// Where a reading of a script stands.
+struct KeyScriptReader {
+  std::istream* in = nullptr;
+  // The line read last, counted from 1.
+  long long line = 0;
+  // Names the bad line once one is met; reading stops there.
+  std::string error;
+};
+
+// The longest run a line may ask for; more is surely a typing slip.
+constexpr long long MaxRunFrames = 10'000'000;
+
 // "COUNT KEY..." per line (Z X Up Down Left Right Escape, "-" for none);
-// "#" starts a comment. nullopt with error naming the line on a bad script.
-std::optional<std::vector<KeyScriptRun>> ParseKeyScript(const std::string& text,
-                                                        std::string& error);
+// "#" starts a comment. Fills run with the next run of at least one frame;
+// false at the end of the script, or at a bad line, which error then names.
+bool ReadKeyScriptRun(KeyScriptReader& reader, KeyScriptRun& run);
+
+// Reads the whole script, holding nothing, and puts the stream back at its
+// start. False with error naming the first bad line.
+bool CheckKeyScript(std::istream& in, std::string& error);

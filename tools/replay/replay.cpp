@@ -10,15 +10,23 @@ static void WriteLog(std::ostream* trace) {
   for (const std::string& line : lines) *trace << line << '\n';
 }
 
-int RunReplay(unsigned seed, const std::vector<KeyScriptRun>& script, std::ostream* trace) {
+void TopUpRecordKeys(KeyScriptReader& script) {
+  if (RecordKeysQueued()) return;
+  KeyScriptRun run;
+  if (ReadKeyScriptRun(script, run)) RecordQueueKeys(run.frames, run.keys);
+}
+
+int RunReplay(unsigned seed, std::istream& script, std::ostream* trace) {
   RecordReset();
   RecordSetLogging(trace != nullptr);
-  for (const KeyScriptRun& run : script) RecordQueueKeys(run.frames, run.keys);
+  KeyScriptReader reader;
+  reader.in = &script;
   if (trace) *trace << "start\n";
   bool running = StartGame(seed);
   WriteLog(trace);
   for (long frame = 1; running; ++frame) {
     std::int32_t scene = SceneId;
+    TopUpRecordKeys(reader);
     running = RunFrame();
     if (trace) *trace << "frame " << frame << " scene " << scene << '\n';
     WriteLog(trace);

@@ -2,10 +2,17 @@
 // trace of every kit call, frame by frame.
 #pragma once
 
+#include <istream>
 #include <ostream>
-#include <vector>
 
 #include "tools/replay/key_script.h"
 
-// The game's exit status. The trace goes to trace when it is not null.
-int RunReplay(unsigned seed, const std::vector<KeyScriptRun>& script, std::ostream* trace);
+// Queues the script's next run once the recording kit has used up the last
+// one, so the kit holds one run at most however long the script. Call it
+// before every frame; when the script is used up the window counts as closed.
+void TopUpRecordKeys(KeyScriptReader& script);
+
+// The game's exit status. The script is read as the game plays, so check it
+// first (CheckKeyScript): a bad line ends it there. The trace goes to trace
+// when it is not null.
+int RunReplay(unsigned seed, std::istream& script, std::ostream* trace);

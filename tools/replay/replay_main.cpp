@@ -1,55 +1,44 @@
 // kelvaran-replay --seed N --keys FILE [--quiet]
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
+#include "tools/options.h"
 #include "tools/replay/replay.h"
 
-static int Usage() {
-  std::fprintf(stderr, "usage: kelvaran-replay --seed N --keys FILE [--quiet]\n");
-  return 2;
-}
+namespace {
+
+constexpr const char* Help =
+    "usage: kelvaran-replay --seed N --keys FILE [--quiet]\n"
+    "Plays the game on the recording kit, without a window, from the current\n"
+    "folder, which must hold image/ and txt/. The keys come from the key script\n"
+    "FILE and the random generator is seeded with N (0 to 4294967295), so the\n"
+    "two reproduce a battle. Every kit call is printed, frame by frame, unless\n"
+    "--quiet. Exit status: the game's; 2 for a bad command line or script.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  const char* keysPath = nullptr;
-  const char* seedText = nullptr;
+  long long seed = 0;
+  std::string keysPath;
   bool quiet = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
-      seedText = argv[++i];
-    } else if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) {
-      keysPath = argv[++i];
-    } else if (std::strcmp(argv[i], "--quiet") == 0) {
-      quiet = true;
-    } else {
-      return Usage();
-    }
-  }
-  if (keysPath == nullptr || seedText == nullptr) return Usage();
-  unsigned long seed = 0;
-  try {
-    std::size_t used = 0;
-    seed = std::stoul(seedText, &used);
-    if (used != std::strlen(seedText) || seed > 0xFFFFFFFFul) return Usage();
-  } catch (...) {
-    return Usage();
-  }
-  std::ifstream file(keysPath);
-  if (!file) {
-    std::fprintf(stderr, "kelvaran-replay: cannot open %s\n", keysPath);
-    return 2;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
+  const ToolOption options[] = {
+      {.name = "--seed", .kind = OptionWhole, .required = true, .high = 0xFFFFFFFF, .whole = &seed},
+      {.name = "--keys", .kind = OptionFile, .required = true, .text = &keysPath},
+      {.name = "--quiet", .kind = OptionFlag, .flag = &quiet},
+  };
+  const ToolCommandLine line{"kelvaran-replay", Help, options};
+  if (std::optional<int> status = ReadCommandLine(line, argc, argv)) return *status;
+
+  // Read twice, holding nothing: once to refuse a bad script before any
+  // frame is played, once as the game plays.
+  std::ifstream script(keysPath);
   std::string error;
-  auto script = ParseKeyScript(text.str(), error);
-  if (!script) {
-    std::fprintf(stderr, "kelvaran-replay: %s: %s\n", keysPath, error.c_str());
+  if (!CheckKeyScript(script, error)) {
+    std::fprintf(stderr, "kelvaran-replay: %s: %s\n", keysPath.c_str(), error.c_str());
     return 2;
   }
   std::ios::sync_with_stdio(false);
-  return RunReplay(static_cast<unsigned>(seed), *script, quiet ? nullptr : &std::cout);
+  return RunReplay(static_cast<unsigned>(seed), script, quiet ? nullptr : &std::cout);
 }

@@ -3,19 +3,15 @@
 // Plays the real game loop on the recording kit with random keys for N
 // frames in all, split across K key streams, restarting every battle that
 // ends. The field's rules are checked after every frame; memory must stay
-// flat. Exit status 0 when all held, 1 when something broke, 2 for a bad
-// command line.
-#include <malloc.h>
+// flat.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -26,24 +22,15 @@
 #include "core/scene.h"
 #include "platform/kit_record.h"
 #include "shell/frame_loop.h"
+#include "testsupport/heap.h"
 #include "testsupport/invariants.h"
 #include "testsupport/random_play.h"
 #include "testsupport/session.h"
+#include "tools/options.h"
 #include "turn/enemy_phase.h"
 #include "turn/menu.h"
 #include "turn/player_phase.h"
 #include "units/unit_draw.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SOAK_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SOAK_UNDER_ASAN 1
-#endif
-#endif
-#ifndef SOAK_UNDER_ASAN
-#define SOAK_UNDER_ASAN 0
-#endif
 
 namespace {
 
@@ -87,7 +74,7 @@ struct SoakTally {
 struct MemorySample {
   long peakKb = 0;
   long residentKb = 0;
-  std::size_t heapBytes = 0;
+  long long heapBytes = 0;
 };
 
 MemorySample SampleMemory() {
@@ -103,16 +90,13 @@ MemorySample SampleMemory() {
     }
     std::fclose(statm);
   }
-  sample.heapBytes = mallinfo2().uordblks;
+  sample.heapBytes = HeapInUse();
   return sample;
 }
 
 void PrintMemory(const char* when, const MemorySample& sample) {
-  std::printf("  %-10s peak RSS %7.1f MB, RSS %7.1f MB", when, sample.peakKb / 1024.0,
-              sample.residentKb / 1024.0);
-  // The sanitizer's allocator keeps its own books; glibc's are empty then.
-  if (!SOAK_UNDER_ASAN) std::printf(", heap in use %zu bytes", sample.heapBytes);
-  std::printf("\n");
+  std::printf("  %-10s peak RSS %7.1f MB, RSS %7.1f MB, heap in use %lld bytes\n", when,
+              sample.peakKb / 1024.0, sample.residentKb / 1024.0, sample.heapBytes);
 }
 
 bool StartBattle(unsigned keySeed, long long battle) {
@@ -193,45 +177,14 @@ bool PlayStream(unsigned keySeed, long long frames, long long framesBefore, long
   return true;
 }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: kelvaran-soak [--frames N] [--seeds K] [--first-seed S] [--data DIR]\n"
-               "  N frames in all (default 100000), split across K key streams seeded\n"
-               "  S, S+1, ... (default 4 from 1); DIR holds image/ and txt/ (default: the\n"
-               "  current folder if it does, else a temporary open 25 x 24 field)\n");
-  return 2;
-}
-
-bool ParseNumber(const char* text, long long low, long long high, long long& value) {
-  char* end = nullptr;
-  errno = 0;
-  long long parsed = std::strtoll(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || parsed < low || parsed > high) return false;
-  value = parsed;
-  return true;
-}
-
-bool ParseOptions(int argc, char** argv, SoakOptions& options) {
-  for (int i = 1; i < argc; ++i) {
-    const char* flag = argv[i];
-    if (i + 1 >= argc) return false;
-    const char* value = argv[++i];
-    long long number = 0;
-    if (std::strcmp(flag, "--frames") == 0 && ParseNumber(value, 1, 1LL << 50, number)) {
-      options.frames = number;
-    } else if (std::strcmp(flag, "--seeds") == 0 && ParseNumber(value, 1, 1 << 20, number)) {
-      options.seeds = static_cast<unsigned>(number);
-    } else if (std::strcmp(flag, "--first-seed") == 0 &&
-               ParseNumber(value, 0, 0xFFFFFFFFLL, number)) {
-      options.firstSeed = static_cast<unsigned>(number);
-    } else if (std::strcmp(flag, "--data") == 0) {
-      options.data = value;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
+constexpr const char* Help =
+    "usage: kelvaran-soak [--frames N] [--seeds K] [--first-seed S] [--data DIR]\n"
+    "Plays the game loop on the recording kit with random keys, N frames in all\n"
+    "(default 100000), split across K key streams seeded S, S+1, ... (default 4\n"
+    "from 1), checking the field's rules every frame and memory at the end. DIR\n"
+    "holds image/ and txt/ (default: the current folder if it does, else a\n"
+    "temporary open 25 x 24 field). Exit status 0 when all held, 1 when\n"
+    "something broke, 2 for a bad command line.\n";
 
 bool HoldsGameData(const std::filesystem::path& folder) {
   return std::filesystem::is_regular_file(folder / "txt" / "map02.txt") &&
@@ -242,16 +195,30 @@ bool HoldsGameData(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
   SoakOptions options;
-  if (!ParseOptions(argc, argv, options)) return Usage();
+  long long seeds = options.seeds;
+  long long firstSeed = options.firstSeed;
+  const ToolOption table[] = {
+      {.name = "--frames",
+       .kind = OptionWhole,
+       .low = 1,
+       .high = 1LL << 50,
+       .whole = &options.frames},
+      {.name = "--seeds", .kind = OptionWhole, .low = 1, .high = 1 << 20, .whole = &seeds},
+      {.name = "--first-seed", .kind = OptionWhole, .high = 0xFFFFFFFF, .whole = &firstSeed},
+      {.name = "--data", .kind = OptionText, .text = &options.data},
+  };
+  const ToolCommandLine line{"kelvaran-soak", Help, table};
+  if (std::optional<int> status = ReadCommandLine(line, argc, argv)) return *status;
+  options.seeds = static_cast<unsigned>(seeds);
+  options.firstSeed = static_cast<unsigned>(firstSeed);
 
   std::unique_ptr<GameDir> openField;
   if (!options.data.empty()) {
     std::error_code error;
     std::filesystem::current_path(options.data, error);
     if (error || !HoldsGameData(".")) {
-      std::fprintf(stderr, "kelvaran-soak: %s does not hold image/ and txt/map02.txt\n",
-                   options.data.c_str());
-      return 2;
+      return RefuseCommandLine(
+          line, "--data: '" + options.data + "': not a folder holding image/ and txt/map02.txt");
     }
     std::printf("data: %s\n", options.data.c_str());
   } else if (HoldsGameData(".")) {
@@ -303,7 +270,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   long growth = end.peakKb - atTenth.peakKb;
-  if (SOAK_UNDER_ASAN) {
+  if (UnderAddressSanitizer) {
     // The sanitizer's quarantine holds freed memory back, so RSS climbs
     // until it is full; leaks are LeakSanitizer's business there.
     std::printf("memory: not judged under AddressSanitizer (peak grew %ld KB)\n", growth);
