@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -140,10 +141,10 @@ SDL_Renderer* CreateSoftware(SDL_Window* window, const std::string& videoDriver)
 void SayChoice(SDL_Renderer* renderer, const KitSdlRendererPick& pick,
                const std::string& glRenderer) {
   SDL_RendererInfo info;
-  const char* name =
-      renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "none";
-  std::string seen = glRenderer.empty() ? "" : ", OpenGL on " + glRenderer;
-  std::fprintf(stderr, "kelvaran: renderer %s (%s%s)\n", name, pick.reason, seen.c_str());
+  bool named = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0;
+  std::string seen = glRenderer.empty() ? "" : "; GL_RENDERER \"" + glRenderer + "\"";
+  std::fprintf(stderr, "kelvaran: renderer %s (%s%s)\n", named ? info.name : "none", pick.reason,
+               seen.c_str());
 }
 
 }  // namespace
@@ -190,10 +191,14 @@ KitSdlRendererPick KitSdlPickRenderer(const KitSdlRendererFacts& facts) {
   return {Kind::Gpu, "auto: OpenGL runs on a GPU"};
 }
 
+// Only auto looks, and only where X11 may be the video driver.
 void KitSdlProbeRenderer() {
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const char* videoDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   bool wanted = request.option == KitSdlRendererOption::Auto &&
-                (hint == nullptr || *hint == '\0') && SDL_WasInit(SDL_INIT_VIDEO) == 0;
+                (hint == nullptr || *hint == '\0') && SDL_WasInit(SDL_INIT_VIDEO) == 0 &&
+                std::getenv("DISPLAY") != nullptr &&
+                (videoDriver == nullptr || SDL_strstr(videoDriver, "x11") != nullptr);
   request.probedGlRenderer = wanted ? ProbeGlRendererApart() : "";
 }
 
@@ -210,7 +215,8 @@ SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window) {
   SDL_Renderer* renderer = nullptr;
   if (pick.kind == KitSdlRendererKind::Software) {
     renderer = CreateSoftware(window, facts.videoDriver);
-  } else {
+  }
+  if (renderer == nullptr) {
     renderer = CreateAccelerated(window);
     if (facts.glRenderer.empty()) {
       facts.glRenderer = ReadGlRenderer(renderer);

@@ -590,6 +590,179 @@ TEST_F(KitSdlTest, QuitEventClosesForGood) {
   EXPECT_EQ(KitProcessMessages(), -1);
 }
 
+std::uint64_t Presented() { return KitSdlReadStats().framesPresented; }
+
+// A frame as the game draws one: cleared, a picture, a text.
+void DrawFrame(int picture, int x) {
+  KitClearScreen();
+  KitDrawImage(x, 10, picture, 1);
+  KitDrawText(0, 40, "待機", KitColour(255, 255, 255), KitColour(0, 0, 0));
+}
+
+TEST_F(KitSdlTest, EqualFrameIsNotPresentedAgain) {
+  std::string path = WriteSolidPng("list.png", 4, 4, Red);
+  int picture = KitLoadImage(path.c_str());
+  ASSERT_GE(picture, 0);
+  KitSetFontFace("ＭＳ 明朝", KitDefaultCharset);
+  ASSERT_EQ(KitFlip(), 0);
+  std::uint64_t start = Presented();
+  std::uint64_t shown = KitSdlReadStats().framesShown;
+  DrawFrame(picture, 10);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), start + 1);
+  DrawFrame(picture, 10);
+  ASSERT_EQ(KitFlip(), 0);
+  DrawFrame(picture, 10);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), start + 1);
+  EXPECT_EQ(KitSdlReadStats().framesShown, shown + 3);
+
+  // Moved by one pixel, then back: both are new pictures.
+  DrawFrame(picture, 11);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), start + 2);
+  DrawFrame(picture, 10);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), start + 3);
+  // The back buffer holds the frame as drawn.
+  EXPECT_EQ(Pixel(10, 10), Red);
+  EXPECT_EQ(Pixel(14, 10), Black);
+
+  // Another opacity, another text colour: new pictures too.
+  KitClearScreen();
+  KitSetBlend(KitBlendAlpha, 128);
+  KitDrawImage(10, 10, picture, 1);
+  KitSetBlend(KitBlendNone, 0);
+  KitDrawText(0, 40, "待機", KitColour(255, 255, 255), KitColour(0, 0, 0));
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), start + 4);
+  KitClearScreen();
+  KitDrawImage(10, 10, picture, 1);
+  KitDrawText(0, 40, "待機", KitColour(255, 255, 0), KitColour(0, 0, 0));
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), start + 5);
+}
+
+// Without a clear each frame draws over the last, so the same calls make
+// a new picture: blended draws build up.
+TEST_F(KitSdlTest, FrameWithoutClearIsAlwaysPresented) {
+  std::string path = WriteSolidPng("over.png", 4, 4, Red);
+  int picture = KitLoadImage(path.c_str());
+  ASSERT_GE(picture, 0);
+  KitSetBlend(KitBlendAlpha, 128);
+  std::uint64_t start = Presented();
+  for (int frame = 1; frame <= 3; ++frame) {
+    KitDrawImage(0, 0, picture, 1);
+    ASSERT_EQ(KitFlip(), 0);
+    EXPECT_EQ(Presented(), start + frame);
+  }
+  EXPECT_GT(Channel(Pixel(0, 0), 16), 200);
+}
+
+// Reading the back buffer or releasing a picture mid-frame draws what
+// came before; the frame still counts as unchanged.
+TEST_F(KitSdlTest, ReadsAndReleasesMidFrameKeepTheFrame) {
+  std::string red = WriteSolidPng("mid_red.png", 4, 4, Red);
+  std::string blue = WriteSolidPng("mid_blue.png", 4, 4, Blue);
+  int redPicture = KitLoadImage(red.c_str());
+  int bluePicture = KitLoadImage(blue.c_str());
+  ASSERT_GE(redPicture, 0);
+  ASSERT_GE(bluePicture, 0);
+  auto draw = [&](bool peek) {
+    KitClearScreen();
+    KitDrawImage(0, 0, redPicture, 1);
+    if (peek) {
+      EXPECT_EQ(Pixel(0, 0), Red);
+    }
+    KitDrawImage(20, 0, bluePicture, 1);
+  };
+  ASSERT_EQ(KitFlip(), 0);
+  draw(false);
+  ASSERT_EQ(KitFlip(), 0);
+  std::uint64_t start = Presented();
+  draw(true);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), start);
+  EXPECT_EQ(Pixel(0, 0), Red);
+  EXPECT_EQ(Pixel(20, 0), Blue);
+
+  // Released after it was drawn: it is in this frame, not in the next.
+  KitClearScreen();
+  KitDrawImage(0, 0, redPicture, 1);
+  KitDrawImage(20, 0, bluePicture, 1);
+  ASSERT_EQ(KitDeleteImage(bluePicture), 0);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Pixel(20, 0), Blue);
+  KitClearScreen();
+  KitDrawImage(0, 0, redPicture, 1);
+  EXPECT_EQ(KitDrawImage(20, 0, bluePicture, 1), -1);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), start + 1);
+  EXPECT_EQ(Pixel(20, 0), Black);
+}
+
+TEST_F(KitSdlTest, WindowEventsThatNeedARedrawPresent) {
+  struct Event {
+    SDL_WindowEventID id;
+    bool redraws;
+  };
+  const Event events[] = {
+      {SDL_WINDOWEVENT_EXPOSED, true},         {SDL_WINDOWEVENT_SHOWN, true},
+      {SDL_WINDOWEVENT_RESIZED, true},         {SDL_WINDOWEVENT_SIZE_CHANGED, true},
+      {SDL_WINDOWEVENT_MAXIMIZED, true},       {SDL_WINDOWEVENT_RESTORED, true},
+      {SDL_WINDOWEVENT_DISPLAY_CHANGED, true}, {SDL_WINDOWEVENT_MOVED, false},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, false},   {SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {SDL_WINDOWEVENT_ENTER, false},          {SDL_WINDOWEVENT_LEAVE, false},
+      {SDL_WINDOWEVENT_HIDDEN, false},         {SDL_WINDOWEVENT_MINIMIZED, false},
+  };
+  std::string path = WriteSolidPng("events.png", 4, 4, Green);
+  int picture = KitLoadImage(path.c_str());
+  ASSERT_GE(picture, 0);
+  SDL_Window* window = SDL_RenderGetWindow(KitSdlRenderer());
+  ASSERT_NE(window, nullptr);
+  for (const Event& event : events) {
+    ASSERT_EQ(KitProcessMessages(), 0);
+    DrawFrame(picture, 10);
+    ASSERT_EQ(KitFlip(), 0);
+    std::uint64_t before = Presented();
+    SDL_Event pushed{};
+    pushed.type = SDL_WINDOWEVENT;
+    pushed.window.windowID = SDL_GetWindowID(window);
+    pushed.window.event = event.id;
+    ASSERT_EQ(SDL_PushEvent(&pushed), 1);
+    ASSERT_EQ(KitProcessMessages(), 0);
+    DrawFrame(picture, 10);
+    ASSERT_EQ(KitFlip(), 0);
+    EXPECT_EQ(Presented(), before + (event.redraws ? 1 : 0)) << "window event " << event.id;
+    // The redraw is for one frame only.
+    DrawFrame(picture, 10);
+    ASSERT_EQ(KitFlip(), 0);
+    EXPECT_EQ(Presented(), before + (event.redraws ? 1 : 0)) << "window event " << event.id;
+  }
+  // Switching between window and full screen redraws too.
+  std::uint64_t before = Presented();
+  ASSERT_EQ(ChangeWindowMode(1), 0);
+  DrawFrame(picture, 10);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), before + 1);
+}
+
+TEST_F(KitSdlTest, ListSwitchedOffPresentsEveryFrame) {
+  KitEnd();
+  setenv("KELVARAN_DISPLAY_LIST", "off", 1);
+  ASSERT_EQ(KitInit(), 0);
+  unsetenv("KELVARAN_DISPLAY_LIST");
+  KitSdlSetPacing(false);
+  std::string path = WriteSolidPng("off.png", 4, 4, Green);
+  int picture = KitLoadImage(path.c_str());
+  std::uint64_t start = Presented();
+  for (int frame = 1; frame <= 3; ++frame) {
+    DrawFrame(picture, 10);
+    ASSERT_EQ(KitFlip(), 0);
+    EXPECT_EQ(Presented(), start + frame);
+  }
+}
+
 TEST_F(KitSdlTest, FlipKeepsSixtyFramesASecond) {
   KitSdlSetPacing(true);
   KitFlip();
