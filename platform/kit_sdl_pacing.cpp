@@ -2,8 +2,11 @@
 // retrace where that paces truly, else by sleeping to an absolute deadline.
 // Nothing spins: an idle game should cost next to no CPU.
 #include <SDL2/SDL.h>
+#include <sched.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -19,6 +22,11 @@ constexpr std::int64_t FarBehindFrames = 5;
 // One wake-up a frame: nothing is gained by letting the kernel gather it
 // with others, and the default slack of 50 µs would be added to every one.
 constexpr unsigned long TimerSlackNanoseconds = 1'000;
+// A frame's work is a fraction of a millisecond. Asked for a slice that
+// short, a kernel that schedules by deadline (Linux 6.12 and later) runs
+// the woken frame at once even when other programs keep every core busy;
+// older kernels ignore it.
+constexpr std::uint64_t SliceNanoseconds = 100'000;
 // Frames counted before judging whether vsync really paces us, and the
 // least share of the expected time they may take; emulated vsync can run
 // a few percent fast.
@@ -33,6 +41,9 @@ struct Pacing {
   int checkFrames = 0;
   // Timer slack before KitInit lowered it; 0 while not lowered.
   int savedSlack = 0;
+  // The slice asked for before KitInit shortened it, if it did.
+  bool sliceShortened = false;
+  std::uint64_t savedSlice = 0;
 };
 
 Pacing pacing;
@@ -91,6 +102,31 @@ void CheckVsyncPaces(std::int64_t now) {
   }
 }
 
+// The kernel's struct sched_attr as first laid out; glibc 2.36 has no
+// declaration of it, and the kernel's header clashes with <sched.h>.
+struct SchedulingAttributes {
+  std::uint32_t size = sizeof(SchedulingAttributes);
+  std::uint32_t policy = 0;
+  std::uint64_t flags = 0;
+  std::int32_t nice = 0;
+  std::uint32_t priority = 0;
+  std::uint64_t runtime = 0;
+  std::uint64_t deadline = 0;
+  std::uint64_t period = 0;
+};
+
+bool SetSlice(std::uint64_t slice, std::uint64_t* before) {
+  SchedulingAttributes attributes;
+  if (syscall(SYS_sched_getattr, 0, &attributes, sizeof attributes, 0) != 0 ||
+      attributes.policy != SCHED_OTHER) {
+    return false;
+  }
+  *before = attributes.runtime;
+  attributes.size = sizeof attributes;
+  attributes.runtime = slice;
+  return syscall(SYS_sched_setattr, 0, &attributes, 0) == 0;
+}
+
 }  // namespace
 
 std::int64_t KitSdlNow() {
@@ -126,12 +162,17 @@ void KitSdlStartPacing() {
   if (slack > 0 && prctl(PR_SET_TIMERSLACK, TimerSlackNanoseconds, 0, 0, 0) == 0) {
     pacing.savedSlack = slack;
   }
+  pacing.sliceShortened = SetSlice(SliceNanoseconds, &pacing.savedSlice);
   KitSdlChoosePacing();
 }
 
 void KitSdlStopPacing() {
   if (pacing.savedSlack > 0) {
     prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(pacing.savedSlack), 0, 0, 0);
+  }
+  std::uint64_t ours = 0;
+  if (pacing.sliceShortened) {
+    SetSlice(pacing.savedSlice, &ours);
   }
   bool on = pacing.on;
   pacing = Pacing{};

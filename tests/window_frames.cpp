@@ -6,7 +6,8 @@
 // digest D": P is 1 when the kit presented that frame anew, D a digest of
 // the window's pixels. Run from a folder holding image/ and txt/; with
 // KELVARAN_DISPLAY_LIST=off every frame is drawn and presented, which is
-// what a run with the display list must look like, frame for frame.
+// what a run with the display list must look like, frame for frame. The
+// renderer taken is named on standard error.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   KitSdlSetRendererChoice(options.renderer);
+  KitSdlSetVerbose(true);
   KitSdlSetPacing(false);
   if (!StartGame(1u)) {
     std::fprintf(stderr, "the game did not start\n");

@@ -43,27 +43,30 @@ for renderer in software gpu; do
   fi
   on="$work/$renderer-on.txt"
   off="$work/$renderer-off.txt"
+  # SDL_RENDER_DRIVER, when set, overrides the option: say what drew.
+  drawer=$(grep -o -m 1 'kelvaran: renderer [^ ]*' "$work/$renderer-on.log" | cut -d' ' -f3)
+  label="$renderer (drawn by ${drawer:-an unnamed renderer})"
   frames=$(wc -l <"$off")
   unread=$(grep -c ' digest 0000000000000000$' "$on")
   if [[ "$frames" -lt 100 || "$unread" -ne 0 ]]; then
-    Fail "$renderer: $frames frames, $unread of them not read back from the X server"
+    Fail "$label: $frames frames, $unread of them not read back from the X server"
     continue
   fi
   if cmp -s <(awk '{ print $1, $2, $6 }' "$on") <(awk '{ print $1, $2, $6 }' "$off"); then
-    Pass "$renderer: the window shows the same picture in all $frames frames"
+    Pass "$label: the window shows the same picture in all $frames frames"
   else
     first=$(diff <(awk '{ print $1, $2, $6 }' "$on") <(awk '{ print $1, $2, $6 }' "$off") |
       grep -m 1 '^<' | cut -c 3-)
-    Fail "$renderer: the window differs from a run that presents every frame, first at: $first"
+    Fail "$label: the window differs from a run that presents every frame, first at: $first"
   fi
   presentedOn=$(awk '{ n += $4 } END { print n + 0 }' "$on")
   presentedOff=$(awk '{ n += $4 } END { print n + 0 }' "$off")
   distinct=$(awk '$6 != last { n++ } { last = $6 } END { print n + 0 }' "$off")
   if [[ "$presentedOff" -eq "$frames" && "$presentedOn" -lt "$frames" &&
     "$presentedOn" -ge "$distinct" ]]; then
-    Pass "$renderer: $presentedOn of $frames frames presented ($distinct changes of picture)"
+    Pass "$label: $presentedOn of $frames frames presented ($distinct changes of picture)"
   else
-    Fail "$renderer: presented $presentedOn with the list, $presentedOff without, of $frames frames"
+    Fail "$label: presented $presentedOn with the list, $presentedOff without, of $frames frames"
   fi
 done
 
