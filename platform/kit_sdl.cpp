@@ -53,6 +53,7 @@ KitSettings settings;
 KitWindow screen;
 std::uint64_t framesShown = 0;
 std::uint64_t framesPresented = 0;
+std::uint64_t framesPresentedInParts = 0;
 
 int Clamp255(int value) { return std::clamp(value, 0, 255); }
 
@@ -154,14 +155,32 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
-// The back buffer, letterboxed into the window.
-void PresentBackBuffer() {
+// The software renderer draws into the window's own pixels, which keep
+// the last frame; a GPU's buffers are swapped and must be drawn whole.
+bool WindowKeepsFrame() {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(screen.renderer, &info) == 0 &&
+         (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// The back buffer, letterboxed into the window. Unscaled, a frame changed
+// in parts need only copy those.
+void PresentBackBuffer(KitSdlFrameChange change) {
   // Only with the window as target does the output size mean the window.
   SDL_SetRenderTarget(screen.renderer, nullptr);
   SDL_Rect shown = LetterboxRect();
-  SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(screen.renderer);
-  SDL_RenderCopy(screen.renderer, screen.backBuffer, nullptr, &shown);
+  if (change == KitSdlFrameChange::InParts && shown.w == KitScreenWidth &&
+      shown.h == KitScreenHeight && WindowKeepsFrame()) {
+    for (const KitSdlRect& part : KitSdlChangedParts()) {
+      SDL_Rect from{part.x, part.y, part.w, part.h};
+      SDL_Rect to{shown.x + part.x, shown.y + part.y, part.w, part.h};
+      SDL_RenderCopy(screen.renderer, screen.backBuffer, &from, &to);
+    }
+  } else {
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(screen.renderer);
+    SDL_RenderCopy(screen.renderer, screen.backBuffer, nullptr, &shown);
+  }
   SDL_RenderPresent(screen.renderer);
   SDL_SetRenderTarget(screen.renderer, screen.backBuffer);
 }
@@ -180,6 +199,7 @@ KitSdlStats KitSdlReadStats() {
   KitSdlCountText(stats);
   stats.framesShown = framesShown;
   stats.framesPresented = framesPresented;
+  stats.framesPresentedInParts = framesPresentedInParts;
   return stats;
 }
 
@@ -254,11 +274,13 @@ int KitFlip() {
   if (screen.renderer == nullptr) {
     return -1;
   }
-  bool present = KitSdlEndFrameDrawing(screen.redraw);
+  KitSdlFrameChange change = KitSdlEndFrameDrawing(screen.redraw);
+  bool present = change != KitSdlFrameChange::Unchanged;
   screen.redraw = false;
   if (present) {
-    PresentBackBuffer();
+    PresentBackBuffer(change);
     ++framesPresented;
+    framesPresentedInParts += change == KitSdlFrameChange::InParts ? 1 : 0;
   }
   KitSdlPaceFrame(present);
   KitSdlLogFrame(present);

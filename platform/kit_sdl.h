@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/kit.h"
 
@@ -23,6 +24,8 @@ struct KitSdlStats {
   // were drawn and presented anew rather than left as they were.
   std::uint64_t framesShown = 0;
   std::uint64_t framesPresented = 0;
+  // Presented frames of which only the changed rectangles were drawn.
+  std::uint64_t framesPresentedInParts = 0;
 };
 
 // With pacing off KitFlip neither waits for the display nor limits the
@@ -128,9 +131,12 @@ void KitSdlAddDraw(const KitSdlDraw& draw);
 // Puts the draws not yet replayed on the back buffer: before it is read,
 // and before a texture they use goes.
 void KitSdlReplayDrawing();
-// Ends the frame's list; true when the frame must be presented, its
-// drawing then being on the back buffer. A redraw is never skipped.
-bool KitSdlEndFrameDrawing(bool redraw);
+// Ends the frame's list and brings the back buffer up to it, telling how
+// the frame differs from the one shown: not at all, only inside the
+// rectangles of KitSdlChangedParts, or as a whole. A redraw is whole.
+enum class KitSdlFrameChange { Unchanged, InParts, Whole };
+KitSdlFrameChange KitSdlEndFrameDrawing(bool redraw);
+const std::vector<KitSdlRect>& KitSdlChangedParts();
 void KitSdlStopDisplayList();
 
 // The frame log for the idle benchmark.

@@ -1,6 +1,8 @@
 // The frame's drawing as a display list. The game draws the whole screen
 // every frame, and on an idle field most frames draw exactly what the one
-// before drew; such a frame is neither drawn nor presented again.
+// before drew; such a frame is neither drawn nor presented again. Most
+// others change a few squares (the cursor, the units' steps), and only
+// those are drawn again.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -17,6 +19,10 @@ namespace {
 constexpr std::size_t ExpectedDraws = 256;
 // Set to "off" to draw and present every frame, as a reference.
 constexpr const char* DisplayListSwitch = "KELVARAN_DISPLAY_LIST";
+// Beyond this many changed rectangles, or this share of the screen, one
+// whole redraw costs less than drawing each rectangle on its own.
+constexpr std::size_t MostParts = 32;
+constexpr int MostPartsArea = KitScreenWidth * KitScreenHeight / 3;
 
 struct DisplayLists {
   bool on = true;
@@ -24,6 +30,8 @@ struct DisplayLists {
   std::vector<KitSdlDraw> shown;
   // Draws of this frame already on the back buffer.
   std::size_t replayed = 0;
+  // Where the frame last ended differs from the one before it.
+  std::vector<KitSdlRect> parts;
 };
 
 DisplayLists lists;
@@ -48,6 +56,73 @@ void Replay(const KitSdlDraw& draw) {
   }
 }
 
+KitSdlRect OnScreen(const KitSdlRect& rect) {
+  int left = std::max(rect.x, 0);
+  int top = std::max(rect.y, 0);
+  int right = std::min(rect.x + rect.w, KitScreenWidth);
+  int bottom = std::min(rect.y + rect.h, KitScreenHeight);
+  return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+bool Overlap(const KitSdlRect& a, const KitSdlRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+void AddPart(const KitSdlRect& target) {
+  KitSdlRect part = OnScreen(target);
+  if (part.w > 0 && part.h > 0 &&
+      std::find(lists.parts.begin(), lists.parts.end(), part) == lists.parts.end()) {
+    lists.parts.push_back(part);
+  }
+}
+
+// A draw that changed spoils where it is now and where it was; draws
+// that stayed the same spoil nothing. False when the frame is better
+// drawn whole: other draws, a clear that moved, too many parts.
+bool FindChangedParts() {
+  lists.parts.clear();
+  if (lists.drawing.size() != lists.shown.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < lists.drawing.size(); ++i) {
+    const KitSdlDraw& now = lists.drawing[i];
+    const KitSdlDraw& before = lists.shown[i];
+    if (now == before) {
+      continue;
+    }
+    if (now.kind == KitSdlDrawKind::Clear || before.kind == KitSdlDrawKind::Clear) {
+      return false;
+    }
+    AddPart(now.target);
+    AddPart(before.target);
+    if (lists.parts.size() > MostParts) {
+      return false;
+    }
+  }
+  int area = 0;
+  for (const KitSdlRect& part : lists.parts) {
+    area += part.w * part.h;
+  }
+  return area <= MostPartsArea;
+}
+
+// Inside the part the whole frame is drawn again, in order: a clear
+// blackens just the part, and only draws that reach into it are made.
+void ReplayPart(const KitSdlRect& part) {
+  SDL_Renderer* renderer = KitSdlRenderer();
+  SDL_Rect clip = ToSdlRect(part);
+  SDL_RenderSetClipRect(renderer, &clip);
+  for (const KitSdlDraw& draw : lists.drawing) {
+    if (draw.kind == KitSdlDrawKind::Clear) {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderFillRect(renderer, &clip);
+    } else if (Overlap(draw.target, part)) {
+      Replay(draw);
+    }
+  }
+  SDL_RenderSetClipRect(renderer, nullptr);
+}
+
 // After a clear nothing drawn before shows, so the same list gives the
 // same picture whatever the back buffer held.
 bool PictureIsWhole(const std::vector<KitSdlDraw>& list) {
@@ -62,6 +137,7 @@ void KitSdlStartDisplayList() {
   lists.on = setting == nullptr || std::strcmp(setting, "off") != 0;
   lists.drawing.reserve(ExpectedDraws);
   lists.shown.reserve(ExpectedDraws);
+  lists.parts.reserve(MostParts + 2);
 }
 
 void KitSdlAddDraw(const KitSdlDraw& draw) { lists.drawing.push_back(draw); }
@@ -72,15 +148,28 @@ void KitSdlReplayDrawing() {
   }
 }
 
-bool KitSdlEndFrameDrawing(bool redraw) {
-  bool same = lists.on && !redraw && lists.drawing == lists.shown && PictureIsWhole(lists.drawing);
-  if (!same || lists.replayed > 0) {
+KitSdlFrameChange KitSdlEndFrameDrawing(bool redraw) {
+  bool comparable = lists.on && !redraw && PictureIsWhole(lists.drawing);
+  KitSdlFrameChange change = KitSdlFrameChange::Whole;
+  if (comparable && lists.drawing == lists.shown) {
+    change = KitSdlFrameChange::Unchanged;
+    // Part of the frame went onto the back buffer early; the rest follows
+    // so that it holds the frame shown.
+    KitSdlReplayDrawing();
+  } else if (comparable && lists.replayed == 0 && FindChangedParts()) {
+    change = KitSdlFrameChange::InParts;
+    for (const KitSdlRect& part : lists.parts) {
+      ReplayPart(part);
+    }
+  } else {
     KitSdlReplayDrawing();
   }
   lists.drawing.swap(lists.shown);
   lists.drawing.clear();
   lists.replayed = 0;
-  return !same;
+  return change;
 }
+
+const std::vector<KitSdlRect>& KitSdlChangedParts() { return lists.parts; }
 
 void KitSdlStopDisplayList() { lists = DisplayLists{}; }

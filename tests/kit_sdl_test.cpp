@@ -643,6 +643,65 @@ TEST_F(KitSdlTest, EqualFrameIsNotPresentedAgain) {
   EXPECT_EQ(Presented(), start + 5);
 }
 
+std::uint64_t PresentedInParts() { return KitSdlReadStats().framesPresentedInParts; }
+
+// A small change is drawn again only where it was and where it is now,
+// and there the whole frame is drawn in order: the clear, the ground, and
+// what lies on top.
+TEST_F(KitSdlTest, SmallChangeIsRedrawnInParts) {
+  std::string ground = WriteSolidPng("ground.png", 64, 64, Green);
+  std::string piece = WriteSolidPng("piece.png", 4, 4, Red);
+  std::string glass = WriteSolidPng("glass.png", 40, 4, Blue);
+  int groundPicture = KitLoadImage(ground.c_str());
+  int piecePicture = KitLoadImage(piece.c_str());
+  int glassPicture = KitLoadImage(glass.c_str());
+  ASSERT_GE(groundPicture, 0);
+  ASSERT_GE(piecePicture, 0);
+  ASSERT_GE(glassPicture, 0);
+  auto draw = [&](int pieceX) {
+    KitClearScreen();
+    KitDrawImage(0, 0, groundPicture, 1);
+    KitDrawImage(pieceX, 10, piecePicture, 1);
+    KitSetBlend(KitBlendAlpha, 128);
+    KitDrawImage(0, 10, glassPicture, 1);
+    KitSetBlend(KitBlendNone, 0);
+  };
+  ASSERT_EQ(KitFlip(), 0);
+  draw(10);
+  ASSERT_EQ(KitFlip(), 0);
+  std::uint64_t presented = Presented();
+  std::uint64_t inParts = PresentedInParts();
+  int glassOnGround = Pixel(20, 10);
+  int glassOnPiece = Pixel(10, 10);
+  int clearedUnderGlass = Pixel(50, 10);
+
+  draw(20);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), presented + 1);
+  EXPECT_EQ(PresentedInParts(), inParts + 1);
+  EXPECT_EQ(Pixel(10, 10), glassOnGround);
+  EXPECT_EQ(Pixel(20, 10), glassOnPiece);
+  EXPECT_EQ(Pixel(50, 10), clearedUnderGlass);
+  EXPECT_EQ(Pixel(30, 30), Green);
+
+  // Outside the ground the clear shows, also where the piece was.
+  draw(100);
+  ASSERT_EQ(KitFlip(), 0);
+  draw(120);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(PresentedInParts(), inParts + 3);
+  EXPECT_EQ(Pixel(100, 10), Black);
+  EXPECT_EQ(Pixel(120, 10), Red);
+
+  // One draw more or less is a new frame, drawn whole.
+  draw(120);
+  KitDrawImage(200, 200, piecePicture, 1);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), presented + 4);
+  EXPECT_EQ(PresentedInParts(), inParts + 3);
+  EXPECT_EQ(Pixel(200, 200), Red);
+}
+
 // Without a clear each frame draws over the last, so the same calls make
 // a new picture: blended draws build up.
 TEST_F(KitSdlTest, FrameWithoutClearIsAlwaysPresented) {

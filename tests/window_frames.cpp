@@ -3,8 +3,9 @@
 // Plays a key script through the real SDL kit in a real X11 window, with
 // no frame pacing, and after every frame reads back what the X server
 // shows in the window. Prints one line per frame, "frame N presented P
-// digest D": P is 1 when the kit presented that frame anew, D a digest of
-// the window's pixels. Run from a folder holding image/ and txt/; with
+// parts Q digest D": P is 1 when the kit presented that frame anew, Q is 1
+// when it drew only the rectangles that changed, D a digest of the
+// window's pixels. Run from a folder holding image/ and txt/; with
 // KELVARAN_DISPLAY_LIST=off every frame is drawn and presented, which is
 // what a run with the display list must look like, frame for frame. The
 // renderer taken is named on standard error.
@@ -112,11 +113,13 @@ int main(int argc, char** argv) {
     for (int key : run.keys) held[key & 0xFF] = 1;
     for (int f = 0; f < run.frames && running; ++f) {
       KitSdlFeedKeys(held);
-      std::uint64_t presented = KitSdlReadStats().framesPresented;
+      KitSdlStats before = KitSdlReadStats();
       running = RunFrame();
+      KitSdlStats after = KitSdlReadStats();
       ++frame;
-      std::printf("frame %d presented %d digest %016llx\n", frame,
-                  KitSdlReadStats().framesPresented > presented ? 1 : 0,
+      std::printf("frame %d presented %d parts %d digest %016llx\n", frame,
+                  after.framesPresented > before.framesPresented ? 1 : 0,
+                  after.framesPresentedInParts > before.framesPresentedInParts ? 1 : 0,
                   static_cast<unsigned long long>(WindowDigest()));
     }
   }

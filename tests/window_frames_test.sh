@@ -52,21 +52,25 @@ for renderer in software gpu; do
     Fail "$label: $frames frames, $unread of them not read back from the X server"
     continue
   fi
-  if cmp -s <(awk '{ print $1, $2, $6 }' "$on") <(awk '{ print $1, $2, $6 }' "$off"); then
+  if cmp -s <(awk '{ print $1, $2, $8 }' "$on") <(awk '{ print $1, $2, $8 }' "$off"); then
     Pass "$label: the window shows the same picture in all $frames frames"
   else
-    first=$(diff <(awk '{ print $1, $2, $6 }' "$on") <(awk '{ print $1, $2, $6 }' "$off") |
+    first=$(diff <(awk '{ print $1, $2, $8 }' "$on") <(awk '{ print $1, $2, $8 }' "$off") |
       grep -m 1 '^<' | cut -c 3-)
     Fail "$label: the window differs from a run that presents every frame, first at: $first"
   fi
   presentedOn=$(awk '{ n += $4 } END { print n + 0 }' "$on")
   presentedOff=$(awk '{ n += $4 } END { print n + 0 }' "$off")
-  distinct=$(awk '$6 != last { n++ } { last = $6 } END { print n + 0 }' "$off")
+  inParts=$(awk '{ n += $6 } END { print n + 0 }' "$on")
+  distinct=$(awk '$8 != last { n++ } { last = $8 } END { print n + 0 }' "$off")
+  # Most changes on the field are a few squares: the cursor, the units' steps.
   if [[ "$presentedOff" -eq "$frames" && "$presentedOn" -lt "$frames" &&
-    "$presentedOn" -ge "$distinct" ]]; then
-    Pass "$label: $presentedOn of $frames frames presented ($distinct changes of picture)"
+    "$presentedOn" -ge "$distinct" && "$inParts" -gt $((presentedOn / 4)) ]]; then
+    Pass "$label: $presentedOn of $frames frames presented, $inParts of them in parts" \
+      "($distinct changes of picture)"
   else
-    Fail "$label: presented $presentedOn with the list, $presentedOff without, of $frames frames"
+    Fail "$label: presented $presentedOn with the list ($inParts in parts)," \
+      "$presentedOff without, of $frames frames"
   fi
 done
 
