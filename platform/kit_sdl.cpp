@@ -200,6 +200,7 @@ KitSdlStats KitSdlReadStats() {
   stats.framesShown = framesShown;
   stats.framesPresented = framesPresented;
   stats.framesPresentedInParts = framesPresentedInParts;
+  stats.drawsMade = KitSdlDrawsMade();
   return stats;
 }
 

@@ -26,6 +26,9 @@ struct KitSdlStats {
   std::uint64_t framesPresented = 0;
   // Presented frames of which only the changed rectangles were drawn.
   std::uint64_t framesPresentedInParts = 0;
+  // Draws put on the back buffer: those of the frames drawn again, each
+  // once for every changed rectangle it reaches into.
+  std::uint64_t drawsMade = 0;
 };
 
 // With pacing off KitFlip neither waits for the display nor limits the
@@ -138,6 +141,7 @@ enum class KitSdlFrameChange { Unchanged, InParts, Whole };
 KitSdlFrameChange KitSdlEndFrameDrawing(bool redraw);
 const std::vector<KitSdlRect>& KitSdlChangedParts();
 void KitSdlStopDisplayList();
+std::uint64_t KitSdlDrawsMade();
 
 // The frame log for the idle benchmark.
 void KitSdlStartFrameLog();

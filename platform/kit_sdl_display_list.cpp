@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -32,6 +33,8 @@ struct DisplayLists {
   std::size_t replayed = 0;
   // Where the frame last ended differs from the one before it.
   std::vector<KitSdlRect> parts;
+  // Draws made on the back buffer since the program started.
+  std::uint64_t made = 0;
 };
 
 DisplayLists lists;
@@ -40,6 +43,7 @@ SDL_Rect ToSdlRect(const KitSdlRect& rect) { return {rect.x, rect.y, rect.w, rec
 
 void Replay(const KitSdlDraw& draw) {
   SDL_Renderer* renderer = KitSdlRenderer();
+  ++lists.made;
   if (draw.kind == KitSdlDrawKind::Clear) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -114,6 +118,7 @@ void ReplayPart(const KitSdlRect& part) {
   SDL_RenderSetClipRect(renderer, &clip);
   for (const KitSdlDraw& draw : lists.drawing) {
     if (draw.kind == KitSdlDrawKind::Clear) {
+      ++lists.made;
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
       SDL_RenderFillRect(renderer, &clip);
     } else if (Overlap(draw.target, part)) {
@@ -155,7 +160,9 @@ KitSdlFrameChange KitSdlEndFrameDrawing(bool redraw) {
     change = KitSdlFrameChange::Unchanged;
     // Part of the frame went onto the back buffer early; the rest follows
     // so that it holds the frame shown.
-    KitSdlReplayDrawing();
+    if (lists.replayed > 0) {
+      KitSdlReplayDrawing();
+    }
   } else if (comparable && lists.replayed == 0 && FindChangedParts()) {
     change = KitSdlFrameChange::InParts;
     for (const KitSdlRect& part : lists.parts) {
@@ -172,4 +179,10 @@ KitSdlFrameChange KitSdlEndFrameDrawing(bool redraw) {
 
 const std::vector<KitSdlRect>& KitSdlChangedParts() { return lists.parts; }
 
-void KitSdlStopDisplayList() { lists = DisplayLists{}; }
+void KitSdlStopDisplayList() {
+  std::uint64_t made = lists.made;
+  lists = DisplayLists{};
+  lists.made = made;
+}
+
+std::uint64_t KitSdlDrawsMade() { return lists.made; }

@@ -591,6 +591,7 @@ TEST_F(KitSdlTest, QuitEventClosesForGood) {
 }
 
 std::uint64_t Presented() { return KitSdlReadStats().framesPresented; }
+std::uint64_t DrawsMade() { return KitSdlReadStats().drawsMade; }
 
 // A frame as the game draws one: cleared, a picture, a text.
 void DrawFrame(int picture, int x) {
@@ -607,14 +608,18 @@ TEST_F(KitSdlTest, EqualFrameIsNotPresentedAgain) {
   ASSERT_EQ(KitFlip(), 0);
   std::uint64_t start = Presented();
   std::uint64_t shown = KitSdlReadStats().framesShown;
+  std::uint64_t made = DrawsMade();
   DrawFrame(picture, 10);
   ASSERT_EQ(KitFlip(), 0);
   EXPECT_EQ(Presented(), start + 1);
+  EXPECT_EQ(DrawsMade(), made + 3);
+  // Nothing is drawn for the same frame again, let alone presented.
   DrawFrame(picture, 10);
   ASSERT_EQ(KitFlip(), 0);
   DrawFrame(picture, 10);
   ASSERT_EQ(KitFlip(), 0);
   EXPECT_EQ(Presented(), start + 1);
+  EXPECT_EQ(DrawsMade(), made + 3);
   EXPECT_EQ(KitSdlReadStats().framesShown, shown + 3);
 
   // Moved by one pixel, then back: both are new pictures.
@@ -675,10 +680,14 @@ TEST_F(KitSdlTest, SmallChangeIsRedrawnInParts) {
   int glassOnPiece = Pixel(10, 10);
   int clearedUnderGlass = Pixel(50, 10);
 
+  // In the square the piece left: the clear, the ground, the glass; in
+  // the one it came to the piece as well.
+  std::uint64_t made = DrawsMade();
   draw(20);
   ASSERT_EQ(KitFlip(), 0);
   EXPECT_EQ(Presented(), presented + 1);
   EXPECT_EQ(PresentedInParts(), inParts + 1);
+  EXPECT_EQ(DrawsMade(), made + 7);
   EXPECT_EQ(Pixel(10, 10), glassOnGround);
   EXPECT_EQ(Pixel(20, 10), glassOnPiece);
   EXPECT_EQ(Pixel(50, 10), clearedUnderGlass);
