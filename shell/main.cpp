@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
   // --renderer auto|gpu|software and --verbose, for the kit.
   for (int i = 1; i < argc; ++i) {
-    KitSdlRendererOption renderer;
+    KitSdlRendererOption renderer = KitSdlRendererOption::Auto;
     if (std::strcmp(argv[i], "--verbose") == 0) {
       KitSdlSetVerbose(true);
     } else if (std::strcmp(argv[i], "--renderer") != 0) {
