@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -829,6 +830,62 @@ TEST_F(KitSdlTest, ListSwitchedOffPresentsEveryFrame) {
     ASSERT_EQ(KitFlip(), 0);
     EXPECT_EQ(Presented(), start + frame);
   }
+}
+
+// KELVARAN_FRAME_LOG: at KitEnd, one line per frame, its end on the wall
+// clock in nanoseconds and 1 if it was presented.
+TEST_F(KitSdlTest, FrameLogListsEveryFrame) {
+  KitEnd();
+  fs::path folder = TempFolder() / "frame_log";
+  fs::create_directories(folder);
+  std::string path = (folder / "frames.txt").string();
+  setenv("KELVARAN_FRAME_LOG", path.c_str(), 1);
+  ASSERT_EQ(KitInit(), 0);
+  unsetenv("KELVARAN_FRAME_LOG");
+  KitSdlSetPacing(false);
+  std::string picture = WriteSolidPng("logged.png", 4, 4, Green);
+  int handle = KitLoadImage(picture.c_str());
+  const int moves[] = {10, 10, 10, 20, 20};
+  for (int x : moves) {
+    KitClearScreen();
+    KitDrawImage(x, 0, handle, 1);
+    ASSERT_EQ(KitFlip(), 0);
+  }
+  ASSERT_EQ(KitEnd(), 0);
+  std::ifstream log(path);
+  std::string header;
+  std::getline(log, header);
+  EXPECT_EQ(header[0], '#');
+  std::vector<int> presented;
+  long long last = 0;
+  long long at = 0;
+  int shown = 0;
+  while (log >> at >> shown) {
+    EXPECT_GE(at, last);
+    last = at;
+    presented.push_back(shown);
+  }
+  EXPECT_EQ(presented, (std::vector<int>{1, 0, 0, 1, 0}));
+  // Written beside the log and renamed onto it: nothing else is left.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  ASSERT_EQ(KitInit(), 0);
+}
+
+TEST_F(KitSdlTest, UnwritableFrameLogIsOnlyReported) {
+  KitEnd();
+  std::string path = (TempFolder() / "no_such_folder" / "frames.txt").string();
+  setenv("KELVARAN_FRAME_LOG", path.c_str(), 1);
+  ASSERT_EQ(KitInit(), 0);
+  unsetenv("KELVARAN_FRAME_LOG");
+  KitSdlSetPacing(false);
+  ASSERT_EQ(KitFlip(), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(KitEnd(), 0);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("cannot write the frame log " + path), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+  EXPECT_FALSE(fs::exists(path));
+  ASSERT_EQ(KitInit(), 0);
 }
 
 TEST_F(KitSdlTest, FlipKeepsSixtyFramesASecond) {
