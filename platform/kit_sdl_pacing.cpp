@@ -63,8 +63,8 @@ bool DisplayIs60Hz() {
   return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 }
 
-// A software renderer has no retrace to wait for: SDL would only sleep in
-// whole milliseconds, which the limiter does better.
+// A software renderer's frames are not tied to the retrace: at best it
+// would sleep, and the limiter sleeps to the nanosecond.
 bool RendererIsAccelerated() {
   SDL_RendererInfo info;
   return SDL_GetRendererInfo(KitSdlRenderer(), &info) == 0 &&
