@@ -15,7 +15,7 @@
 
 namespace {
 
-// Draws in a frame of the game is about a hundred; room for that from
+// A frame of the game makes about a hundred draws; room for that from
 // the start, and the lists keep whatever they grew to.
 constexpr std::size_t ExpectedDraws = 256;
 // Set to "off" to draw and present every frame, as a reference.
@@ -31,7 +31,7 @@ struct DisplayLists {
   std::vector<KitSdlDraw> shown;
   // Draws of this frame already on the back buffer.
   std::size_t replayed = 0;
-  // Where the frame last ended differs from the one before it.
+  // Where the last frame ended differs from the one before it.
   std::vector<KitSdlRect> parts;
   // Draws made on the back buffer since the program started.
   std::uint64_t made = 0;
