@@ -1,5 +1,6 @@
-// The SDL2 kit: window, frame pacing, event pump and draw state.
-// Images, text, fonts and keys live in the other kit_sdl_*.cpp files.
+// The SDL2 kit: window, frame presentation, event pump and draw state.
+// Pacing, the renderer choice, the display list, images, text, fonts and
+// keys live in the other kit_sdl_*.cpp files.
 #include "platform/kit_sdl.h"
 
 #include <SDL2/SDL.h>
@@ -7,13 +8,12 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/kit.h"
 
@@ -21,16 +21,6 @@ namespace {
 
 // Share of the usable desktop the opening window may cover.
 constexpr int ComfortablePercent = 85;
-constexpr int FramesPerSecond = 60;
-// Falling this many frames behind drops the missed frames for good.
-constexpr std::uint64_t FarBehindFrames = 5;
-// The last stretch before a deadline is spun, as sleeps overshoot.
-constexpr double SpinSeconds = 0.001;
-// Presents counted before judging whether vsync really paces us, and the
-// least share of the expected time they may take; emulated vsync can run
-// a few percent fast.
-constexpr int VsyncCheckFrames = 60;
-constexpr double VsyncLeastShare = 0.97;
 
 // Video drivers that show nothing. SDL falls back on them when there is
 // no display, which would leave the game running unseen; they are taken
@@ -43,7 +33,6 @@ struct KitSettings {
   // The player's say, when given, outweighs the game's request.
   std::optional<bool> playerFullscreen;
   int opacity = 255;
-  bool pacing = true;
 };
 
 struct KitWindow {
@@ -52,23 +41,25 @@ struct KitWindow {
   // The 640 x 480 picture the game draws into; scaled at each flip.
   SDL_Texture* backBuffer = nullptr;
   bool closed = false;
+  // The window lost or changed what it showed: present the next frame
+  // even if it draws what the last one drew.
+  bool redraw = false;
 };
 
-struct KitPacing {
-  bool vsync = false;
-  bool started = false;
-  std::uint64_t start = 0;
-  std::uint64_t frames = 0;
-  std::uint64_t checkStart = 0;
-  int checkFrames = 0;
+// Window events after which what the window shows must be drawn again.
+constexpr SDL_WindowEventID RedrawEvents[] = {
+    SDL_WINDOWEVENT_SHOWN,           SDL_WINDOWEVENT_EXPOSED,   SDL_WINDOWEVENT_RESIZED,
+    SDL_WINDOWEVENT_SIZE_CHANGED,    SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED,
+    SDL_WINDOWEVENT_DISPLAY_CHANGED,
 };
 
 KitSettings settings;
 // Why the last KitInit failed; empty after a success.
 std::string initFailure;
 KitWindow screen;
-KitPacing pacing;
 std::uint64_t framesShown = 0;
+std::uint64_t framesPresented = 0;
+std::uint64_t framesPresentedInParts = 0;
 
 int Clamp255(int value) { return std::clamp(value, 0, 255); }
 
@@ -91,87 +82,6 @@ int OpeningScale() {
 std::uint32_t FullscreenFlag() {
   bool windowed = settings.playerFullscreen ? !*settings.playerFullscreen : settings.windowed;
   return windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-}
-
-bool DisplayIs60Hz() {
-  int display = SDL_GetWindowDisplayIndex(screen.window);
-  SDL_DisplayMode mode;
-  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
-    return false;
-  }
-  // 59.94 Hz panels report 59 or 60; the game then runs 0.1% slow.
-  return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
-}
-
-void RestartPacing() {
-  pacing.started = false;
-  pacing.checkFrames = 0;
-}
-
-// Vsync gives the smoothest 60 frames, but only a 60 Hz display paces
-// at the game's rate; any other display uses the limiter.
-void ChoosePacing() {
-  bool wanted = settings.pacing && DisplayIs60Hz();
-  pacing.vsync = wanted && SDL_RenderSetVSync(screen.renderer, 1) == 0;
-  if (!pacing.vsync) {
-    SDL_RenderSetVSync(screen.renderer, 0);
-  }
-  RestartPacing();
-}
-
-void SleepAndSpinUntil(std::uint64_t deadline) {
-  double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  std::uint64_t now = SDL_GetPerformanceCounter();
-  if (now >= deadline) {
-    return;
-  }
-  double left = static_cast<double>(deadline - now) / frequency - SpinSeconds;
-  if (left > 0) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(left));
-  }
-  while (SDL_GetPerformanceCounter() < deadline) {
-  }
-}
-
-// Deadlines count from a fixed start so rounding never drifts.
-void WaitForFrameSlot() {
-  std::uint64_t frequency = SDL_GetPerformanceFrequency();
-  std::uint64_t now = SDL_GetPerformanceCounter();
-  if (!pacing.started) {
-    pacing.started = true;
-    pacing.start = now;
-    pacing.frames = 0;
-  }
-  ++pacing.frames;
-  std::uint64_t deadline = pacing.start + pacing.frames * frequency / FramesPerSecond;
-  std::uint64_t farBehind = FarBehindFrames * frequency / FramesPerSecond;
-  if (now > deadline + farBehind) {
-    pacing.start = now;
-    pacing.frames = 0;
-    return;
-  }
-  SleepAndSpinUntil(deadline);
-}
-
-// Some drivers accept vsync yet return at once (a hidden window, a
-// virtual display); the limiter then takes over.
-void CheckVsyncPaces() {
-  std::uint64_t now = SDL_GetPerformanceCounter();
-  if (pacing.checkFrames == 0) {
-    pacing.checkStart = now;
-  }
-  if (++pacing.checkFrames <= VsyncCheckFrames) {
-    return;
-  }
-  double seconds = static_cast<double>(now - pacing.checkStart) /
-                   static_cast<double>(SDL_GetPerformanceFrequency());
-  double expected = static_cast<double>(VsyncCheckFrames) / FramesPerSecond;
-  pacing.checkFrames = 0;
-  if (seconds < expected * VsyncLeastShare) {
-    SDL_RenderSetVSync(screen.renderer, 0);
-    pacing.vsync = false;
-    RestartPacing();
-  }
 }
 
 SDL_Rect LetterboxRect() {
@@ -220,14 +130,6 @@ bool DriverShowsWindows() {
   return true;
 }
 
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer == nullptr) {
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  }
-  return renderer;
-}
-
 bool OpenScreen() {
   int scale = OpeningScale();
   screen.window =
@@ -238,7 +140,7 @@ bool OpenScreen() {
     return false;
   }
   KitSdlShowWindowIcon(screen.window);
-  screen.renderer = CreateRenderer(screen.window);
+  screen.renderer = KitSdlCreateRenderer(screen.window);
   if (screen.renderer == nullptr) {
     return false;
   }
@@ -261,8 +163,42 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
   if (event.event == SDL_WINDOWEVENT_CLOSE) {
     screen.closed = true;
   } else if (event.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
-    ChoosePacing();
+    KitSdlChoosePacing();
   }
+  if (std::find(std::begin(RedrawEvents), std::end(RedrawEvents), event.event) !=
+      std::end(RedrawEvents)) {
+    screen.redraw = true;
+  }
+}
+
+// The software renderer draws into the window's own pixels, which keep
+// the last frame; a GPU's buffers are swapped and must be drawn whole.
+bool WindowKeepsFrame() {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(screen.renderer, &info) == 0 &&
+         (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// The back buffer, letterboxed into the window. Unscaled, a frame changed
+// in parts need only copy those.
+void PresentBackBuffer(KitSdlFrameChange change) {
+  // Only with the window as target does the output size mean the window.
+  SDL_SetRenderTarget(screen.renderer, nullptr);
+  SDL_Rect shown = LetterboxRect();
+  if (change == KitSdlFrameChange::InParts && shown.w == KitScreenWidth &&
+      shown.h == KitScreenHeight && WindowKeepsFrame()) {
+    for (const KitSdlRect& part : KitSdlChangedParts()) {
+      SDL_Rect from{part.x, part.y, part.w, part.h};
+      SDL_Rect to{shown.x + part.x, shown.y + part.y, part.w, part.h};
+      SDL_RenderCopy(screen.renderer, screen.backBuffer, &from, &to);
+    }
+  } else {
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(screen.renderer);
+    SDL_RenderCopy(screen.renderer, screen.backBuffer, nullptr, &shown);
+  }
+  SDL_RenderPresent(screen.renderer);
+  SDL_SetRenderTarget(screen.renderer, screen.backBuffer);
 }
 
 }  // namespace
@@ -281,15 +217,9 @@ std::string KitSdlInitFailure() { return initFailure; }
 
 void KitSdlSetFullscreen(bool fullscreen) {
   settings.playerFullscreen = fullscreen;
+  screen.redraw = true;
   if (screen.window != nullptr) {
     SDL_SetWindowFullscreen(screen.window, FullscreenFlag());
-  }
-}
-
-void KitSdlSetPacing(bool on) {
-  settings.pacing = on;
-  if (screen.renderer != nullptr) {
-    ChoosePacing();
   }
 }
 
@@ -298,6 +228,9 @@ KitSdlStats KitSdlReadStats() {
   KitSdlCountImages(stats);
   KitSdlCountText(stats);
   stats.framesShown = framesShown;
+  stats.framesPresented = framesPresented;
+  stats.framesPresentedInParts = framesPresentedInParts;
+  stats.drawsMade = KitSdlDrawsMade();
   return stats;
 }
 
@@ -309,6 +242,7 @@ int KitSdlBackBufferPixel(int x, int y) {
   if (screen.renderer == nullptr || x < 0 || y < 0 || x >= KitScreenWidth || y >= KitScreenHeight) {
     return -1;
   }
+  KitSdlReplayDrawing();
   SDL_Rect one{x, y, 1, 1};
   std::uint32_t pixel = 0;
   if (SDL_RenderReadPixels(screen.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel) !=
@@ -331,6 +265,7 @@ int KitSetWindowTitle(const char* title) {
 
 int ChangeWindowMode(int windowed) {
   settings.windowed = windowed != 0;
+  screen.redraw = true;
   if (screen.window != nullptr && SDL_SetWindowFullscreen(screen.window, FullscreenFlag()) != 0) {
     return -1;
   }
@@ -341,6 +276,7 @@ int KitInit() {
   if (screen.renderer != nullptr) {
     return 0;
   }
+  KitSdlProbeRenderer();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   initFailure.clear();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -359,7 +295,9 @@ int KitInit() {
     QuitLibraries();
     return -1;
   }
-  ChoosePacing();
+  KitSdlStartDisplayList();
+  KitSdlStartFrameLog();
+  KitSdlStartPacing();
   return 0;
 }
 
@@ -374,20 +312,16 @@ int KitFlip() {
   if (screen.renderer == nullptr) {
     return -1;
   }
-  if (settings.pacing && !pacing.vsync) {
-    WaitForFrameSlot();
+  KitSdlFrameChange change = KitSdlEndFrameDrawing(screen.redraw);
+  bool present = change != KitSdlFrameChange::Unchanged;
+  screen.redraw = false;
+  if (present) {
+    PresentBackBuffer(change);
+    ++framesPresented;
+    framesPresentedInParts += change == KitSdlFrameChange::InParts ? 1 : 0;
   }
-  // Only with the window as target does the output size mean the window.
-  SDL_SetRenderTarget(screen.renderer, nullptr);
-  SDL_Rect shown = LetterboxRect();
-  SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(screen.renderer);
-  SDL_RenderCopy(screen.renderer, screen.backBuffer, nullptr, &shown);
-  SDL_RenderPresent(screen.renderer);
-  SDL_SetRenderTarget(screen.renderer, screen.backBuffer);
-  if (settings.pacing && pacing.vsync) {
-    CheckVsyncPaces();
-  }
+  KitSdlPaceFrame(present);
+  KitSdlLogFrame(present);
   ++framesShown;
   KitSdlAgeTextCache();
   return 0;
@@ -414,8 +348,10 @@ int KitClearScreen() {
   if (screen.renderer == nullptr) {
     return -1;
   }
-  SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
-  return SDL_RenderClear(screen.renderer) == 0 ? 0 : -1;
+  KitSdlDraw clear;
+  clear.kind = KitSdlDrawKind::Clear;
+  KitSdlAddDraw(clear);
+  return 0;
 }
 
 int KitSetBlend(int mode, int parameter) {
@@ -437,12 +373,14 @@ int KitEnd() {
   if (screen.renderer == nullptr) {
     return -1;
   }
+  KitSdlStopFrameLog();
+  KitSdlStopDisplayList();
+  KitSdlStopPacing();
   KitSdlReleaseText();
   KitSdlReleaseImages();
   KitSdlReleaseFonts();
   KitSdlResetKeys();
   DestroyScreen();
   QuitLibraries();
-  pacing = KitPacing{};
   return 0;
 }

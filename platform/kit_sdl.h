@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/kit.h"
 
@@ -19,13 +20,59 @@ struct KitSdlStats {
   // Live image handles and the textures they share right now.
   int liveImageHandles = 0;
   int liveImageTextures = 0;
-  // Frames shown by KitFlip.
+  // Frames shown by KitFlip (the game's frames), and those of them that
+  // were drawn and presented anew rather than left as they were.
   std::uint64_t framesShown = 0;
+  std::uint64_t framesPresented = 0;
+  // Presented frames of which only the changed rectangles were drawn.
+  std::uint64_t framesPresentedInParts = 0;
+  // Draws put on the back buffer: those of the frames drawn again, each
+  // once for every changed rectangle it reaches into.
+  std::uint64_t drawsMade = 0;
 };
 
 // With pacing off KitFlip neither waits for the display nor limits the
 // rate, so a benchmark runs flat out. On by default.
 void KitSdlSetPacing(bool on);
+
+// Which renderer draws. Auto takes the accelerated one unless, on X11,
+// OpenGL turns out to be a software rasteriser; SDL_RENDER_DRIVER, when
+// set, overrides any choice. Set before KitInit.
+enum class KitSdlRendererOption { Auto, Gpu, Software };
+// "auto", "gpu" or "software"; false (option untouched) for anything else.
+bool KitSdlParseRendererOption(const char* text, KitSdlRendererOption& option);
+void KitSdlSetRendererChoice(KitSdlRendererOption option);
+// Verbose, KitInit says on standard error which renderer it took and why.
+void KitSdlSetVerbose(bool on);
+
+// What the renderer choice goes by, and what it makes of it.
+struct KitSdlRendererFacts {
+  KitSdlRendererOption option = KitSdlRendererOption::Auto;
+  // SDL_RENDER_DRIVER; empty when not set.
+  std::string renderDriverHint;
+  // SDL's video driver: "x11", "wayland", ...
+  std::string videoDriver;
+  // GL_RENDERER of the accelerated renderer; empty when none was read.
+  std::string glRenderer;
+};
+enum class KitSdlRendererKind { AsSdlRenderDriver, Gpu, Software };
+struct KitSdlRendererPick {
+  KitSdlRendererKind kind;
+  const char* reason;
+};
+KitSdlRendererPick KitSdlPickRenderer(const KitSdlRendererFacts& facts);
+bool KitSdlIsSoftwareRasteriser(const std::string& glRenderer);
+
+// Frame deadlines on the monotonic clock, in nanoseconds: frame n of a
+// run is due n/60 s after the run's start. Far behind, a new run starts
+// now and the frame is due at once.
+struct KitSdlFrameClock {
+  bool started = false;
+  std::int64_t start = 0;
+  std::int64_t frames = 0;
+};
+std::int64_t KitSdlNextDeadline(KitSdlFrameClock& clock, std::int64_t now);
+std::int64_t KitSdlNow();
 KitSdlStats KitSdlReadStats();
 int KitSdlTextRenders();
 int KitSdlImageDecodes();
@@ -54,10 +101,65 @@ std::string KitSdlInitFailure();
 // ---- Shared by the kit's own source files only. ----
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 
 // One line on standard error: "kelvaran: warning: " and the text.
 void KitSdlWarn(const std::string& text);
+
+// The accelerated or the software renderer, as KitSdlSetRendererChoice
+// and the machine decide. The look at the machine's OpenGL is taken
+// before SDL starts.
+void KitSdlProbeRenderer();
+SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window);
+
+// Pacing: set up at KitInit (and again when the window changes display),
+// then a wait at the end of every frame.
+void KitSdlStartPacing();
+void KitSdlChoosePacing();
+void KitSdlPaceFrame(bool presented);
+void KitSdlStopPacing();
+
+// The display list: every draw of a frame by value, replayed onto the
+// back buffer only when the frame differs from the one shown.
+enum class KitSdlDrawKind : std::uint8_t { Clear, Image, Text };
+struct KitSdlRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool operator==(const KitSdlRect&) const = default;
+};
+struct KitSdlDraw {
+  KitSdlDrawKind kind = KitSdlDrawKind::Clear;
+  bool blended = false;
+  bool mirrored = false;
+  std::uint8_t opacity = 255;
+  // Image handle or text picture number; neither is ever given out twice.
+  std::int64_t picture = 0;
+  SDL_Texture* texture = nullptr;
+  KitSdlRect source;
+  KitSdlRect target;
+  bool operator==(const KitSdlDraw&) const = default;
+};
+void KitSdlStartDisplayList();
+void KitSdlAddDraw(const KitSdlDraw& draw);
+// Puts the draws not yet replayed on the back buffer: before it is read,
+// and before a texture they use goes.
+void KitSdlReplayDrawing();
+// Ends the frame's list and brings the back buffer up to it, telling how
+// the frame differs from the one shown: not at all, only inside the
+// rectangles of KitSdlChangedParts, or as a whole. A redraw is whole.
+enum class KitSdlFrameChange { Unchanged, InParts, Whole };
+KitSdlFrameChange KitSdlEndFrameDrawing(bool redraw);
+const std::vector<KitSdlRect>& KitSdlChangedParts();
+void KitSdlStopDisplayList();
+std::uint64_t KitSdlDrawsMade();
+
+// The frame log for the idle benchmark.
+void KitSdlStartFrameLog();
+void KitSdlLogFrame(bool presented);
+void KitSdlStopFrameLog();
 
 // Null unless KitInit has succeeded (and KitEnd not yet run).
 SDL_Renderer* KitSdlRenderer();

@@ -78,6 +78,7 @@ bool SurfaceIsOpaque(SDL_Surface* surface) {
 
 void DropFileIfUnused(ImageFiles::iterator file) {
   if (file->second.handles == 0) {
+    KitSdlReplayDrawing();
     SDL_DestroyTexture(file->second.texture);
     images.files.erase(file);
   }
@@ -139,23 +140,21 @@ bool SheetFits(int count, int columns, int rows, int cellWidth, int cellHeight) 
 
 // Without transparency the pixels are copied as they are; a blend still
 // needs the alpha stage, where the file's own alpha then counts too.
-void SetDrawModes(const ImageFile& file, int transparent) {
-  SDL_Texture* texture = file.texture;
-  int opacity = KitSdlDrawOpacity();
-  bool blended = (transparent != 0 && !file.opaque) || opacity < 255;
-  SDL_SetTextureBlendMode(texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_SetTextureAlphaMod(texture, static_cast<std::uint8_t>(opacity));
-}
-
-int DrawRect(const ImageHandle& image, const SDL_Rect& source, const SDL_Rect& target,
+int DrawRect(int handle, const ImageHandle& image, const SDL_Rect& source, const SDL_Rect& target,
              int transparent, int mirrored) {
-  SDL_Renderer* renderer = KitSdlRenderer();
-  SDL_Texture* texture = image.file->second.texture;
-  SetDrawModes(image.file->second, transparent);
-  int result = mirrored != 0 ? SDL_RenderCopyEx(renderer, texture, &source, &target, 0, nullptr,
-                                                SDL_FLIP_HORIZONTAL)
-                             : SDL_RenderCopy(renderer, texture, &source, &target);
-  return result == 0 ? 0 : -1;
+  const ImageFile& file = image.file->second;
+  int opacity = KitSdlDrawOpacity();
+  KitSdlDraw draw;
+  draw.kind = KitSdlDrawKind::Image;
+  draw.blended = (transparent != 0 && !file.opaque) || opacity < 255;
+  draw.mirrored = mirrored != 0;
+  draw.opacity = static_cast<std::uint8_t>(opacity);
+  draw.picture = handle;
+  draw.texture = file.texture;
+  draw.source = {source.x, source.y, source.w, source.h};
+  draw.target = {target.x, target.y, target.w, target.h};
+  KitSdlAddDraw(draw);
+  return 0;
 }
 
 }  // namespace
@@ -167,6 +166,7 @@ void KitSdlCountImages(KitSdlStats& stats) {
 }
 
 void KitSdlReleaseImages() {
+  KitSdlReplayDrawing();
   for (auto& [key, file] : images.files) {
     SDL_DestroyTexture(file.texture);
   }
@@ -239,7 +239,7 @@ int KitDrawImage(int x, int y, int handle, int transparent) {
     return -1;
   }
   SDL_Rect target{x, y, image->cell.w, image->cell.h};
-  return DrawRect(*image, image->cell, target, transparent, 0);
+  return DrawRect(handle, *image, image->cell, target, transparent, 0);
 }
 
 int KitDrawImagePart(int x, int y, int sourceX, int sourceY, int width, int height, int handle,
@@ -263,5 +263,5 @@ int KitDrawImagePart(int x, int y, int sourceX, int sourceY, int width, int heig
                   static_cast<int>(right - left), static_cast<int>(bottom - top)};
   SDL_Rect target{static_cast<int>(x + shift), static_cast<int>(y + (top - sourceY)), source.w,
                   source.h};
-  return DrawRect(*image, source, target, transparent, mirrored);
+  return DrawRect(handle, *image, source, target, transparent, mirrored);
 }

@@ -58,6 +58,8 @@ struct TextKey {
 struct RenderedText {
   // Null when the string rendered to nothing drawable.
   SDL_Texture* texture = nullptr;
+  // Tells this picture from any other, even one at the same address later.
+  std::int64_t number = 0;
   int width = 0;
   int height = 0;
   std::uint64_t lastUsed = 0;
@@ -68,6 +70,8 @@ struct TextStore {
   OpenFonts fonts;
   std::map<TextKey, RenderedText> cache;
   int renders = 0;
+  // Never reset, so a number stays unique for the life of the program.
+  std::int64_t nextNumber = 0;
 };
 
 TextStore text;
@@ -150,6 +154,7 @@ SDL_Surface* RenderEdged(const TextKey& key) {
 RenderedText Rasterise(const TextKey& key) {
   ++text.renders;
   RenderedText rendered;
+  rendered.number = text.nextNumber++;
   SDL_Surface* surface = RenderEdged(key);
   if (surface == nullptr) {
     return rendered;
@@ -247,9 +252,16 @@ int KitDrawText(int x, int y, const char* line, KitColourValue colour, KitColour
   }
   // The glyphs, not their edge, start at (x, y).
   int edge = text.fonts.edge != nullptr ? EdgeWidth : 0;
-  SDL_Rect target{x - edge, y - edge, rendered.width, rendered.height};
-  SDL_SetTextureAlphaMod(rendered.texture, static_cast<std::uint8_t>(KitSdlDrawOpacity()));
-  return SDL_RenderCopy(renderer, rendered.texture, nullptr, &target) == 0 ? 0 : -1;
+  KitSdlDraw draw;
+  draw.kind = KitSdlDrawKind::Text;
+  draw.blended = true;
+  draw.opacity = static_cast<std::uint8_t>(KitSdlDrawOpacity());
+  draw.picture = rendered.number;
+  draw.texture = rendered.texture;
+  draw.source = {0, 0, rendered.width, rendered.height};
+  draw.target = {x - edge, y - edge, rendered.width, rendered.height};
+  KitSdlAddDraw(draw);
+  return 0;
 }
 
 int KitDrawTextF(int x, int y, KitColourValue colour, const char* format, ...) {

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev valgrind
+  packages+=(xvfb xdotool imagemagick x11-utils libx11-dev clang libclang-rt-14-dev valgrind
     openbox fonts-dejavu-core desktop-file-utils appstream dpkg-dev file)
 fi
 

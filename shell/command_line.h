@@ -12,6 +12,10 @@ struct CommandLine {
   std::string window;
   // The folder holding image/ and txt/, instead of looking for one.
   std::string dataDir;
+  // "auto", "gpu" or "software": how the kit draws; checked by the kit.
+  std::string renderer;
+  // "verbose" to have the kit say what it chose.
+  std::string verbose;
 };
 
 // One option. A switch stores switchValue in its field; an option with a
@@ -34,6 +38,9 @@ constexpr CommandOption CommandOptions[] = {
     {'w', "windowed", nullptr, &CommandLine::window, "windowed", "play in a window (the default)"},
     {'\0', "data-dir", "DIR", &CommandLine::dataDir, nullptr,
      "read the pictures and the map from DIR"},
+    {'\0', "renderer", "KIND", &CommandLine::renderer, nullptr,
+     "draw with auto (the best for this machine), gpu or software"},
+    {'\0', "verbose", nullptr, &CommandLine::verbose, "verbose", "say which renderer was chosen"},
 };
 
 // Fills line from argv[1..argc-1]. False with problem set (one line, no

@@ -47,8 +47,16 @@ int main(int argc, char** argv) {
     std::printf("kelvaran %s\n", KELVARAN_VERSION);
     return 0;
   }
+  KitSdlRendererOption renderer = KitSdlRendererOption::Auto;
+  if (!line.renderer.empty() && !KitSdlParseRendererOption(line.renderer.c_str(), renderer)) {
+    std::fprintf(stderr, "kelvaran: --renderer takes auto, gpu or software, not '%s'\n%s",
+                 line.renderer.c_str(), CommandLineUsage().c_str());
+    return UsageStatus;
+  }
   // The game opens its files by relative paths, so it runs from its data.
   if (!EnterDataFolder(line.dataDir)) return 1;
+  KitSdlSetRendererChoice(renderer);
+  KitSdlSetVerbose(!line.verbose.empty());
   if (!line.window.empty()) KitSdlSetFullscreen(line.window == "fullscreen");
   KitSdlSetWindowIcon(WindowIconPicture);
   int status = RunGame();

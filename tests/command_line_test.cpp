@@ -17,22 +17,28 @@ struct LineCase {
 TEST(CommandLine, ReadsEachOptionAndRefusesMistakes) {
   const LineCase cases[] = {
       {{}, {}, ""},
-      {{"-h"}, {"help", "", ""}, ""},
-      {{"--help"}, {"help", "", ""}, ""},
-      {{"-V"}, {"version", "", ""}, ""},
-      {{"--version"}, {"version", "", ""}, ""},
-      {{"-f"}, {"", "fullscreen", ""}, ""},
-      {{"--fullscreen"}, {"", "fullscreen", ""}, ""},
-      {{"-w"}, {"", "windowed", ""}, ""},
-      {{"--windowed"}, {"", "windowed", ""}, ""},
+      {{"-h"}, {"help", "", "", "", ""}, ""},
+      {{"--help"}, {"help", "", "", "", ""}, ""},
+      {{"-V"}, {"version", "", "", "", ""}, ""},
+      {{"--version"}, {"version", "", "", "", ""}, ""},
+      {{"-f"}, {"", "fullscreen", "", "", ""}, ""},
+      {{"--fullscreen"}, {"", "fullscreen", "", "", ""}, ""},
+      {{"-w"}, {"", "windowed", "", "", ""}, ""},
+      {{"--windowed"}, {"", "windowed", "", "", ""}, ""},
       // The last word on the window wins.
-      {{"-w", "--fullscreen"}, {"", "fullscreen", ""}, ""},
-      {{"-f", "-w"}, {"", "windowed", ""}, ""},
-      {{"--data-dir", "/opt/k"}, {"", "", "/opt/k"}, ""},
-      {{"--data-dir=/opt/k"}, {"", "", "/opt/k"}, ""},
+      {{"-w", "--fullscreen"}, {"", "fullscreen", "", "", ""}, ""},
+      {{"-f", "-w"}, {"", "windowed", "", "", ""}, ""},
+      {{"--data-dir", "/opt/k"}, {"", "", "/opt/k", "", ""}, ""},
+      {{"--data-dir=/opt/k"}, {"", "", "/opt/k", "", ""}, ""},
       // A value is taken as it is, even one that looks like an option.
-      {{"--data-dir", "-f"}, {"", "", "-f"}, ""},
-      {{"-f", "--data-dir", "a b", "-V"}, {"version", "fullscreen", "a b"}, ""},
+      {{"--data-dir", "-f"}, {"", "", "-f", "", ""}, ""},
+      {{"-f", "--data-dir", "a b", "-V"}, {"version", "fullscreen", "a b", "", ""}, ""},
+      {{"--renderer", "gpu"}, {"", "", "", "gpu", ""}, ""},
+      // The kit judges the renderer's name; the reader only carries it.
+      {{"--renderer=software", "--verbose"}, {"", "", "", "software", "verbose"}, ""},
+      {{"--renderer", "best"}, {"", "", "", "best", ""}, ""},
+      {{"--renderer"}, {}, "option --renderer needs a value KIND"},
+      {{"--verbose=yes"}, {}, "option --verbose takes no value"},
       {{"--bogus"}, {}, "unknown option '--bogus'"},
       {{"-x"}, {}, "unknown option '-x'"},
       {{"-fw"}, {}, "unknown option '-fw'"},
@@ -60,6 +66,8 @@ TEST(CommandLine, ReadsEachOptionAndRefusesMistakes) {
       EXPECT_EQ(line.action, c.line.action) << said;
       EXPECT_EQ(line.window, c.line.window) << said;
       EXPECT_EQ(line.dataDir, c.line.dataDir) << said;
+      EXPECT_EQ(line.renderer, c.line.renderer) << said;
+      EXPECT_EQ(line.verbose, c.line.verbose) << said;
     }
   }
 }

@@ -6,9 +6,9 @@
 #  1. Every whole-battle key script in tests/scripts, replayed by the
 #     sanitizer build's kelvaran-replay: no leak, no error, status 0.
 #  2. The real game under Xvfb: start, Z, Escape; once under valgrind
-#     memcheck (plain build, the renderer SDL picks: OpenGL on Mesa under
-#     Xvfb), once under LeakSanitizer (sanitizer build, SDL's software
-#     renderer).
+#     memcheck (plain build, --renderer gpu: OpenGL on Mesa under Xvfb),
+#     once under LeakSanitizer (sanitizer build, --renderer auto: the look
+#     at OpenGL in a child process, then SDL's software renderer).
 # Only what system libraries leak is suppressed, by tests/valgrind.supp and
 # tests/lsan.supp. Prints one PASS/FAIL line per check.
 set -u
@@ -105,12 +105,14 @@ Key() {
   xdotool keydown "$1" sleep 0.1 keyup "$1"
 }
 
-# Starts the game from a build folder under a wrapper, then Z on the title,
-# Escape on the field. True when it got as far as sending Escape.
+# Starts the game from a build folder with the given options (one word
+# each) under a wrapper, then Z on the title, Escape on the field. True
+# when it got as far as sending Escape.
 PlayStartAndQuit() {
-  local label=$1 build=$2
-  shift 2
-  (cd "$build" && exec timeout -k 5 "$GameLimitSeconds" "$@" ./kelvaran) \
+  local label=$1 build=$2 options=$3
+  shift 3
+  # shellcheck disable=SC2086 # the options are split into words on purpose
+  (cd "$build" && exec timeout -k 5 "$GameLimitSeconds" "$@" ./kelvaran $options) \
     >"$work/$label.log" 2>&1 &
   gamePid=$!
   local window
@@ -138,7 +140,7 @@ PlayStartAndQuit() {
 CheckValgrindRun() {
   local label="valgrind memcheck"
   local log="$work/valgrind.txt"
-  if PlayStartAndQuit valgrind "$plainBuild" valgrind --log-file="$log" \
+  if PlayStartAndQuit valgrind "$plainBuild" "--renderer gpu" valgrind --log-file="$log" \
     --leak-check=full --show-leak-kinds=definite,indirect,possible \
     --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99 \
     --child-silent-after-fork=yes --num-callers=40 --keep-debuginfo=yes \
@@ -163,10 +165,10 @@ CheckSanitizerRun() {
   local label="LeakSanitizer"
   # Mesa's driver is unloaded before the leak check runs, so LeakSanitizer
   # could not name its frames and no suppression could tell them from ours;
-  # valgrind covers the OpenGL path. The second setting keeps SDL from
-  # putting the software renderer's frames on an OpenGL texture.
-  if PlayStartAndQuit asan "$asanBuild" \
-    env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0; then
+  # valgrind covers the OpenGL path. Under Xvfb OpenGL is llvmpipe, so auto
+  # loads it only in the child that looks at it, which ends without a
+  # leak check, and draws in software.
+  if PlayStartAndQuit asan "$asanBuild" "--renderer auto --verbose" env; then
     if ! WaitForExit "$ExitWaitSeconds"; then
       Fail "$label: still running ${ExitWaitSeconds} s after Escape"
     else
@@ -174,10 +176,13 @@ CheckSanitizerRun() {
       report=$(SanitizerReport "$work/asan.log")
       if [[ -n "$report" ]]; then
         Fail "$label: $report"
+      elif ! grep -q '^kelvaran: renderer software ' "$work/asan.log"; then
+        Fail "$label: auto did not choose the software renderer under Xvfb"
       elif [[ "$status" -ne 0 ]]; then
         Fail "$label: status $status"
       else
         Pass "$label: start, Z, Escape; no leak, no sanitizer report, status 0"
+        grep '^kelvaran: renderer ' "$work/asan.log" | sed 's/^/    | /'
         return
       fi
     fi

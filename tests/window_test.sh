@@ -120,6 +120,23 @@ elif [[ -f "$data/image/title.png" ]]; then
   else
     Fail "title screen is blank after ${ShotWaitSeconds} s"
   fi
+  # Hidden and shown again, the window has lost its pixels; the title
+  # draws the same frame as before, and it must still be shown anew.
+  cp "$work/shot.png" "$work/title.png"
+  xdotool windowunmap --sync "$window" 2>/dev/null
+  xdotool windowmap --sync "$window" 2>/dev/null
+  differing=""
+  for _ in $(seq $((ShotWaitSeconds * 4))); do
+    sleep 0.25
+    timeout 10 import -window "$window" "$work/shot.png" 2>/dev/null || continue
+    differing=$(timeout 10 compare -metric AE "$work/title.png" "$work/shot.png" null: 2>&1)
+    [[ "$differing" == "0" ]] && break
+  done
+  if [[ "$differing" == "0" ]]; then
+    Pass "hidden and shown again, the window shows the title again"
+  else
+    Fail "hidden and shown again, the window differs from the title in ${differing:-all} pixels"
+  fi
 else
   echo "SKIP: no image/title.png, title screen not checked"
 fi

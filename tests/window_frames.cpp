@@ -1,0 +1,129 @@
+// kelvaran_window_frames --keys FILE [--renderer auto|gpu|software]
+//
+// Plays a key script through the real SDL kit in a real X11 window, with
+// no frame pacing, and after every frame reads back what the X server
+// shows in the window. Prints one line per frame, "frame N presented P
+// parts Q digest D": P is 1 when the kit presented that frame anew, Q is 1
+// when it drew only the rectangles that changed, D a digest of the
+// window's pixels. Run from a folder holding image/ and txt/; with
+// KELVARAN_DISPLAY_LIST=off every frame is drawn and presented, which is
+// what a run with the display list must look like, frame for frame. The
+// renderer taken is named on standard error.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/kit_sdl.h"
+#include "shell/frame_loop.h"
+#include "tools/replay/key_script.h"
+
+namespace {
+
+constexpr std::uint64_t DigestStart = 0xcbf29ce484222325ull;
+constexpr std::uint64_t DigestPrime = 0x100000001b3ull;
+
+struct Options {
+  std::string keys;
+  KitSdlRendererOption renderer = KitSdlRendererOption::Auto;
+};
+
+bool ReadOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--keys") == 0) {
+      options.keys = argv[i + 1];
+    } else if (std::strcmp(argv[i], "--renderer") != 0 ||
+               !KitSdlParseRendererOption(argv[i + 1], options.renderer)) {
+      return false;
+    }
+  }
+  return argc % 2 == 1 && !options.keys.empty();
+}
+
+// The window's pixels as the X server holds them, row by row; 0 when
+// they cannot be read.
+std::uint64_t WindowDigest() {
+  SDL_Window* window = SDL_RenderGetWindow(KitSdlRenderer());
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    return 0;
+  }
+  Display* display = info.info.x11.display;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0) {
+    return 0;
+  }
+  XImage* image =
+      XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(attributes.width),
+                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    return 0;
+  }
+  std::uint64_t digest = DigestStart;
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) {
+      unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFFul;
+      for (int shift = 0; shift < 24; shift += 8) {
+        digest = (digest ^ ((pixel >> shift) & 0xFF)) * DigestPrime;
+      }
+    }
+  }
+  XDestroyImage(image);
+  return digest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ReadOptions(argc, argv, options)) {
+    std::fprintf(stderr, "usage: %s --keys FILE [--renderer auto|gpu|software]\n", argv[0]);
+    return 2;
+  }
+  std::ifstream file(options.keys);
+  std::string error = "cannot be read";
+  if (!file || !CheckKeyScript(file, error)) {
+    std::fprintf(stderr, "%s: %s\n", options.keys.c_str(), error.c_str());
+    return 2;
+  }
+  KeyScriptReader script;
+  script.in = &file;
+  KitSdlSetRendererChoice(options.renderer);
+  KitSdlSetVerbose(true);
+  KitSdlSetPacing(false);
+  if (!StartGame(1u)) {
+    std::fprintf(stderr, "the game did not start\n");
+    EndGame();
+    return 1;
+  }
+  bool running = true;
+  int frame = 0;
+  KeyScriptRun run;
+  while (running && ReadKeyScriptRun(script, run)) {
+    std::uint8_t held[256] = {};
+    for (int key : run.keys) held[key & 0xFF] = 1;
+    for (int f = 0; f < run.frames && running; ++f) {
+      KitSdlFeedKeys(held);
+      KitSdlStats before = KitSdlReadStats();
+      running = RunFrame();
+      KitSdlStats after = KitSdlReadStats();
+      ++frame;
+      std::printf("frame %d presented %d parts %d digest %016llx\n", frame,
+                  after.framesPresented > before.framesPresented ? 1 : 0,
+                  after.framesPresentedInParts > before.framesPresentedInParts ? 1 : 0,
+                  static_cast<unsigned long long>(WindowDigest()));
+    }
+  }
+  KitSdlFeedKeys(nullptr);
+  EndGame();
+  return 0;
+}
