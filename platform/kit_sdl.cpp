@@ -380,6 +380,7 @@ int KitFlip() {
   // Only with the window as target does the output size mean the window.
   SDL_SetRenderTarget(screen.renderer, nullptr);
   SDL_Rect shown = LetterboxRect();
+  KitSdlNoteShownPicture(shown);
   SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
   SDL_RenderClear(screen.renderer);
   SDL_RenderCopy(screen.renderer, screen.backBuffer, nullptr, &shown);
@@ -399,6 +400,7 @@ int KitProcessMessages() {
   }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
+    KitSdlNotePointerEvent(event);
     if (event.type == SDL_QUIT) {
       screen.closed = true;
     } else if (event.type == SDL_WINDOWEVENT) {
@@ -441,6 +443,7 @@ int KitEnd() {
   KitSdlReleaseImages();
   KitSdlReleaseFonts();
   KitSdlResetKeys();
+  KitSdlResetPointer();
   DestroyScreen();
   QuitLibraries();
   pacing = KitPacing{};

@@ -2,7 +2,7 @@
 # links it whole: the kits are object libraries, so the game's calls find
 # the kit wherever it stands on the link line.
 
-# The real kit on SDL2: window, pacing, keyboard, pictures, text.
+# The real kit on SDL2: window, pacing, keyboard, mouse, pictures, text.
 add_library(kit_sdl OBJECT
   platform/kit_sdl.cpp
   platform/kit_sdl_fonts.cpp
@@ -10,11 +10,12 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl_images.cpp
   platform/kit_sdl_keys.cpp
   platform/kit_sdl_png.cpp
+  platform/kit_sdl_pointer.cpp
   platform/kit_sdl_sounds.cpp
   platform/kit_sdl_text.cpp
 )
 target_link_libraries(kit_sdl PUBLIC kelvaran_kit PRIVATE PkgConfig::SDL2)
 
-# The recording kit: no window, a scripted keyboard, every call logged.
+# The recording kit: no window, a scripted keyboard and mouse, every call logged.
 add_library(kit_record OBJECT platform/kit_record.cpp)
 target_link_libraries(kit_record PUBLIC kelvaran_kit)

@@ -26,10 +26,15 @@ struct Battle {
   Scene ending;
 };
 
+constexpr std::uint64_t DigestStart = 0xcbf29ce484222325ull;
+
 struct Result {
   long frames = 0;
   Scene lastScene = SceneTitle;
-  std::uint64_t digest = 0xcbf29ce484222325ull;
+  std::uint64_t digest = DigestStart;
+  // Of every call but the pointer's reads: what the battle drew and did
+  // before the game read the mouse, so it must not change for key scripts.
+  std::uint64_t withoutPointer = DigestStart;
   std::string broken;
   std::vector<std::string> turns;
 };
@@ -50,6 +55,19 @@ void Mix(std::uint64_t& digest, const std::string& line) {
   }
 }
 
+void MixAll(Result& result, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    Mix(result.digest, line);
+    if (line.rfind("KitReadPointer ", 0) != 0) Mix(result.withoutPointer, line);
+  }
+}
+
+std::string Hex(std::uint64_t digest) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+  return text;
+}
+
 // Runs the script frame by frame, as the replay runner does, checking the
 // field's rules after every frame, folding every kit call into a digest and
 // noting the field when each player phase begins.
@@ -65,14 +83,14 @@ Result Play(const Battle& battle) {
   reader.in = &script;
   RecordReset();
   bool running = StartGame(battle.seed);
-  for (const std::string& line : RecordTakeLog()) Mix(result.digest, line);
+  MixAll(result, RecordTakeLog());
   int turn = 0;
   while (running) {
     result.lastScene = SceneId;
     TopUpRecordKeys(reader);
     running = RunFrame();
     ++result.frames;
-    for (const std::string& line : RecordTakeLog()) Mix(result.digest, line);
+    MixAll(result, RecordTakeLog());
     if (PlayerPhaseBegins(result.lastScene, SceneId)) {
       result.turns.push_back(FieldLine("turn " + std::to_string(++turn)));
     }
@@ -83,18 +101,28 @@ Result Play(const Battle& battle) {
   }
   result.turns.push_back(FieldLine(EndLabel(result.lastScene)));
   EndGame();
-  for (const std::string& line : RecordTakeLog()) Mix(result.digest, line);
+  MixAll(result, RecordTakeLog());
   return result;
 }
 
-// "script frames digest" per line, in tests/scripts/battles.expected.
-bool Expected(const std::string& script, long& frames, std::string& digest) {
+struct Record {
+  long frames = 0;
+  std::string digest;
+  std::string withoutPointer;
+};
+
+// "script frames digest digest-without-pointer" per line, in
+// tests/scripts/battles.expected.
+bool Expected(const std::string& script, Record& record) {
   std::istringstream lines(ReadText(Scripts / "battles.expected"));
   std::string line;
   while (std::getline(lines, line)) {
     std::istringstream words(line);
     std::string name;
-    if (line.rfind('#', 0) == 0 || !(words >> name >> frames >> digest)) continue;
+    if (line.rfind('#', 0) == 0 ||
+        !(words >> name >> record.frames >> record.digest >> record.withoutPointer)) {
+      continue;
+    }
     if (name == script) return true;
   }
   return false;
@@ -140,16 +168,18 @@ void CheckBattle(const Battle& battle) {
   std::filesystem::current_path(previous);
   EXPECT_EQ(result.broken, "");
   EXPECT_EQ(result.lastScene, battle.ending);
-  char digest[17];
-  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(result.digest));
-  long expectedFrames = 0;
-  std::string expectedDigest;
-  ASSERT_TRUE(Expected(battle.script, expectedFrames, expectedDigest)) << battle.script;
-  EXPECT_EQ(result.frames, expectedFrames);
-  EXPECT_EQ(digest, expectedDigest)
+  Record expected;
+  ASSERT_TRUE(Expected(battle.script, expected)) << battle.script;
+  EXPECT_EQ(result.frames, expected.frames);
+  EXPECT_EQ(Hex(result.digest), expected.digest)
       << "The battle no longer plays as recorded. If the change is meant, record it again "
          "with kelvaran-autoplay and put this line in tests/scripts/battles.expected:\n"
-      << battle.script << " " << result.frames << " " << digest;
+      << battle.script << " " << result.frames << " " << Hex(result.digest) << " "
+      << Hex(result.withoutPointer);
+  // Played by the keys alone, the battle must draw what it drew before the
+  // game read the mouse: the same calls once the pointer's reads are left out.
+  EXPECT_EQ(Hex(result.withoutPointer), expected.withoutPointer)
+      << "Keyboard play no longer draws what it did.";
 
   const char* record = std::getenv("KELVARAN_RECORD_TURNS");
   if (record != nullptr && *record != '\0') {
