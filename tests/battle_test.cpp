@@ -1,5 +1,6 @@
-// Whole battles replayed from checked-in key scripts on the shipped map.
-// Any change that alters a battle, its rules or what it draws shows up here.
+// Whole battles, and a turn by the mouse, replayed from checked-in key
+// scripts on the shipped map. Any change that alters a battle, its rules or
+// what it draws shows up here.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "platform/kit_record.h"
 #include "shell/frame_loop.h"
 #include "tests/battle_turns.h"
+#include "tests/trace.h"
 #include "testsupport/invariants.h"
 #include "testsupport/session.h"
 #include "tools/replay/replay.h"
@@ -239,6 +241,54 @@ TEST(TurnCatalogue, ListsEveryUnitInRosterOrder) {
   EXPECT_EQ(fields[2], "P2 3,4 7/" + std::to_string(PlayerRoster[1].hpMax));
   EXPECT_EQ(fields[1 + PlayerCount].rfind("E1 ", 0), 0u);
   EXPECT_EQ(fields.back(), "E13 fallen");
+}
+
+// Each run of frames in one scene: the scene and its first frame (from 1).
+std::vector<std::pair<int, int>> SceneRuns(const Trace& trace) {
+  std::vector<std::pair<int, int>> runs;
+  for (std::size_t i = 0; i < trace.scenes.size(); ++i) {
+    if (runs.empty() || runs.back().first != trace.scenes[i]) {
+      runs.emplace_back(trace.scenes[i], static_cast<int>(i) + 1);
+    }
+  }
+  return runs;
+}
+
+// The mouse alone plays a turn on the shipped field: select, move, wait,
+// end the turn, each by a click, drawn as the keys would have it drawn.
+TEST(MouseBattle, OneTurnGivenByClicksAlone) {
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(KELVARAN_DATA_DIR);
+  Trace trace = RunTrace(ReadText(Scripts / "mouse_turn.keys"));
+  std::filesystem::current_path(previous);
+
+  std::vector<std::pair<int, int>> runs = SceneRuns(trace);
+  ASSERT_GE(runs.size(), 11u);
+  const std::vector<int> playerPhase = {SceneTitle,        ScenePlayerSelect, SceneUnitMenu,
+                                        SceneMoveTarget,   ScenePlayerWalk,   SceneUnitMenu,
+                                        ScenePlayerSelect, SceneSystemMenu,   SceneEnemyBanner};
+  for (std::size_t i = 0; i < playerPhase.size(); ++i) EXPECT_EQ(runs[i].first, playerPhase[i]);
+  EXPECT_EQ(runs[runs.size() - 2].first, ScenePlayerBanner);
+  EXPECT_EQ(runs.back().first, ScenePlayerSelect);
+  // Not a key was pressed; the last frame is the window closing.
+  for (std::size_t frame = 1; frame < trace.frames.size(); ++frame) {
+    ASSERT_EQ(Only(trace.Frame(static_cast<int>(frame)), {"KitReadKeyboard"}),
+              std::vector<std::string>{"KitReadKeyboard"})
+        << frame;
+  }
+
+  const std::vector<std::string>& menu = trace.Frame(runs[2].second);
+  EXPECT_TRUE(Contains(menu, "KitDrawImage 160 128 image/menu.png"));
+  EXPECT_TRUE(Contains(menu, "KitDrawTextF 170 130 \"移動\" 255,255,255"));
+  // After the walk soldier 1 stands on (11, 8), its menu beside it.
+  const std::vector<std::string>& afterWalk = trace.Frame(runs[5].second);
+  EXPECT_TRUE(Contains(afterWalk, "KitDrawImage 192 96 image/$Actor19.png#1"));
+  EXPECT_TRUE(Contains(afterWalk, "KitDrawTextF 234 130 \"攻撃\" 255,255,255"));
+  EXPECT_TRUE(Contains(afterWalk, "KitDrawTextF 234 160 \"待機\" 255,255,255"));
+  // It waited: marked done until the turn ends.
+  EXPECT_TRUE(Contains(trace.Frame(runs[6].second), "KitDrawText 212 106 \"E\" 255,255,255 0,0,0"));
+  EXPECT_TRUE(Contains(trace.Frame(runs[7].second), "KitDrawImage 250 200 image/menu.png"));
+  EXPECT_EQ(Only(trace.Frame(runs.back().second), {"KitDrawText "}).size(), 0u);
 }
 
 TEST(WholeBattle, CarefulPlayBeatsAllThirteenEnemies) {
