@@ -9,6 +9,7 @@
 
 #include "map/cursor.h"
 #include "map/reach.h"
+#include "tests/grid_point.h"
 #include "tests/trace.h"
 #include "testsupport/session.h"
 #include "turn/menu.h"
@@ -18,16 +19,6 @@ namespace {
 
 constexpr std::uint8_t Left = KitPointerLeft;
 constexpr std::uint8_t Right = KitPointerRight;
-
-struct Point {
-  int column;
-  int row;
-  bool operator==(const Point&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Point& p) {
-  return out << "(" << p.column << "," << p.row << ")";
-}
 
 Point CursorAt() { return {Cursor.column, Cursor.row}; }
 Point View() { return {Map.viewColumn, Map.viewRow}; }

@@ -15,6 +15,7 @@
 #include "map/view.h"
 #include "platform/kit.h"
 #include "platform/kit_record.h"
+#include "tests/grid_point.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
 #include "testsupport/open_ground.h"
@@ -22,16 +23,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-struct Point {
-  int column;
-  int row;
-  bool operator==(const Point&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Point& p) {
-  return out << "(" << p.column << "," << p.row << ")";
-}
 
 void OpenGround(int width, int height, Point view = {0, 0}) {
   MakeOpenGround(width, height);
