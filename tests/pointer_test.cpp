@@ -326,6 +326,23 @@ TEST(PointerClicks, RightClickTakesAWalkBack) {
   EXPECT_EQ(Menu.count, 3);
 }
 
+TEST(PointerClicks, AStrikeIsOrderedByClicks) {
+  Session s;
+  s.StartInPlayerPhase(SeedFor(Roll::Hit));
+  PutOnSquare(EnemyRoster[1], 10, 8);
+  ClickSquare(s, 9, 8);
+  ClickEntry(s, UnitMenuEntryBox(1));
+  ASSERT_EQ(SceneId, SceneAttackTarget);
+  // A red square without an enemy, then the enemy.
+  ClickSquare(s, 9, 9);
+  EXPECT_EQ(SceneId, SceneAttackTarget);
+  ClickSquare(s, 10, 8);
+  EXPECT_EQ(SceneId, ScenePlayerStrike);
+  EXPECT_EQ(SelectedEnemy, &EnemyRoster[1]);
+  EXPECT_LT(EnemyRoster[1].hp, EnemyRoster[1].hpMax);
+  EXPECT_FALSE(Soldier(1).ready);
+}
+
 TEST(PointerClicks, LeftIsConfirmAndRightCancelElsewhere) {
   Session s;
   s.StartInPlayerPhase();
