@@ -1,7 +1,7 @@
 // The recording kit: no window. Keys and the mouse come from a queue of
-// frames, and every call is logged as a line: the operation, then its arguments; an image as
-// its file's path (plus "#cell" for a sheet cell), a text in double quotes
-// followed by its colour as r,g,b.
+// frames, and every call is logged as a line: the operation, then its
+// arguments; an image as its file's path (plus "#cell" for a sheet cell), a
+// text in double quotes followed by its colour as r,g,b.
 #include "platform/kit_record.h"
 
 #include <array>
