@@ -50,6 +50,7 @@ bool KitSdlPointerShown(const KitSdlPointerUse& use, std::uint64_t nowMs);
 // Lets go of every mouse button, as when the window loses the focus and
 // their releases would go elsewhere.
 void KitSdlReleasePointerButtons();
+
 // 0x00RRGGBB of a back-buffer pixel as drawn so far this frame, or -1.
 int KitSdlBackBufferPixel(int x, int y);
 // Font file the current face name resolves to; empty if none.
