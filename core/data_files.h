@@ -16,6 +16,9 @@ constexpr const char* CursorPictures[2] = {"image/cursor01.png", "image/cursor02
 constexpr const char* MenuPicture = "image/menu.png";
 constexpr const char* MenuCursorPictures[2] = {"image/menu_cursor01.png",
                                                "image/menu_cursor02.png"};
+// Width of the menu's panel and highlight pictures, as the generator draws
+// them; a click on a menu entry is judged by it.
+constexpr int MenuPanelWidth = 110;
 constexpr const char* AttackEffectSheet = "image/attack.png";
 constexpr const char* MagicEffectSheet = "image/magic.png";
 constexpr const char* PlayerTurnPicture = "image/player_turn.png";

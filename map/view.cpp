@@ -75,3 +75,14 @@ void JumpViewTo(int column, int row) {
   JumpAxis(ColumnAxis, column);
   JumpAxis(RowAxis, row);
 }
+
+ScreenSquare SquareUnderPoint(int x, int y) {
+  ScreenSquare square;
+  if (x < 0 || y < 0 || x >= ViewColumns * SquareSize || y >= ViewRows * SquareSize) return square;
+  square.screenColumn = x / SquareSize;
+  square.screenRow = y / SquareSize;
+  square.column = Map.viewColumn + square.screenColumn;
+  square.row = Map.viewRow + square.screenRow;
+  square.found = OnMap(square.column, square.row);
+  return square;
+}

@@ -45,6 +45,33 @@ constexpr KitKeyName KitKeyNames[] = {
 constexpr int KitScreenWidth = 640;
 constexpr int KitScreenHeight = 480;
 
+// Mouse buttons, as bits of KitPointer::buttons.
+constexpr std::uint8_t KitPointerLeft = 1;
+constexpr std::uint8_t KitPointerRight = 2;
+
+struct KitPointerButtonName {
+  std::uint8_t button;
+  // In key scripts.
+  const char* name;
+  // In traces.
+  const char* shortName;
+};
+constexpr KitPointerButtonName KitPointerButtonNames[] = {
+    {KitPointerLeft, "MouseLeft", "L"},
+    {KitPointerRight, "MouseRight", "R"},
+};
+
+// The mouse as it stands in one frame. The position is in the 640 x 480
+// logical screen, whatever the window's size, and may lie beyond it; inside
+// is false when the pointer is off the game's picture: on a black bar,
+// outside the window, or not seen yet.
+struct KitPointer {
+  int x = -1;
+  int y = -1;
+  bool inside = false;
+  std::uint8_t buttons = 0;
+};
+
 int KitSetLogOutput(int enabled);
 int KitSetWindowTitle(const char* title);
 int ChangeWindowMode(int windowed);
@@ -59,6 +86,9 @@ int KitProcessMessages();
 int KitClearScreen();
 // One byte per PC set-1 scan code: 1 while the key is held, else 0.
 int KitReadKeyboard(std::uint8_t keys[256]);
+// The pointer of this frame, read right after the keyboard. A button
+// pressed and let go since the last read counts as held. 0 = success.
+int KitReadPointer(KitPointer* pointer);
 
 int KitLoadImage(const char* path);
 // Cuts the file into count equal cells, row by row; handles[k] is cell k.

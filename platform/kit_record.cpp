@@ -1,7 +1,7 @@
-// The recording kit: no window. Keys come from a queue of frames, and every
-// call is logged as a line: the operation, then its arguments; an image as
-// its file's path (plus "#cell" for a sheet cell), a text in double quotes
-// followed by its colour as r,g,b.
+// The recording kit: no window. Keys and the mouse come from a queue of
+// frames, and every call is logged as a line: the operation, then its
+// arguments; an image as its file's path (plus "#cell" for a sheet cell), a
+// text in double quotes followed by its colour as r,g,b.
 #include "platform/kit_record.h"
 
 #include <array>
@@ -27,11 +27,14 @@ struct RecordImage {
 struct KeyRun {
   long long frames = 0;
   std::array<std::uint8_t, 256> keys{};
+  RecordPointerRun pointer;
 };
 
 struct RecordState {
   std::vector<RecordImage> images;
   std::deque<KeyRun> keyRuns;
+  // The pointer of the frame whose keys were read last.
+  KitPointer pointer;
   std::vector<std::string> log;
   bool logging = true;
   bool ended = false;
@@ -94,10 +97,12 @@ int Clamp255(int value) { return value < 0 ? 0 : (value > 255 ? 255 : value); }
 
 void RecordReset() { Record = RecordState{}; }
 
-void RecordQueueKeys(long long frames, const std::vector<int>& scanCodes) {
+void RecordQueueKeys(long long frames, const std::vector<int>& scanCodes,
+                     const RecordPointerRun& pointer) {
   if (frames <= 0) return;
   KeyRun run;
   run.frames = frames;
+  run.pointer = pointer;
   for (int code : scanCodes) run.keys[code & 0xFF] = 1;
   Record.keyRuns.push_back(run);
 }
@@ -170,9 +175,16 @@ int KitClearScreen() {
 
 int KitReadKeyboard(std::uint8_t keys[256]) {
   std::array<std::uint8_t, 256> frame{};
+  Record.pointer.buttons = 0;
   if (!Record.keyRuns.empty()) {
     KeyRun& run = Record.keyRuns.front();
     frame = run.keys;
+    // The frame's pointer goes with its keys; a placed pointer stays put.
+    if (run.pointer.placed) {
+      Record.pointer.x = run.pointer.x;
+      Record.pointer.y = run.pointer.y;
+    }
+    Record.pointer.buttons = run.pointer.buttons;
     if (--run.frames == 0) Record.keyRuns.pop_front();
   }
   std::string held;
@@ -181,6 +193,20 @@ int KitReadKeyboard(std::uint8_t keys[256]) {
     if (frame[k] != 0) held.append(" ").append(RecordKeyName(k));
   }
   Log("KitReadKeyboard%s", held.c_str());
+  return 0;
+}
+
+int KitReadPointer(KitPointer* pointer) {
+  KitPointer& now = Record.pointer;
+  now.inside = now.x >= 0 && now.y >= 0 && now.x < KitScreenWidth && now.y < KitScreenHeight;
+  std::string text = std::to_string(now.x) + " " + std::to_string(now.y);
+  if (!now.inside) text.append(" off");
+  for (const KitPointerButtonName& button : KitPointerButtonNames) {
+    if ((now.buttons & button.button) != 0) text.append(" ").append(button.shortName);
+  }
+  Log("KitReadPointer %s", text.c_str());
+  if (pointer == nullptr) return -1;
+  *pointer = now;
   return 0;
 }
 

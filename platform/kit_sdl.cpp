@@ -185,6 +185,8 @@ void PresentBackBuffer(KitSdlFrameChange change) {
   // Only with the window as target does the output size mean the window.
   SDL_SetRenderTarget(screen.renderer, nullptr);
   SDL_Rect shown = LetterboxRect();
+  // Pointer positions are read through the rectangle the frame is shown in.
+  KitSdlNoteShownPicture(shown);
   if (change == KitSdlFrameChange::InParts && shown.w == KitScreenWidth &&
       shown.h == KitScreenHeight && WindowKeepsFrame()) {
     for (const KitSdlRect& part : KitSdlChangedParts()) {
@@ -333,6 +335,7 @@ int KitProcessMessages() {
   }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
+    KitSdlNotePointerEvent(event);
     if (event.type == SDL_QUIT) {
       screen.closed = true;
     } else if (event.type == SDL_WINDOWEVENT) {
@@ -380,6 +383,7 @@ int KitEnd() {
   KitSdlReleaseImages();
   KitSdlReleaseFonts();
   KitSdlResetKeys();
+  KitSdlResetPointer();
   DestroyScreen();
   QuitLibraries();
   return 0;

@@ -84,6 +84,20 @@ void KitSdlFeedKeys(const std::uint8_t keys[256]);
 
 // PC set-1 code of an SDL_Scancode value; 0 for keys with no code.
 int KitSdlSet1Code(int sdlScancode);
+
+// The mouse's last use and whether a key went down after it. The system
+// pointer shows for three seconds after the mouse is moved or pressed, and
+// hides at once when a key is pressed.
+struct KitSdlPointerUse {
+  bool used = false;
+  std::uint64_t lastUseMs = 0;
+  bool keySinceUse = false;
+};
+bool KitSdlPointerShown(const KitSdlPointerUse& use, std::uint64_t nowMs);
+// Lets go of every mouse button, as when the window loses the focus and
+// their releases would go elsewhere.
+void KitSdlReleasePointerButtons();
+
 // 0x00RRGGBB of a back-buffer pixel as drawn so far this frame, or -1.
 int KitSdlBackBufferPixel(int x, int y);
 // Font file the current face name resolves to; empty if none.
@@ -99,10 +113,12 @@ void KitSdlSetWindowIcon(const std::string& path);
 std::string KitSdlInitFailure();
 
 // ---- Shared by the kit's own source files only. ----
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
+union SDL_Event;
 
 // One line on standard error: "kelvaran: warning: " and the text.
 void KitSdlWarn(const std::string& text);
@@ -171,6 +187,12 @@ std::uint64_t KitSdlFrameNumber();
 // Keyboard: events seen while pumping, and forgetting state at KitEnd.
 void KitSdlNoteKeyDown(int sdlScancode);
 void KitSdlResetKeys();
+
+// Mouse: every event seen while pumping, the rectangle of the window each
+// frame is shown in (in the window's pixels), forgetting state at KitEnd.
+void KitSdlNotePointerEvent(const SDL_Event& event);
+void KitSdlNoteShownPicture(const SDL_Rect& shown);
+void KitSdlResetPointer();
 
 // Images: counts for the stats and release of everything at KitEnd.
 void KitSdlCountImages(KitSdlStats& stats);

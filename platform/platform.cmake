@@ -3,7 +3,7 @@
 # the kit wherever it stands on the link line.
 
 # The real kit on SDL2: window, renderer choice, pacing, display list,
-# keyboard, pictures, text.
+# keyboard, mouse, pictures, text.
 add_library(kit_sdl OBJECT
   platform/kit_sdl.cpp
   platform/kit_sdl_display_list.cpp
@@ -14,12 +14,13 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl_keys.cpp
   platform/kit_sdl_pacing.cpp
   platform/kit_sdl_png.cpp
+  platform/kit_sdl_pointer.cpp
   platform/kit_sdl_renderer.cpp
   platform/kit_sdl_sounds.cpp
   platform/kit_sdl_text.cpp
 )
 target_link_libraries(kit_sdl PUBLIC kelvaran_kit PRIVATE PkgConfig::SDL2)
 
-# The recording kit: no window, a scripted keyboard, every call logged.
+# The recording kit: no window, a scripted keyboard and mouse, every call logged.
 add_library(kit_record OBJECT platform/kit_record.cpp)
 target_link_libraries(kit_record PUBLIC kelvaran_kit)

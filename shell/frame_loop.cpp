@@ -8,6 +8,7 @@
 #include "map/cursor.h"
 #include "platform/kit.h"
 #include "shell/assets.h"
+#include "shell/pointer.h"
 #include "shell/scenes.h"
 #include "turn/enemy_phase.h"
 #include "turn/menu.h"
@@ -25,6 +26,7 @@ bool StartGame(std::optional<unsigned> seed) {
   // Start values of the rest of the program-wide state, so a second run in
   // one process (the tests) starts like a fresh one.
   ResetKeyHoldCounters();
+  ResetPointer();
   ResetMenu();
   ResetTurnState();
   ResetEnemyPhase();
@@ -68,6 +70,10 @@ bool RunFrame() {
   if (QuitRequested) return false;
   std::uint8_t snapshot[256] = {};
   KitReadKeyboard(snapshot);
+  KitPointer pointer;
+  KitReadPointer(&pointer);
+  // The pointer's presses join the keys before they are counted.
+  ApplyPointer(pointer, SceneId, snapshot);
   UpdateKeyHoldCounters(snapshot);
   DispatchScene(SceneId);
   return KitFlip() == 0;

@@ -1,5 +1,6 @@
-// Whole battles replayed from checked-in key scripts on the shipped map.
-// Any change that alters a battle, its rules or what it draws shows up here.
+// Whole battles, and a turn by the mouse, replayed from checked-in key
+// scripts on the shipped map. Any change that alters a battle, its rules or
+// what it draws shows up here.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "platform/kit_record.h"
 #include "shell/frame_loop.h"
 #include "tests/battle_turns.h"
+#include "tests/trace.h"
 #include "testsupport/invariants.h"
 #include "testsupport/session.h"
 #include "tools/replay/replay.h"
@@ -26,10 +28,15 @@ struct Battle {
   Scene ending;
 };
 
+constexpr std::uint64_t DigestStart = 0xcbf29ce484222325ull;
+
 struct Result {
   long frames = 0;
   Scene lastScene = SceneTitle;
-  std::uint64_t digest = 0xcbf29ce484222325ull;
+  std::uint64_t digest = DigestStart;
+  // Of every call but the pointer's reads: what the battle drew and did
+  // before the game read the mouse, so it must not change for key scripts.
+  std::uint64_t withoutPointer = DigestStart;
   std::string broken;
   std::vector<std::string> turns;
 };
@@ -50,6 +57,19 @@ void Mix(std::uint64_t& digest, const std::string& line) {
   }
 }
 
+void MixAll(Result& result, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    Mix(result.digest, line);
+    if (line.rfind("KitReadPointer ", 0) != 0) Mix(result.withoutPointer, line);
+  }
+}
+
+std::string Hex(std::uint64_t digest) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+  return text;
+}
+
 // Runs the script frame by frame, as the replay runner does, checking the
 // field's rules after every frame, folding every kit call into a digest and
 // noting the field when each player phase begins.
@@ -65,14 +85,14 @@ Result Play(const Battle& battle) {
   reader.in = &script;
   RecordReset();
   bool running = StartGame(battle.seed);
-  for (const std::string& line : RecordTakeLog()) Mix(result.digest, line);
+  MixAll(result, RecordTakeLog());
   int turn = 0;
   while (running) {
     result.lastScene = SceneId;
     TopUpRecordKeys(reader);
     running = RunFrame();
     ++result.frames;
-    for (const std::string& line : RecordTakeLog()) Mix(result.digest, line);
+    MixAll(result, RecordTakeLog());
     if (PlayerPhaseBegins(result.lastScene, SceneId)) {
       result.turns.push_back(FieldLine("turn " + std::to_string(++turn)));
     }
@@ -83,18 +103,28 @@ Result Play(const Battle& battle) {
   }
   result.turns.push_back(FieldLine(EndLabel(result.lastScene)));
   EndGame();
-  for (const std::string& line : RecordTakeLog()) Mix(result.digest, line);
+  MixAll(result, RecordTakeLog());
   return result;
 }
 
-// "script frames digest" per line, in tests/scripts/battles.expected.
-bool Expected(const std::string& script, long& frames, std::string& digest) {
+struct Record {
+  long frames = 0;
+  std::string digest;
+  std::string withoutPointer;
+};
+
+// "script frames digest digest-without-pointer" per line, in
+// tests/scripts/battles.expected.
+bool Expected(const std::string& script, Record& record) {
   std::istringstream lines(ReadText(Scripts / "battles.expected"));
   std::string line;
   while (std::getline(lines, line)) {
     std::istringstream words(line);
     std::string name;
-    if (line.rfind('#', 0) == 0 || !(words >> name >> frames >> digest)) continue;
+    if (line.rfind('#', 0) == 0 ||
+        !(words >> name >> record.frames >> record.digest >> record.withoutPointer)) {
+      continue;
+    }
     if (name == script) return true;
   }
   return false;
@@ -140,16 +170,18 @@ void CheckBattle(const Battle& battle) {
   std::filesystem::current_path(previous);
   EXPECT_EQ(result.broken, "");
   EXPECT_EQ(result.lastScene, battle.ending);
-  char digest[17];
-  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(result.digest));
-  long expectedFrames = 0;
-  std::string expectedDigest;
-  ASSERT_TRUE(Expected(battle.script, expectedFrames, expectedDigest)) << battle.script;
-  EXPECT_EQ(result.frames, expectedFrames);
-  EXPECT_EQ(digest, expectedDigest)
+  Record expected;
+  ASSERT_TRUE(Expected(battle.script, expected)) << battle.script;
+  EXPECT_EQ(result.frames, expected.frames);
+  EXPECT_EQ(Hex(result.digest), expected.digest)
       << "The battle no longer plays as recorded. If the change is meant, record it again "
          "with kelvaran-autoplay and put this line in tests/scripts/battles.expected:\n"
-      << battle.script << " " << result.frames << " " << digest;
+      << battle.script << " " << result.frames << " " << Hex(result.digest) << " "
+      << Hex(result.withoutPointer);
+  // Played by the keys alone, the battle must draw what it drew before the
+  // game read the mouse: the same calls once the pointer's reads are left out.
+  EXPECT_EQ(Hex(result.withoutPointer), expected.withoutPointer)
+      << "Keyboard play no longer draws what it did.";
 
   const char* record = std::getenv("KELVARAN_RECORD_TURNS");
   if (record != nullptr && *record != '\0') {
@@ -209,6 +241,54 @@ TEST(TurnCatalogue, ListsEveryUnitInRosterOrder) {
   EXPECT_EQ(fields[2], "P2 3,4 7/" + std::to_string(PlayerRoster[1].hpMax));
   EXPECT_EQ(fields[1 + PlayerCount].rfind("E1 ", 0), 0u);
   EXPECT_EQ(fields.back(), "E13 fallen");
+}
+
+// Each run of frames in one scene: the scene and its first frame (from 1).
+std::vector<std::pair<int, int>> SceneRuns(const Trace& trace) {
+  std::vector<std::pair<int, int>> runs;
+  for (std::size_t i = 0; i < trace.scenes.size(); ++i) {
+    if (runs.empty() || runs.back().first != trace.scenes[i]) {
+      runs.emplace_back(trace.scenes[i], static_cast<int>(i) + 1);
+    }
+  }
+  return runs;
+}
+
+// The mouse alone plays a turn on the shipped field: select, move, wait,
+// end the turn, each by a click, drawn as the keys would have it drawn.
+TEST(MouseBattle, OneTurnGivenByClicksAlone) {
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(KELVARAN_DATA_DIR);
+  Trace trace = RunTrace(ReadText(Scripts / "mouse_turn.keys"));
+  std::filesystem::current_path(previous);
+
+  std::vector<std::pair<int, int>> runs = SceneRuns(trace);
+  ASSERT_GE(runs.size(), 11u);
+  const std::vector<int> playerPhase = {SceneTitle,        ScenePlayerSelect, SceneUnitMenu,
+                                        SceneMoveTarget,   ScenePlayerWalk,   SceneUnitMenu,
+                                        ScenePlayerSelect, SceneSystemMenu,   SceneEnemyBanner};
+  for (std::size_t i = 0; i < playerPhase.size(); ++i) EXPECT_EQ(runs[i].first, playerPhase[i]);
+  EXPECT_EQ(runs[runs.size() - 2].first, ScenePlayerBanner);
+  EXPECT_EQ(runs.back().first, ScenePlayerSelect);
+  // Not a key was pressed; the last frame is the window closing.
+  for (std::size_t frame = 1; frame < trace.frames.size(); ++frame) {
+    ASSERT_EQ(Only(trace.Frame(static_cast<int>(frame)), {"KitReadKeyboard"}),
+              std::vector<std::string>{"KitReadKeyboard"})
+        << frame;
+  }
+
+  const std::vector<std::string>& menu = trace.Frame(runs[2].second);
+  EXPECT_TRUE(Contains(menu, "KitDrawImage 160 128 image/menu.png"));
+  EXPECT_TRUE(Contains(menu, "KitDrawTextF 170 130 \"移動\" 255,255,255"));
+  // After the walk soldier 1 stands on (11, 8), its menu beside it.
+  const std::vector<std::string>& afterWalk = trace.Frame(runs[5].second);
+  EXPECT_TRUE(Contains(afterWalk, "KitDrawImage 192 96 image/$Actor19.png#1"));
+  EXPECT_TRUE(Contains(afterWalk, "KitDrawTextF 234 130 \"攻撃\" 255,255,255"));
+  EXPECT_TRUE(Contains(afterWalk, "KitDrawTextF 234 160 \"待機\" 255,255,255"));
+  // It waited: marked done until the turn ends.
+  EXPECT_TRUE(Contains(trace.Frame(runs[6].second), "KitDrawText 212 106 \"E\" 255,255,255 0,0,0"));
+  EXPECT_TRUE(Contains(trace.Frame(runs[7].second), "KitDrawImage 250 200 image/menu.png"));
+  EXPECT_EQ(Only(trace.Frame(runs.back().second), {"KitDrawText "}).size(), 0u);
 }
 
 TEST(WholeBattle, CarefulPlayBeatsAllThirteenEnemies) {

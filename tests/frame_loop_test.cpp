@@ -37,8 +37,10 @@ TEST(FrameSteps, RunInOrderWithTheTitleScene) {
   Trace trace = RunTrace("2 -");
   ASSERT_GE(trace.frames.size(), 2u);
   EXPECT_EQ(trace.scenes[0], SceneTitle);
-  EXPECT_EQ(trace.Frame(1), (Lines{"KitProcessMessages", "KitClearScreen", "KitReadKeyboard",
-                                   "KitDrawImage 0 0 image/title.png", "KitFlip"}));
+  // The pointer is read right after the keys; never placed, it is off the screen.
+  EXPECT_EQ(trace.Frame(1),
+            (Lines{"KitProcessMessages", "KitClearScreen", "KitReadKeyboard",
+                   "KitReadPointer -1 -1 off", "KitDrawImage 0 0 image/title.png", "KitFlip"}));
 }
 
 TEST(FrameSteps, QuitKeyEndsTheLoopOnTheFollowingFrame) {

@@ -61,9 +61,10 @@ const PictureRule Pictures[] = {
     Exact(CursorPictures[1], 32, 32),
     Exact(BlueFilterPicture, 32, 32),
     Exact(RedFilterPicture, 32, 32),
-    {MenuPicture, 90, 140, 24, 36},
-    {MenuCursorPictures[0], 90, 140, 24, 36},
-    {MenuCursorPictures[1], 90, 140, 24, 36},
+    // The pointer finds menu entries by this width.
+    {MenuPicture, MenuPanelWidth, MenuPanelWidth, 24, 36},
+    {MenuCursorPictures[0], MenuPanelWidth, MenuPanelWidth, 24, 36},
+    {MenuCursorPictures[1], MenuPanelWidth, MenuPanelWidth, 24, 36},
     {PlayerFramePicture, 180, 230, 100, 140},
     {EnemyFramePicture, 180, 230, 100, 140},
     Exact(GaugeSheet, 78, 64),

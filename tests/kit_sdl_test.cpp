@@ -582,6 +582,120 @@ TEST_F(KitSdlTest, FedKeysStandInForTheKeyboard) {
   EXPECT_EQ(keys[0xC8], 0);
 }
 
+void PushMotion(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+void PushButton(Uint32 type, Uint8 button, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.button = button;
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = x;
+  event.button.y = y;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+void PushWindowEvent(Uint8 which) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = which;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// Pumps the events pushed so far, then reads the pointer as a frame does.
+KitPointer PumpAndReadPointer() {
+  KitPointer pointer;
+  EXPECT_EQ(KitProcessMessages(), 0);
+  EXPECT_EQ(KitReadPointer(&pointer), 0);
+  return pointer;
+}
+
+TEST_F(KitSdlTest, PointerIsReadThroughTheScaleAndTheBars) {
+  EXPECT_FALSE(PumpAndReadPointer().inside);
+  // Twice the size, with bars of 160 pixels at the sides.
+  SDL_SetWindowSize(SDL_RenderGetWindow(KitSdlRenderer()), 1600, 960);
+  ASSERT_EQ(KitProcessMessages(), 0);
+  ASSERT_EQ(KitFlip(), 0);
+  struct Case {
+    int windowX, windowY;
+    int x, y;
+    bool inside;
+  };
+  const Case cases[] = {
+      {160, 0, 0, 0, true},        {161, 1, 0, 0, true},        {162, 3, 1, 1, true},
+      {800, 480, 320, 240, true},  {1439, 959, 639, 479, true}, {159, 100, -1, 50, false},
+      {1440, 100, 640, 50, false}, {0, 0, -80, 0, false},
+  };
+  for (const Case& c : cases) {
+    PushMotion(c.windowX, c.windowY);
+    KitPointer pointer = PumpAndReadPointer();
+    EXPECT_EQ(pointer.x, c.x) << c.windowX << "," << c.windowY;
+    EXPECT_EQ(pointer.y, c.y) << c.windowX << "," << c.windowY;
+    EXPECT_EQ(pointer.inside, c.inside) << c.windowX << "," << c.windowY;
+  }
+  // Gone from the window, it is off the picture until it moves in again.
+  PushMotion(800, 480);
+  PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
+  EXPECT_FALSE(PumpAndReadPointer().inside);
+  PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+  EXPECT_TRUE(PumpAndReadPointer().inside);
+}
+
+TEST_F(KitSdlTest, QuickClickIsReportedOnceAndHeldButtonsHold) {
+  ASSERT_EQ(KitFlip(), 0);
+  PushMotion(100, 100);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 120, 90);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 120, 90);
+  KitPointer pointer = PumpAndReadPointer();
+  EXPECT_EQ(pointer.buttons, KitPointerLeft);
+  EXPECT_EQ(pointer.x, 120);
+  EXPECT_EQ(pointer.y, 90);
+  EXPECT_EQ(PumpAndReadPointer().buttons, 0);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 120, 90);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 120, 90);
+  EXPECT_EQ(PumpAndReadPointer().buttons, KitPointerRight);
+  EXPECT_EQ(PumpAndReadPointer().buttons, KitPointerRight);
+  // Focus lost: the release would go to another window.
+  KitSdlReleasePointerButtons();
+  EXPECT_EQ(PumpAndReadPointer().buttons, 0);
+}
+
+TEST(KitSdlPointer, ShownForThreeSecondsAfterUseUntilAKeyIsPressed) {
+  struct Case {
+    KitSdlPointerUse use;
+    std::uint64_t now;
+    bool shown;
+  };
+  const Case cases[] = {
+      {{false, 0, false}, 0, false},     {{true, 1000, false}, 1000, true},
+      {{true, 1000, false}, 3999, true}, {{true, 1000, false}, 4000, false},
+      {{true, 1000, true}, 1001, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KitSdlPointerShown(c.use, c.now), c.shown) << c.use.lastUseMs << " " << c.now;
+  }
+}
+
+TEST_F(KitSdlTest, SystemPointerHidesAtAKeyAndShowsWhenTheMouseIsUsed) {
+  // Not used yet: hidden from the first frame.
+  PumpAndReadPointer();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  PushMotion(10, 10);
+  PumpAndReadPointer();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_Z);
+  PumpAndReadPointer();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
+  PumpAndReadPointer();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
 TEST_F(KitSdlTest, QuitEventClosesForGood) {
   ASSERT_EQ(KitProcessMessages(), 0);
   SDL_Event quit{};
@@ -910,6 +1024,13 @@ TEST(KitSdlLifetime, CallsOutsideInitDoNothing) {
   EXPECT_EQ(KitSetDrawTargetBack(KitBackBuffer), -1);
   EXPECT_EQ(KitReadKeyboard(keys), -1);
   EXPECT_EQ(keys[0x2C], 0);
+  KitPointer pointer;
+  pointer.inside = true;
+  pointer.buttons = KitPointerLeft;
+  EXPECT_EQ(KitReadPointer(&pointer), -1);
+  EXPECT_FALSE(pointer.inside);
+  EXPECT_EQ(pointer.buttons, 0);
+  EXPECT_EQ(KitReadPointer(nullptr), -1);
   EXPECT_EQ(KitLoadImage("image/title.png"), KitInvalidHandle);
   EXPECT_EQ(KitLoadImageSheet("image/title.png", 2, 2, 1, 1, 1, handles), -1);
   EXPECT_EQ(handles[1], KitInvalidHandle);

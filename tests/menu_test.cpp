@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data_files.h"
 #include "core/input.h"
 #include "core/pictures.h"
 #include "map/battle_map.h"
@@ -93,6 +94,52 @@ TEST_F(MenuFixture, SystemMenuStandsAtItsFixedPlace) {
                    "KitDrawTextF 250 230 \"ゲーム終了\" 255,255,255",
                    "KitDrawImage 250 230 image/menu_cursor01.png"}));
   EXPECT_EQ(SelectedMenuLabel(), "ゲーム終了");
+}
+
+// The boxes the pointer is judged by are where the panels are drawn: the
+// picture's width across, one pitch down.
+TEST_F(MenuFixture, EntryBoxesHoldThePanelsAsDrawn) {
+  struct Case {
+    int viewColumn, viewRow, column, row;
+    bool system;
+  };
+  const Case cases[] = {
+      {5, 5, 14, 12, false}, {5, 5, 15, 13, false}, {0, 0, 19, 14, false},
+      {0, 0, 0, 0, false},   {3, 2, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    Map.viewColumn = c.viewColumn;
+    Map.viewRow = c.viewRow;
+    if (c.system) {
+      BuildSystemMenu();
+      DrawSystemMenu();
+    } else {
+      BuildUnitMenu(c.column, c.row, false);
+      DrawUnitMenu();
+    }
+    auto entryAt = [&](int x, int y) {
+      return c.system ? SystemMenuEntryAt(x, y) : UnitMenuEntryAt(x, y);
+    };
+    Lines panels = Only(RecordTakeLog(), {"KitDrawImage"});
+    ASSERT_EQ(static_cast<int>(panels.size()), Menu.count + 1);
+    for (int i = 0; i < Menu.count; ++i) {
+      MenuEntryBox box = c.system ? SystemMenuEntryBox(i) : UnitMenuEntryBox(i);
+      EXPECT_EQ(panels[i], "KitDrawImage " + std::to_string(box.x) + " " + std::to_string(box.y) +
+                               " image/menu.png");
+      EXPECT_EQ(box.width, MenuPanelWidth);
+      EXPECT_EQ(box.height, 30);
+      EXPECT_EQ(entryAt(box.x, box.y), i);
+      EXPECT_EQ(entryAt(box.x + MenuPanelWidth - 1, box.y + 29), i);
+      EXPECT_EQ(entryAt(box.x - 1, box.y), -1);
+      EXPECT_EQ(entryAt(box.x + MenuPanelWidth, box.y + 29), -1);
+    }
+    MenuEntryBox first = c.system ? SystemMenuEntryBox(0) : UnitMenuEntryBox(0);
+    EXPECT_EQ(entryAt(first.x, first.y - 1), -1);
+    EXPECT_EQ(entryAt(first.x, first.y + 30 * Menu.count), -1);
+  }
+  // A released menu has no entries to point at.
+  ReleaseMenu();
+  EXPECT_EQ(SystemMenuEntryAt(260, 210), -1);
 }
 
 TEST_F(MenuFixture, HighlightStopsAtBothEndsAndUpWins) {

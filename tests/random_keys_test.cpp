@@ -15,8 +15,9 @@ void StartBattle(Session& s, unsigned battle) {
   ArrangeRandomBattle(battle);
 }
 
-// Random presses of every key but Escape, held for a few frames; a battle
-// that ends (quit, victory, defeat) is started again with the next seed.
+// Random presses of every key but Escape and of the mouse buttons, held for
+// a few frames, the pointer here and there; a battle that ends (quit,
+// victory, defeat) is started again with the next seed.
 std::set<std::int32_t> PlayRandomly(unsigned seed, int frames) {
   std::set<std::int32_t> seen;
   RandomPlayer player;
@@ -26,7 +27,7 @@ std::set<std::int32_t> PlayRandomly(unsigned seed, int frames) {
   StartBattle(s, battle);
   for (int frame = 0; frame < frames; ++frame) {
     const std::vector<int>& held = NextKeys(player);
-    if (!s.Run(1, held)) {
+    if (!s.Run(1, held, player.pointer)) {
       s.End();
       s.ended = false;
       StartBattle(s, ++battle);

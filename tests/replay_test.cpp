@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/kit.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
 
@@ -61,6 +62,53 @@ TEST(KeyScript, RefusesBadLinesNamingThem) {
   }
 }
 
+TEST(KeyScript, ReadsThePointerAndTheMouseButtons) {
+  std::string error;
+  std::vector<KeyScriptRun> runs = ReadRuns(
+      "3 Pointer 120 88 MouseLeft Z\n1 MouseRight MouseRight\n2 Pointer -5 10000# off\n"
+      "1 MouseLeft Pointer 0 -10000 MouseRight\n",
+      error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_TRUE(runs[0].pointerPlaced);
+  EXPECT_EQ(runs[0].pointerX, 120);
+  EXPECT_EQ(runs[0].pointerY, 88);
+  EXPECT_EQ(runs[0].buttons, KitPointerLeft);
+  EXPECT_EQ(runs[0].keys, std::vector<int>{0x2C});
+  // A line without a position leaves the pointer where it was.
+  EXPECT_FALSE(runs[1].pointerPlaced);
+  EXPECT_EQ(runs[1].buttons, KitPointerRight);
+  EXPECT_EQ(runs[2].pointerX, -5);
+  EXPECT_EQ(runs[2].pointerY, 10000);
+  EXPECT_EQ(runs[2].buttons, 0);
+  EXPECT_EQ(runs[3].pointerY, -10000);
+  EXPECT_EQ(runs[3].buttons, KitPointerLeft | KitPointerRight);
+}
+
+TEST(KeyScript, RefusesABadPointerNamingTheLine) {
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  for (const Case& c : {
+           Case{"1 Pointer\n", "line 1: Pointer needs X and Y"},
+           Case{"1 -\n1 Pointer 5 # y\n", "line 2: Pointer needs X and Y"},
+           Case{"1 Pointer 5 y\n", "line 1: bad pointer position 'y'"},
+           Case{"1 Pointer 10001 0\n", "line 1: bad pointer position '10001'"},
+           Case{"1 Pointer 0 -10001\n", "line 1: bad pointer position '-10001'"},
+           Case{"1 Pointer --1 0\n", "line 1: bad pointer position '--1'"},
+           Case{"1 Pointer - 0\n", "line 1: bad pointer position '-'"},
+           Case{"1 Pointer 1.5 0\n", "line 1: bad pointer position '1.5'"},
+           Case{"1 Pointer 1 2 Pointer 3 4\n", "line 1: a second Pointer"},
+           Case{"1 mouseleft\n", "line 1: unknown key 'mouseleft'"},
+           Case{"Pointer 1 2\n", "line 1: bad frame count 'Pointer'"},
+       }) {
+    std::string error;
+    ReadRuns(c.text, error);
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
 TEST(KeyScript, HandsOutTheRunsBeforeABadLineThenStops) {
   std::istringstream in("2 Z\n1 Q\n3 X\n");
   KeyScriptReader reader;
@@ -99,6 +147,23 @@ TEST(ReplayTrace, NamesImagesByFileAndCellAndQuotesTexts) {
   EXPECT_TRUE(Contains(trace.startUp, "KitSetFontFace \"ＭＳ 明朝\" -1"));
   EXPECT_TRUE(Contains(trace.Frame(1), "KitReadKeyboard Z Up"));
   EXPECT_TRUE(Contains(trace.shutDown, "KitDeleteImage image/magic.png#4"));
+}
+
+TEST(ReplayTrace, ShowsThePointerOfEveryFrame) {
+  GameDir dir;
+  Trace trace = RunTrace(
+      "1 -\n1 Pointer 120 88 MouseLeft\n1 MouseRight\n1 Pointer 700 5 MouseLeft MouseRight\n"
+      "1 Pointer 639 479\n1 Pointer -1 0\n");
+  const char* expected[] = {
+      "KitReadPointer -1 -1 off",     "KitReadPointer 120 88 L", "KitReadPointer 120 88 R",
+      "KitReadPointer 700 5 off L R", "KitReadPointer 639 479",  "KitReadPointer -1 0 off",
+  };
+  for (int frame = 1; frame <= 6; ++frame) {
+    // Right after the keyboard, as the frame loop reads them.
+    EXPECT_EQ(Only(trace.Frame(frame), {"KitRead"}),
+              (std::vector<std::string>{"KitReadKeyboard", expected[frame - 1]}))
+        << frame;
+  }
 }
 
 TEST(ReplayTrace, SameSeedAndKeysGiveTheSameTrace) {

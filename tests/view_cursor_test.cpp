@@ -15,6 +15,7 @@
 #include "map/view.h"
 #include "platform/kit.h"
 #include "platform/kit_record.h"
+#include "tests/grid_point.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
 #include "testsupport/open_ground.h"
@@ -22,16 +23,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-struct Point {
-  int column;
-  int row;
-  bool operator==(const Point&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Point& p) {
-  return out << "(" << p.column << "," << p.row << ")";
-}
 
 void OpenGround(int width, int height, Point view = {0, 0}) {
   MakeOpenGround(width, height);
@@ -82,6 +73,35 @@ TEST(ViewClamp, ShiftHoldsEachAxisWithinTheGrid) {
     ShiftView(c.shift.column, c.shift.row);
     EXPECT_EQ(View(), c.expected) << c.size;
   }
+}
+
+TEST(ViewPoint, FindsTheSquareDrawnUnderAPointOfTheScreen) {
+  OpenGround(40, 30, {7, 3});
+  struct Case {
+    int x, y;
+    bool found;
+    Point square;
+    Point onScreen;
+  };
+  const Case cases[] = {
+      {0, 0, true, {7, 3}, {0, 0}},         {31, 31, true, {7, 3}, {0, 0}},
+      {32, 0, true, {8, 3}, {1, 0}},        {0, 32, true, {7, 4}, {0, 1}},
+      {639, 479, true, {26, 17}, {19, 14}}, {330, 250, true, {17, 10}, {10, 7}},
+      {-1, 0, false, {0, 0}, {0, 0}},       {0, -1, false, {0, 0}, {0, 0}},
+      {640, 100, false, {0, 0}, {0, 0}},    {100, 480, false, {0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    ScreenSquare square = SquareUnderPoint(c.x, c.y);
+    EXPECT_EQ(square.found, c.found) << c.x << "," << c.y;
+    if (!c.found) continue;
+    EXPECT_EQ((Point{square.column, square.row}), c.square) << c.x << "," << c.y;
+    EXPECT_EQ((Point{square.screenColumn, square.screenRow}), c.onScreen) << c.x << "," << c.y;
+  }
+  // A grid narrower than the window: the squares beyond it are none.
+  OpenGround(12, 9, {0, 0});
+  EXPECT_TRUE(SquareUnderPoint(11 * 32, 8 * 32).found);
+  EXPECT_FALSE(SquareUnderPoint(12 * 32, 0).found);
+  EXPECT_FALSE(SquareUnderPoint(0, 9 * 32).found);
 }
 
 TEST(ViewStep, OneSquarePerCallUntilFocusedOrHeldByTheBound) {

@@ -221,6 +221,140 @@ else
   echo "SKIP: no $latinFonts, the font fallback not checked"
 fi
 
+# --- The mouse: a click on soldier 1 opens its menu, as Z does. ---
+# Below the menu's first entry, entries 2 and 3 cover (160, 160) to
+# (269, 217) in the game's pixels: map alone until the menu opens, no unit
+# and no blinking highlight, so both runs must show it alike.
+readonly MenuRegion=(160 160 110 58)
+readonly RegionWaitSeconds=10
+
+# Where the game's picture stands in the window: "scale barX barY", the
+# whole scale and the black bars, as the window is now.
+Placement() {
+  local size width height scale
+  size=$(xdotool getwindowgeometry "$1" 2>/dev/null | awk '/Geometry/ { print $2 }')
+  width=${size%x*}
+  height=${size#*x}
+  [[ "$width" =~ ^[0-9]+$ && "$height" =~ ^[0-9]+$ ]] || { width=640 height=480; }
+  scale=$((width / 640 < height / 480 ? width / 640 : height / 480))
+  ((scale >= 1)) || scale=1
+  echo "$scale $(((width - 640 * scale) / 2)) $(((height - 480 * scale) / 2))"
+}
+
+# A point of the game's picture in window coordinates, for xdotool.
+WindowPoint() {
+  local placement=$1 x=$2 y=$3
+  read -r scale barX barY <<<"$placement"
+  echo "$((barX + x * scale)) $((barY + y * scale))"
+}
+
+# Digest of the menu region's pixels, brought back to the game's own size;
+# empty while the window cannot be read.
+RegionDigest() {
+  local window=$1 placement=$2 scale barX barY
+  read -r scale barX barY <<<"$placement"
+  local x=$((barX + MenuRegion[0] * scale)) y=$((barY + MenuRegion[1] * scale))
+  local w=$((MenuRegion[2] * scale)) h=$((MenuRegion[3] * scale))
+  timeout 10 import -window "$window" "$work/region.png" 2>/dev/null || return
+  timeout 10 convert "$work/region.png" -crop "${w}x${h}+${x}+${y}" +repage \
+    -sample "${MenuRegion[2]}x${MenuRegion[3]}!" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# Polls the region until its digest is (=) or is not (!=) the one given, and
+# the same twice running; prints it. False if that never came.
+WaitForRegion() {
+  local window=$1 placement=$2 relation=$3 digest=$4 last="" now=""
+  local deadline=$((SECONDS + RegionWaitSeconds))
+  while ((SECONDS <= deadline)); do
+    now=$(RegionDigest "$window" "$placement")
+    if [[ -n "$now" && "$now" == "$last" ]] &&
+      { [[ "$relation" == "=" && "$now" == "$digest" ]] ||
+        [[ "$relation" == "!=" && "$now" != "$digest" ]]; }; then
+      echo "$now"
+      return 0
+    fi
+    last=$now
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for the title, then for the region to change from it; prints the
+# field's digest, empty if either never came.
+WaitForTitle() {
+  local window=$1 placement=$2 spread=0
+  for _ in $(seq $((ShotWaitSeconds * 4))); do
+    spread=$(ShotSpread "$window")
+    awk -v s="$spread" 'BEGIN { exit !(s > 0) }' && break
+    sleep 0.25
+  done
+  WaitForRegion "$window" "$placement" "!=" ""
+}
+
+# With the game on its title: a click on it, then on soldier 1 at (128, 96),
+# must show the menu the keys showed; a right click must close it again.
+ClickSoldierOne() {
+  local window=$1 placement=$2 label=$3 title field
+  title=$(WaitForTitle "$window" "$placement")
+  xdotool mousemove --window "$window" $(WindowPoint "$placement" 320 240) click 1
+  field=$(WaitForRegion "$window" "$placement" "!=" "$title")
+  xdotool mousemove --window "$window" $(WindowPoint "$placement" 140 100) click 1
+  if [[ -n "$field" ]] &&
+    WaitForRegion "$window" "$placement" "=" "$menuByKeys" >/dev/null; then
+    Pass "$label: xdotool click on soldier 1 opens its menu, as Z does"
+  else
+    Fail "$label: xdotool click on soldier 1 did not show the menu the keys show"
+    ShowLog "$label"
+  fi
+  xdotool click 3
+  if [[ -n "$field" ]] && WaitForRegion "$window" "$placement" "=" "$field" >/dev/null; then
+    Pass "$label: a right click closes the menu, as X does"
+  else
+    Fail "$label: a right click did not close the menu"
+  fi
+}
+
+# The reference: soldier 1's menu opened by the keys.
+menuByKeys=""
+StartGame keys_menu ""
+window=$(FindGameWindow "$WindowWaitSeconds")
+if [[ -n "$window" ]]; then
+  placement=$(Placement "$window")
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
+  title=$(WaitForTitle "$window" "$placement")
+  xdotool keydown z sleep 0.1 keyup z
+  field=$(WaitForRegion "$window" "$placement" "!=" "$title")
+  for key in Right Right Down z; do
+    xdotool keydown "$key" sleep 0.1 keyup "$key"
+    sleep 0.2
+  done
+  if [[ -n "$field" ]]; then
+    menuByKeys=$(WaitForRegion "$window" "$placement" "!=" "$field")
+  fi
+  if [[ -n "$menuByKeys" ]]; then
+    Pass "the keys open soldier 1's menu (the mouse's reference)"
+  else
+    Fail "the keys did not open soldier 1's menu within ${RegionWaitSeconds} s"
+  fi
+  QuitWithEscape keys_menu "$window"
+else
+  Fail "for the mouse: no window within ${WindowWaitSeconds} s"
+fi
+StopGame
+
+StartGame mouse_menu ""
+window=$(FindGameWindow "$WindowWaitSeconds")
+if [[ -n "$window" && -n "$menuByKeys" ]]; then
+  ClickSoldierOne "$window" "$(Placement "$window")" mouse_menu
+  QuitWithEscape mouse_menu "$window"
+elif [[ -z "$window" ]]; then
+  Fail "xdotool clicks not sent: no window"
+  ShowLog mouse_menu
+else
+  Fail "xdotool clicks not judged: no reference from the keys"
+fi
+StopGame
+
 # --- Full screen, as the player asked, under a window manager. ---
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 openboxPid=$!
@@ -242,6 +376,10 @@ else
     Pass "--fullscreen: the window covers the whole ${geometry} screen"
   else
     Fail "--fullscreen: the window is ${geometry}, the screen ${screen/ /x}"
+  fi
+  # Twice the size with bars above and below: the clicks go through both.
+  if [[ -n "$menuByKeys" ]]; then
+    ClickSoldierOne "$window" "$(Placement "$window")" fullscreen
   fi
   QuitWithEscape fullscreen "$window"
 fi

@@ -1,6 +1,7 @@
 // A random player for the random-key test and the soak: presses of every
-// key but Escape, held a few frames, and skirmishes that bring the fighting
-// on quickly.
+// key but Escape and of both mouse buttons, held a few frames, the pointer
+// put anywhere on the picture or a little off it, and skirmishes that bring
+// the fighting on quickly.
 #pragma once
 
 #include <random>
@@ -8,6 +9,9 @@
 
 #include "core/input.h"
 #include "core/scene.h"
+#include "map/battle_map.h"
+#include "platform/kit.h"
+#include "platform/kit_record.h"
 #include "testsupport/session.h"
 #include "turn/menu.h"
 #include "units/unit.h"
@@ -20,8 +24,36 @@ struct RandomPlayer {
   // taken every time, it would end most battles before they got anywhere.
   unsigned quitOdds = 10;
   std::vector<int> held;
+  RecordPointerRun pointer;
   int holdLeft = 0;
 };
+
+// Now and then the pointer moves: onto a unit, onto an entry of the menu
+// shown, or anywhere up to 20 pixels past the picture's edges. It stays put
+// otherwise, which is where resting on an edge scrolls.
+inline void NextPointer(RandomPlayer& player) {
+  RecordPointerRun& pointer = player.pointer;
+  pointer.buttons = 0;
+  if (player.random() % 12 == 0) pointer.buttons |= KitPointerLeft;
+  if (player.random() % 16 == 0) pointer.buttons |= KitPointerRight;
+  if (player.random() % 8 != 0) return;
+  pointer.placed = true;
+  pointer.x = static_cast<int>(player.random() % (KitScreenWidth + 40)) - 20;
+  pointer.y = static_cast<int>(player.random() % (KitScreenHeight + 40)) - 20;
+  unsigned aim = player.random() % 3;
+  if (aim == 0) {
+    const Unit& unit = player.random() % 2 == 0 ? PlayerRoster[player.random() % PlayerCount]
+                                                : EnemyRoster[player.random() % EnemyCount];
+    pointer.x = (unit.column - Map.viewColumn) * SquareSize + SquareSize / 2;
+    pointer.y = (unit.row - Map.viewRow) * SquareSize + SquareSize / 2;
+  } else if (aim == 1 && !Menu.labels.empty()) {
+    int entry = static_cast<int>(player.random() % Menu.labels.size());
+    MenuEntryBox box =
+        SceneId == SceneSystemMenu ? SystemMenuEntryBox(entry) : UnitMenuEntryBox(entry);
+    pointer.x = box.x + box.width / 2;
+    pointer.y = box.y + box.height / 2;
+  }
+}
 
 inline const std::vector<int>& NextKeys(RandomPlayer& player) {
   if (player.holdLeft-- > 0) return player.held;
@@ -30,6 +62,7 @@ inline const std::vector<int>& NextKeys(RandomPlayer& player) {
     if (player.random() % 4 == 0) player.held.push_back(key);
   }
   player.holdLeft = static_cast<int>(player.random() % 6);
+  NextPointer(player);
   bool onQuit = SceneId == SceneSystemMenu && Menu.index == 1;
   if (onQuit && player.random() % player.quitOdds != 0) std::erase(player.held, KeyZ);
   return player.held;

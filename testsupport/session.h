@@ -43,9 +43,10 @@ struct Session {
     ended = true;
     EndGame();
   }
-  bool Run(int count, const std::vector<int>& keys) {
+  // A placed pointer stays put through the frames, and after them.
+  bool Run(int count, const std::vector<int>& keys, const RecordPointerRun& pointer = {}) {
     for (int i = 0; i < count && running; ++i) {
-      RecordQueueKeys(1, keys);
+      RecordQueueKeys(1, keys, pointer);
       running = RunFrame();
       frame = RecordTakeLog();
       ++frames;

@@ -1,5 +1,6 @@
 #include "turn/menu.h"
 
+#include "core/data_files.h"
 #include "core/input.h"
 #include "core/pictures.h"
 #include "map/battle_map.h"
@@ -7,9 +8,10 @@
 
 CommandMenu Menu;
 
-// Entries stand this many pixels apart whatever the panel's height.
-constexpr int MenuPitch = 30;
 constexpr int MenuPanelOpacity = 200;
+// The system menu's fixed place on the screen.
+constexpr int SystemMenuX = 250;
+constexpr int SystemMenuY = 200;
 
 void ResetMenu() { Menu = CommandMenu{}; }
 
@@ -46,33 +48,57 @@ void UpdateMenuCursor() {
 
 static int HighlightFrame() { return static_cast<long long>(Menu.blinkTimer) % 2; }
 
+// The unit menu's entries start one square right of and one below the
+// square that places them, under the current view.
+static MenuEntryBox EntryBoxBeside(int column, int row, int entry) {
+  return {(column - Map.viewColumn + 1) * SquareSize,
+          (row - Map.viewRow + 1) * SquareSize + MenuPitch * entry, MenuPanelWidth, MenuPitch};
+}
+
+MenuEntryBox UnitMenuEntryBox(int entry) {
+  return EntryBoxBeside(Menu.anchorColumn, Menu.anchorRow, entry);
+}
+
+MenuEntryBox SystemMenuEntryBox(int entry) {
+  return {SystemMenuX, SystemMenuY + MenuPitch * entry, MenuPanelWidth, MenuPitch};
+}
+
+static int EntryAt(bool systemMenu, int x, int y) {
+  for (int i = 0; i < static_cast<int>(Menu.labels.size()); ++i) {
+    MenuEntryBox box = systemMenu ? SystemMenuEntryBox(i) : UnitMenuEntryBox(i);
+    if (x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height) return i;
+  }
+  return -1;
+}
+
+int UnitMenuEntryAt(int x, int y) { return EntryAt(false, x, y); }
+int SystemMenuEntryAt(int x, int y) { return EntryAt(true, x, y); }
+
 void DrawUnitMenu() {
   if (Menu.labels.empty()) return;
-  int vc = Map.viewColumn;
-  int vr = Map.viewRow;
   for (int i = 0; i < Menu.count; ++i) {
+    MenuEntryBox box = UnitMenuEntryBox(i);
     KitSetBlend(KitBlendAlpha, MenuPanelOpacity);
-    KitDrawImage((Menu.anchorColumn - vc + 1) * SquareSize,
-                 (Menu.anchorRow - vr + 1) * SquareSize + MenuPitch * i, MenuImage, 1);
+    KitDrawImage(box.x, box.y, MenuImage, 1);
     KitSetBlend(KitBlendNone, 0);
-    KitDrawTextF((Menu.anchorColumn - vc) * SquareSize + 42,
-                 (Menu.anchorRow - vr) * SquareSize + 34 + MenuPitch * i, TextColour, "%s",
-                 Menu.labels[i].c_str());
+    // The label sits 10 pixels right of and 2 below its panel's corner.
+    KitDrawTextF(box.x + 10, box.y + 2, TextColour, "%s", Menu.labels[i].c_str());
   }
-  KitDrawImage((Menu.cursorColumn - vc + 1) * SquareSize,
-               (Menu.cursorRow - vr + 1) * SquareSize + MenuPitch * Menu.index,
-               MenuCursorImages[HighlightFrame()], 1);
+  MenuEntryBox lit = EntryBoxBeside(Menu.cursorColumn, Menu.cursorRow, Menu.index);
+  KitDrawImage(lit.x, lit.y, MenuCursorImages[HighlightFrame()], 1);
 }
 
 void DrawSystemMenu() {
   if (Menu.labels.empty()) return;
   for (int i = 0; i < Menu.count; ++i) {
+    MenuEntryBox box = SystemMenuEntryBox(i);
     KitSetBlend(KitBlendAlpha, MenuPanelOpacity);
-    KitDrawImage(250, 200 + MenuPitch * i, MenuImage, 1);
+    KitDrawImage(box.x, box.y, MenuImage, 1);
     KitSetBlend(KitBlendNone, 0);
-    KitDrawTextF(250, 200 + MenuPitch * i, TextColour, "%s", Menu.labels[i].c_str());
+    KitDrawTextF(box.x, box.y, TextColour, "%s", Menu.labels[i].c_str());
   }
-  KitDrawImage(250, 200 + MenuPitch * Menu.index, MenuCursorImages[HighlightFrame()], 1);
+  MenuEntryBox lit = SystemMenuEntryBox(Menu.index);
+  KitDrawImage(lit.x, lit.y, MenuCursorImages[HighlightFrame()], 1);
 }
 
 std::string SelectedMenuLabel() {

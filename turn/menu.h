@@ -27,6 +27,24 @@ struct CommandMenu {
 
 extern CommandMenu Menu;
 
+// Entries stand this many pixels apart whatever the panel's height.
+constexpr int MenuPitch = 30;
+
+// Where an entry stands on the screen: its panel's top-left corner, and the
+// box in which the pointer is over it, the panel's width and one pitch tall.
+struct MenuEntryBox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+// The unit menu's boxes follow the view, as its drawing does.
+MenuEntryBox UnitMenuEntryBox(int entry);
+MenuEntryBox SystemMenuEntryBox(int entry);
+// The entry of the held menu whose box holds the point, or -1.
+int UnitMenuEntryAt(int x, int y);
+int SystemMenuEntryAt(int x, int y);
+
 void ResetMenu();
 void BuildUnitMenu(int column, int row, bool hasMoved);
 void BuildSystemMenu();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/data_files.h"
 #include "tools/gen/palette.h"
 
 namespace {
@@ -78,7 +79,7 @@ Canvas MakeReachTint(bool attack) {
 }
 
 Canvas MakeMenuPanel() {
-  const int w = 110;
+  const int w = MenuPanelWidth;
   const int h = 30;
   Canvas c = MakeCanvas(w, h);
   for (int y = 0; y < h; ++y) {
@@ -104,7 +105,7 @@ Canvas MakeMenuPanel() {
 }
 
 Canvas MakeMenuCursor(int frame) {
-  const int w = 110;
+  const int w = MenuPanelWidth;
   const int h = 30;
   Canvas c = MakeCanvas(w, h);
   const Rgba body = frame == 0 ? pal::GoldLight : pal::White;

@@ -22,6 +22,16 @@ bool LookUpKey(const std::string& word, int& code) {
   return false;
 }
 
+bool LookUpButton(const std::string& word, std::uint8_t& button) {
+  for (const KitPointerButtonName& name : KitPointerButtonNames) {
+    if (word == name.name) {
+      button = name.button;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 // The next word of the current line into word; false once the line, or the
@@ -58,9 +68,33 @@ bool ReadCount(const std::string& word, long long& count) {
   return problem == std::errc() && end == word.data() + word.size() && count <= MaxRunFrames;
 }
 
+bool ReadCoordinate(const std::string& word, int& value) {
+  std::size_t digits = word.rfind('-', 0) == 0 ? 1 : 0;
+  if (word.size() == digits ||
+      !std::all_of(word.begin() + static_cast<std::ptrdiff_t>(digits), word.end(),
+                   [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  auto [end, problem] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return problem == std::errc() && end == word.data() + word.size() && value >= -MaxPointerOffset &&
+         value <= MaxPointerOffset;
+}
+
 bool Refuse(KeyScriptReader& reader, const std::string& why) {
   reader.error = "line " + std::to_string(reader.line) + ": " + why;
   return false;
+}
+
+// "Pointer X Y": the two words after the name.
+bool ReadPointer(KeyScriptReader& reader, KeyScriptRun& run) {
+  if (run.pointerPlaced) return Refuse(reader, "a second Pointer");
+  std::string word;
+  for (int* value : {&run.pointerX, &run.pointerY}) {
+    if (!ReadWord(*reader.in, word)) return Refuse(reader, "Pointer needs X and Y");
+    if (!ReadCoordinate(word, *value)) return Refuse(reader, "bad pointer position '" + word + "'");
+  }
+  run.pointerPlaced = true;
+  return true;
 }
 
 }  // namespace
@@ -73,6 +107,8 @@ bool ReadKeyScriptRun(KeyScriptReader& reader, KeyScriptRun& run) {
     ++reader.line;
     run.frames = 0;
     run.keys.clear();
+    run.pointerPlaced = false;
+    run.buttons = 0;
     bool counted = false;
     while (ReadWord(in, word)) {
       if (!counted) {
@@ -81,6 +117,15 @@ bool ReadKeyScriptRun(KeyScriptReader& reader, KeyScriptRun& run) {
         continue;
       }
       if (word == "-") continue;
+      if (word == "Pointer") {
+        if (!ReadPointer(reader, run)) return false;
+        continue;
+      }
+      std::uint8_t button = 0;
+      if (LookUpButton(word, button)) {
+        run.buttons |= button;
+        continue;
+      }
       int code = 0;
       if (!LookUpKey(word, code)) return Refuse(reader, "unknown key '" + word + "'");
       if (std::find(run.keys.begin(), run.keys.end(), code) == run.keys.end()) {

@@ -2,6 +2,7 @@
 // stream one line at a time so a script of any length costs the same.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <vector>
@@ -10,6 +11,12 @@ struct KeyScriptRun {
   long long frames = 0;
   // Each key once, in the order the line names them.
   std::vector<int> keys;
+  // Where the line puts the pointer, if it does; it stays there after.
+  bool pointerPlaced = false;
+  int pointerX = 0;
+  int pointerY = 0;
+  // KitPointerLeft and KitPointerRight, held through the run.
+  std::uint8_t buttons = 0;
 };
 
 // Where a reading of a script stands.
@@ -23,10 +30,13 @@ struct KeyScriptReader {
 
 // The longest run a line may ask for; more is surely a typing slip.
 constexpr long long MaxRunFrames = 10'000'000;
+// The furthest off the screen a pointer may be put, either way.
+constexpr int MaxPointerOffset = 10'000;
 
-// "COUNT KEY..." per line (Z X Up Down Left Right Escape, "-" for none);
-// "#" starts a comment. Fills run with the next run of at least one frame;
-// false at the end of the script, or at a bad line, which error then names.
+// "COUNT KEY..." per line (Z X Up Down Left Right Escape, MouseLeft
+// MouseRight, "-" for none), and at most once "Pointer X Y"; "#" starts a
+// comment. Fills run with the next run of at least one frame; false at the
+// end of the script, or at a bad line, which error then names.
 bool ReadKeyScriptRun(KeyScriptReader& reader, KeyScriptRun& run);
 
 // Reads the whole script, holding nothing, and puts the stream back at its

@@ -13,7 +13,9 @@ static void WriteLog(std::ostream* trace) {
 void TopUpRecordKeys(KeyScriptReader& script) {
   if (RecordKeysQueued()) return;
   KeyScriptRun run;
-  if (ReadKeyScriptRun(script, run)) RecordQueueKeys(run.frames, run.keys);
+  if (!ReadKeyScriptRun(script, run)) return;
+  RecordPointerRun pointer{run.pointerPlaced, run.pointerX, run.pointerY, run.buttons};
+  RecordQueueKeys(run.frames, run.keys, pointer);
 }
 
 int RunReplay(unsigned seed, std::istream& script, std::ostream* trace) {

@@ -1,8 +1,8 @@
 // kelvaran-soak [--frames N] [--seeds K] [--first-seed S] [--data DIR]
 //
-// Plays the real game loop on the recording kit with random keys for N
-// frames in all, split across K key streams, restarting every battle that
-// ends. The field's rules are checked after every frame; memory must stay
+// Plays the real game loop on the recording kit with random keys and mouse
+// for N frames in all, split across K key streams, restarting every battle
+// that ends. The field's rules are checked after every frame; memory must stay
 // flat.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -128,7 +128,8 @@ std::string RunawayCounter(const CounterPeaks& peaks) {
   return {};
 }
 
-// One key stream: random presses of every key but Escape, held a few frames.
+// One key stream: random presses of every key but Escape and of the mouse
+// buttons, held a few frames, with the pointer moved about.
 bool PlayStream(unsigned keySeed, long long frames, long long framesBefore, long long tenthMark,
                 SoakTally& tally, MemorySample& atTenth) {
   RandomPlayer player;
@@ -143,7 +144,7 @@ bool PlayStream(unsigned keySeed, long long frames, long long framesBefore, long
   for (long long frame = 0; frame < frames; ++frame) {
     if (framesBefore + frame == tenthMark) atTenth = SampleMemory();
     const std::vector<int>& held = NextKeys(player);
-    RecordQueueKeys(1, held);
+    RecordQueueKeys(1, held, player.pointer);
     bool running = RunFrame();
     ++tally.frames;
     if (!running) {
@@ -179,12 +180,12 @@ bool PlayStream(unsigned keySeed, long long frames, long long framesBefore, long
 
 constexpr const char* Help =
     "usage: kelvaran-soak [--frames N] [--seeds K] [--first-seed S] [--data DIR]\n"
-    "Plays the game loop on the recording kit with random keys, N frames in all\n"
-    "(default 100000), split across K key streams seeded S, S+1, ... (default 4\n"
-    "from 1), checking the field's rules every frame and memory at the end. DIR\n"
-    "holds image/ and txt/ (default: the current folder if it does, else a\n"
-    "temporary open 25 x 24 field). Exit status 0 when all held, 1 when\n"
-    "something broke, 2 for a bad command line.\n";
+    "Plays the game loop on the recording kit with random keys and mouse, N\n"
+    "frames in all (default 100000), split across K key streams seeded S, S+1,\n"
+    "... (default 4 from 1), checking the field's rules every frame and memory\n"
+    "at the end. DIR holds image/ and txt/ (default: the current folder if it\n"
+    "does, else a temporary open 25 x 24 field). Exit status 0 when all held, 1\n"
+    "when something broke, 2 for a bad command line.\n";
 
 bool HoldsGameData(const std::filesystem::path& folder) {
   return std::filesystem::is_regular_file(folder / "txt" / "map02.txt") &&
