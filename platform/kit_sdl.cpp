@@ -253,9 +253,13 @@ int KitSdlBackBufferPixel(int x, int y) {
 }
 
 // The kit writes no log file whatever the game asks.
-int KitSetLogOutput(int /*enabled*/) { return 0; }
+int KitSetLogOutput(int enabled) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {enabled}));
+  return 0;
+}
 
 int KitSetWindowTitle(const char* title) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceSetWindowTitle(title));
   settings.title = title != nullptr ? title : "";
   if (screen.window != nullptr) {
     SDL_SetWindowTitle(screen.window, settings.title.c_str());
@@ -264,6 +268,7 @@ int KitSetWindowTitle(const char* title) {
 }
 
 int ChangeWindowMode(int windowed) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {windowed}));
   settings.windowed = windowed != 0;
   screen.redraw = true;
   if (screen.window != nullptr && SDL_SetWindowFullscreen(screen.window, FullscreenFlag()) != 0) {
@@ -273,6 +278,7 @@ int ChangeWindowMode(int windowed) {
 }
 
 int KitInit() {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
   if (screen.renderer != nullptr) {
     return 0;
   }
@@ -302,6 +308,7 @@ int KitInit() {
 }
 
 int KitSetDrawTargetBack(int target) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {target}));
   if (screen.renderer == nullptr || target != KitBackBuffer) {
     return -1;
   }
@@ -309,6 +316,7 @@ int KitSetDrawTargetBack(int target) {
 }
 
 int KitFlip() {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
   if (screen.renderer == nullptr) {
     return -1;
   }
@@ -328,6 +336,7 @@ int KitFlip() {
 }
 
 int KitProcessMessages() {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
   if (screen.renderer == nullptr) {
     return -1;
   }
@@ -345,6 +354,7 @@ int KitProcessMessages() {
 }
 
 int KitClearScreen() {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
   if (screen.renderer == nullptr) {
     return -1;
   }
@@ -355,6 +365,7 @@ int KitClearScreen() {
 }
 
 int KitSetBlend(int mode, int parameter) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {mode, parameter}));
   if (mode == KitBlendNone) {
     settings.opacity = 255;
   } else if (mode == KitBlendAlpha) {
@@ -366,10 +377,13 @@ int KitSetBlend(int mode, int parameter) {
 }
 
 KitColourValue KitColour(int red, int green, int blue) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {red, green, blue}));
   return static_cast<KitColourValue>(Clamp255(red) << 16 | Clamp255(green) << 8 | Clamp255(blue));
 }
 
 int KitEnd() {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
+  KitSdlStopTrace();
   if (screen.renderer == nullptr) {
     return -1;
   }
