@@ -40,6 +40,8 @@ mkdir -p "$work/empty"
 # No window can open, so a run that gets past its start-up checks ends at
 # once instead of playing; the limit guards against one that does not.
 export SDL_VIDEODRIVER=no-such-driver
+# Nor is a game recorded without a window; if one were, it would land here.
+export XDG_DATA_HOME="$work/data-home"
 readonly RunLimitSeconds=20
 
 # Runs FROM_DIR BINARY ARGS...; sets status, out (stdout) and err (stderr).

@@ -77,8 +77,11 @@ WaitForExit() {
 }
 
 # Starts Xvfb on a display it picks itself (-displayfd) and exports DISPLAY.
-# Needs $work.
+# Needs $work. The game records every run it plays: into $work too, never
+# into the home of whoever runs the check.
 StartXServer() {
+  XDG_DATA_HOME="$work/data-home"
+  export XDG_DATA_HOME
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfbPid=$!
