@@ -221,7 +221,7 @@ int KitLoadImage(const char* path) {
   int handle = LoadImage(path);
   if (KitSdlTracing()) {
     KitSdlTrace(KitTraceLoadImage(path, handle != KitInvalidHandle));
-    KitTraceNoteImage(KitSdlTracedImages(), handle, path, -1);
+    if (handle != KitInvalidHandle) KitTraceNoteImage(KitSdlTracedImages(), handle, path, -1);
   }
   return handle;
 }

@@ -128,7 +128,9 @@ void RemoveOldRecordings(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool StartRecording(const RecordingStart& start) {
+bool StartRecording(const RecordingStart& start) { return StartRecordingAt(start, MonotonicNow()); }
+
+bool StartRecordingAt(const RecordingStart& start, std::int64_t now) {
   Close();
   Recording = Recorder{};
   std::string problem;
@@ -145,7 +147,7 @@ bool StartRecording(const RecordingStart& start) {
   // The header goes out at once: a recording is never without its seed.
   Recording.pending = FormatRecordingHeader(start.version, start.seed);
   WritePending();
-  Recording.lastWrite = MonotonicNow();
+  Recording.lastWrite = now;
   if (Recording.file >= 0) RemoveOldRecordings(start.folder);
   return Recording.file >= 0;
 }

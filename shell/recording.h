@@ -28,7 +28,9 @@ constexpr std::int64_t RecordingWriteNanoseconds = 1'000'000'000;
 bool StartRecording(const RecordingStart& start);
 // Notes one frame's keys; nothing unless recording.
 void RecordFrameKeys(const std::uint8_t snapshot[256]);
-// The same with the monotonic clock's time given, in nanoseconds.
+// The two with the monotonic clock's time given, in nanoseconds, as tests
+// give it.
+bool StartRecordingAt(const RecordingStart& start, std::int64_t now);
 void RecordFrameKeysAt(const std::uint8_t snapshot[256], std::int64_t now);
 // Writes what is left and closes the file. When the game ended its loop
 // itself, the frame in which it did is recorded too, so that a replay ends
