@@ -36,7 +36,7 @@ if [[ -z "$data" || ! -d "$data/image" || ! -d "$data/txt" ]]; then
   echo "FAIL: $3 does not hold image/ and txt/"
   exit 1
 fi
-RequireTools Xvfb xdotool import convert timeout setpriv sha256sum pgrep
+RequireTools Xvfb xdotool import convert timeout setpriv sha256sum
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/record_test.XXXXXX")
 StartXServer
@@ -156,7 +156,9 @@ fi
 
 # --- 2. Killed mid-battle, the game leaves what it played up to its last second. ---
 before=$(Recordings)
-StartGame killed
+# Not under timeout: the kill must reach the game itself, and it comes soon.
+(cd "$data" && exec "$binary") >"$work/killed.log" 2>&1 &
+gamePid=$!
 window=$(FindGameWindow "$WindowWaitSeconds")
 if [[ -z "$window" ]]; then
   Fail "killed game: no window within ${WindowWaitSeconds} s"
@@ -166,9 +168,7 @@ else
   Press z Right Down
   started=$(date +%s.%N)
   sleep 2.5
-  # The game itself, not the timeout watching it.
-  game=$(pgrep -P "$gamePid")
-  [[ -n "$game" ]] && kill -KILL "$game"
+  kill -KILL "$gamePid"
   ran=$(awk -v from="$started" -v now="$(date +%s.%N)" 'BEGIN { print now - from }')
   wait "$gamePid" 2>/dev/null
   gamePid=""
