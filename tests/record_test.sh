@@ -62,6 +62,18 @@ Focus() {
   sleep 0.3
 }
 
+# The game's window, focused, in $window; false, with a FAIL line, when none
+# came. LABEL, then the game's NAME as StartGame was given it.
+AwaitWindow() {
+  window=$(FindGameWindow "$WindowWaitSeconds")
+  if [[ -z "$window" ]]; then
+    Fail "$1: no window within ${WindowWaitSeconds} s"
+    ShowLog "$2"
+    return 1
+  fi
+  Focus "$window"
+}
+
 # Presses each key briefly, with a pause between them.
 Press() {
   local key
@@ -90,13 +102,8 @@ ShotSpread() {
 
 # --- 1. A game in the window, and its replay, call for call. ---
 KELVARAN_KIT_TRACE="$work/live.trace" StartGame live
-window=$(FindGameWindow "$WindowWaitSeconds")
 recording=""
-if [[ -z "$window" ]]; then
-  Fail "no window captioned Kelvaran within ${WindowWaitSeconds} s"
-  ShowLog live
-else
-  Focus "$window"
+if AwaitWindow "played game" live; then
   # Leave the title, walk the cursor, open soldier 1's menu and close it,
   # open the system menu on an empty square and step through it.
   Press z Right Right Down Left Left Up Up z x Left Left z Down Up x
@@ -159,18 +166,12 @@ before=$(Recordings)
 # Not under timeout: the kill must reach the game itself, and it comes soon.
 (cd "$data" && exec "$binary") >"$work/killed.log" 2>&1 &
 gamePid=$!
-window=$(FindGameWindow "$WindowWaitSeconds")
-if [[ -z "$window" ]]; then
-  Fail "killed game: no window within ${WindowWaitSeconds} s"
-  ShowLog killed
-else
-  Focus "$window"
+if AwaitWindow "killed game" killed; then
   Press z Right Down
   started=$(date +%s.%N)
   sleep 2.5
-  kill -KILL "$gamePid"
+  { kill -KILL "$gamePid" && wait "$gamePid"; } 2>/dev/null
   ran=$(awk -v from="$started" -v now="$(date +%s.%N)" 'BEGIN { print now - from }')
-  wait "$gamePid" 2>/dev/null
   gamePid=""
   killed=$(comm -13 <(echo "$before") <(Recordings))
   # Of the wait after the last key, all but the last second must be
@@ -203,12 +204,7 @@ asUser=""
 [[ $EUID -eq 0 ]] && asUser="setpriv --reuid=65534 --regid=65534 --clear-groups"
 XDG_DATA_HOME="$unwritable" StartGame unwritable
 asUser=""
-window=$(FindGameWindow "$WindowWaitSeconds")
-if [[ -z "$window" ]]; then
-  Fail "unwritable folder: no window within ${WindowWaitSeconds} s"
-  ShowLog unwritable
-else
-  Focus "$window"
+if AwaitWindow "unwritable folder" unwritable; then
   Press z Right
   # The game is playing: the cursor moved on the field, drawn anew.
   spread=$(ShotSpread "$window")
@@ -235,17 +231,12 @@ chmod 0700 "$work"
 if [[ -n "$recording" ]]; then
   before=$(Recordings)
   StartGame watch --watch "$recording"
-  window=$(FindGameWindow "$WindowWaitSeconds")
-  if [[ -z "$window" ]]; then
-    Fail "--watch: no window within ${WindowWaitSeconds} s"
-    ShowLog watch
-  else
+  if AwaitWindow "--watch" watch; then
     # Past the recording's end: its last frame, the field, must still show.
     sleep "$(awk -v f="$(FramesIn "$recording")" 'BEGIN { print f / 60 + 1.5 }')"
     spread=$(ShotSpread "$window")
     running=yes
     kill -0 "$gamePid" 2>/dev/null || running=no
-    Focus "$window"
     Press space space Escape
     if [[ "$running" != yes ]]; then
       Fail "--watch: ended by itself when the recording did"
