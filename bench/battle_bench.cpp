@@ -20,7 +20,7 @@
 #include "core/scene.h"
 #include "platform/kit_sdl.h"
 #include "shell/frame_loop.h"
-#include "tools/replay/key_script.h"
+#include "shell/key_script.h"
 
 using Clock = std::chrono::steady_clock;
 

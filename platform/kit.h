@@ -62,15 +62,19 @@ constexpr KitPointerButtonName KitPointerButtonNames[] = {
 };
 
 // The mouse as it stands in one frame. The position is in the 640 x 480
-// logical screen, whatever the window's size, and may lie beyond it; inside
-// is false when the pointer is off the game's picture: on a black bar,
-// outside the window, or not seen yet.
+// logical screen, whatever the window's size; inside is false when the
+// pointer is off the game's picture (on a black bar, outside the window,
+// or not seen yet), and the position is then (-1, -1).
 struct KitPointer {
   int x = -1;
   int y = -1;
   bool inside = false;
   std::uint8_t buttons = 0;
 };
+
+constexpr bool KitPointOnScreen(int x, int y) {
+  return x >= 0 && y >= 0 && x < KitScreenWidth && y < KitScreenHeight;
+}
 
 int KitSetLogOutput(int enabled);
 int KitSetWindowTitle(const char* title);

@@ -1,26 +1,22 @@
 // The recording kit: no window. Keys and the mouse come from a queue of
-// frames, and every call is logged as a line: the operation, then its
-// arguments; an image as its file's path (plus "#cell" for a sheet cell), a
-// text in double quotes followed by its colour as r,g,b.
+// frames, and every call is logged as a line (platform/kit_trace.h): the
+// operation, then its arguments; an image as its file's path (plus "#cell"
+// for a sheet cell), a text in double quotes followed by its colour as r,g,b.
 #include "platform/kit_record.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_trace.h"
 
 namespace {
-
-struct RecordImage {
-  std::string path;
-  // -1 for a whole image.
-  int cell = -1;
-  bool live = true;
-};
 
 // Frames held with the same keys, kept as one entry however long the run,
 // so a long script costs no more memory than a short one.
@@ -31,7 +27,8 @@ struct KeyRun {
 };
 
 struct RecordState {
-  std::vector<RecordImage> images;
+  // Handles are given out in order from 0 and never forgotten.
+  KitTraceImages images;
   std::deque<KeyRun> keyRuns;
   // The pointer of the frame whose keys were read last.
   KitPointer pointer;
@@ -53,35 +50,20 @@ std::string FormatArgs(const char* format, va_list args) {
   return text;
 }
 
-void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Log(const char* format, ...) {
-  if (!Record.logging) return;
-  va_list args;
-  va_start(args, format);
-  Record.log.push_back(FormatArgs(format, args));
-  va_end(args);
-}
+// Callers ask first, so a long run with logging off builds no lines.
+bool Logging() { return Record.logging; }
+
+void Log(std::string line) { Record.log.push_back(std::move(line)); }
 
 bool LiveHandle(int handle) {
-  return handle >= 0 && handle < static_cast<int>(Record.images.size()) &&
-         Record.images[handle].live;
+  auto found = Record.images.find(handle);
+  return found != Record.images.end() && found->second.live;
 }
 
-std::string HandleName(int handle) {
-  if (handle < 0 || handle >= static_cast<int>(Record.images.size())) {
-    return std::to_string(handle);
-  }
-  const RecordImage& image = Record.images[handle];
-  std::string name;
-  if (!image.live) name.append("released:");
-  name.append(image.path);
-  if (image.cell >= 0) name.append("#").append(std::to_string(image.cell));
-  return name;
-}
-
-std::string ColourText(KitColourValue colour) {
-  return std::to_string((colour >> 16) & 0xFF) + "," + std::to_string((colour >> 8) & 0xFF) + "," +
-         std::to_string(colour & 0xFF);
+int NewHandle(const char* path, int cell) {
+  int handle = static_cast<int>(Record.images.size());
+  KitTraceNoteImage(Record.images, handle, path, cell);
+  return handle;
 }
 
 bool FileReadable(const char* path) {
@@ -117,59 +99,52 @@ std::vector<std::string> RecordTakeLog() {
 
 void RecordSetLogging(bool on) { Record.logging = on; }
 
-std::string RecordKeyName(int scanCode) {
-  for (const KitKeyName& key : KitKeyNames) {
-    if (key.code == scanCode) return key.name;
-  }
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "0x%02X", scanCode & 0xFF);
-  return hex;
-}
+std::string RecordKeyName(int scanCode) { return KitTraceKeyName(scanCode); }
 
 int RecordLiveImages() {
   int live = 0;
-  for (const RecordImage& image : Record.images) live += image.live ? 1 : 0;
+  for (const auto& [handle, image] : Record.images) live += image.live ? 1 : 0;
   return live;
 }
 
 int KitSetLogOutput(int enabled) {
-  Log("KitSetLogOutput %d", enabled);
+  if (Logging()) Log(KitTraceNumbers(__func__, {enabled}));
   return 0;
 }
 
 int KitSetWindowTitle(const char* title) {
-  Log("KitSetWindowTitle \"%s\"", title);
+  if (Logging()) Log(KitTraceSetWindowTitle(title));
   return 0;
 }
 
 int ChangeWindowMode(int windowed) {
-  Log("ChangeWindowMode %d", windowed);
+  if (Logging()) Log(KitTraceNumbers(__func__, {windowed}));
   return 0;
 }
 
 int KitInit() {
-  Log("KitInit");
+  if (Logging()) Log(KitTraceNumbers(__func__));
   return 0;
 }
 
 int KitSetDrawTargetBack(int target) {
-  Log("KitSetDrawTargetBack %d", target);
+  if (Logging()) Log(KitTraceNumbers(__func__, {target}));
   return 0;
 }
 
 int KitFlip() {
-  Log("KitFlip");
+  if (Logging()) Log(KitTraceNumbers(__func__));
   return Record.ended ? -1 : 0;
 }
 
 int KitProcessMessages() {
-  Log("KitProcessMessages");
+  if (Logging()) Log(KitTraceNumbers(__func__));
   // The script used up closes the window.
   return (Record.ended || Record.keyRuns.empty()) ? -1 : 0;
 }
 
 int KitClearScreen() {
-  Log("KitClearScreen");
+  if (Logging()) Log(KitTraceNumbers(__func__));
   return Record.ended ? -1 : 0;
 }
 
@@ -187,24 +162,15 @@ int KitReadKeyboard(std::uint8_t keys[256]) {
     Record.pointer.buttons = run.pointer.buttons;
     if (--run.frames == 0) Record.keyRuns.pop_front();
   }
-  std::string held;
-  for (int k = 0; k < 256; ++k) {
-    keys[k] = frame[k];
-    if (frame[k] != 0) held.append(" ").append(RecordKeyName(k));
-  }
-  Log("KitReadKeyboard%s", held.c_str());
+  std::copy(frame.begin(), frame.end(), keys);
+  if (Logging()) Log(KitTraceReadKeyboard(keys));
   return 0;
 }
 
 int KitReadPointer(KitPointer* pointer) {
   KitPointer& now = Record.pointer;
-  now.inside = now.x >= 0 && now.y >= 0 && now.x < KitScreenWidth && now.y < KitScreenHeight;
-  std::string text = std::to_string(now.x) + " " + std::to_string(now.y);
-  if (!now.inside) text.append(" off");
-  for (const KitPointerButtonName& button : KitPointerButtonNames) {
-    if ((now.buttons & button.button) != 0) text.append(" ").append(button.shortName);
-  }
-  Log("KitReadPointer %s", text.c_str());
+  now.inside = KitPointOnScreen(now.x, now.y);
+  if (Logging()) Log(KitTraceReadPointer(now));
   if (pointer == nullptr) return -1;
   *pointer = now;
   return 0;
@@ -212,10 +178,8 @@ int KitReadPointer(KitPointer* pointer) {
 
 int KitLoadImage(const char* path) {
   bool ok = FileReadable(path);
-  Log("KitLoadImage %s%s", path, ok ? "" : " failed");
-  if (!ok) return KitInvalidHandle;
-  Record.images.push_back(RecordImage{path, -1, true});
-  return static_cast<int>(Record.images.size()) - 1;
+  if (Logging()) Log(KitTraceLoadImage(path, ok));
+  return ok ? NewHandle(path, -1) : KitInvalidHandle;
 }
 
 int KitLoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
@@ -223,93 +187,89 @@ int KitLoadImageSheet(const char* path, int count, int columns, int rows, int ce
   bool ok = count > 0 && columns > 0 && rows > 0 &&
             count <= static_cast<long long>(columns) * rows && cellWidth > 0 && cellHeight > 0 &&
             FileReadable(path);
-  Log("KitLoadImageSheet %s %d %d %d %d %d%s", path, count, columns, rows, cellWidth, cellHeight,
-      ok ? "" : " failed");
-  for (int k = 0; k < count; ++k) {
-    if (!ok) {
-      handles[k] = KitInvalidHandle;
-      continue;
-    }
-    Record.images.push_back(RecordImage{path, k, true});
-    handles[k] = static_cast<int>(Record.images.size()) - 1;
+  if (Logging()) {
+    Log(KitTraceLoadImageSheet(path, count, columns, rows, cellWidth, cellHeight, ok));
   }
+  for (int k = 0; k < count; ++k) handles[k] = ok ? NewHandle(path, k) : KitInvalidHandle;
   return ok ? 0 : -1;
 }
 
 int KitDeleteImage(int handle) {
-  Log("KitDeleteImage %s", HandleName(handle).c_str());
+  if (Logging()) Log(KitTraceDeleteImage(Record.images, handle));
   if (!LiveHandle(handle)) return -1;
-  Record.images[handle].live = false;
+  KitTraceNoteRelease(Record.images, handle);
   return 0;
 }
 
 int KitDeleteAllSounds(int keep) {
-  Log("KitDeleteAllSounds %d", keep);
+  if (Logging()) Log(KitTraceNumbers(__func__, {keep}));
   return 0;
 }
 
 int KitDeleteAllImages(int keep) {
-  Log("KitDeleteAllImages %d", keep);
-  for (RecordImage& image : Record.images) image.live = false;
+  if (Logging()) Log(KitTraceNumbers(__func__, {keep}));
+  KitTraceNoteReleaseAll(Record.images);
   return 0;
 }
 
 int KitDrawImage(int x, int y, int handle, int transparent) {
-  Log("KitDrawImage %d %d %s%s", x, y, HandleName(handle).c_str(), transparent ? "" : " opaque");
+  if (Logging()) Log(KitTraceDrawImage(Record.images, x, y, handle, transparent));
   return LiveHandle(handle) ? 0 : -1;
 }
 
 int KitDrawImagePart(int x, int y, int sourceX, int sourceY, int width, int height, int handle,
                      int transparent, int mirrored) {
-  Log("KitDrawImagePart %d %d %d %d %d %d %s%s%s", x, y, sourceX, sourceY, width, height,
-      HandleName(handle).c_str(), transparent ? "" : " opaque", mirrored ? " mirrored" : "");
+  if (Logging()) {
+    Log(KitTraceDrawImagePart(Record.images, x, y, sourceX, sourceY, width, height, handle,
+                              transparent, mirrored));
+  }
   return LiveHandle(handle) ? 0 : -1;
 }
 
 int KitDrawText(int x, int y, const char* text, KitColourValue colour, KitColourValue edgeColour) {
-  Log("KitDrawText %d %d \"%s\" %s %s", x, y, text, ColourText(colour).c_str(),
-      ColourText(edgeColour).c_str());
+  if (Logging()) Log(KitTraceDrawText(x, y, text, colour, edgeColour));
   return 0;
 }
 
 int KitDrawTextF(int x, int y, KitColourValue colour, const char* format, ...) {
+  if (!Logging()) return 0;
   va_list args;
   va_start(args, format);
   std::string text = FormatArgs(format, args);
   va_end(args);
-  Log("KitDrawTextF %d %d \"%s\" %s", x, y, text.c_str(), ColourText(colour).c_str());
+  Log(KitTraceDrawTextF(x, y, text, colour));
   return 0;
 }
 
 int KitSetBlend(int mode, int parameter) {
-  Log("KitSetBlend %d %d", mode, parameter);
+  if (Logging()) Log(KitTraceNumbers(__func__, {mode, parameter}));
   return 0;
 }
 
 KitColourValue KitColour(int red, int green, int blue) {
-  Log("KitColour %d %d %d", red, green, blue);
+  if (Logging()) Log(KitTraceNumbers(__func__, {red, green, blue}));
   return (static_cast<KitColourValue>(Clamp255(red)) << 16) |
          (static_cast<KitColourValue>(Clamp255(green)) << 8) |
          static_cast<KitColourValue>(Clamp255(blue));
 }
 
 int KitSetFontType(int type) {
-  Log("KitSetFontType %d", type);
+  if (Logging()) Log(KitTraceNumbers(__func__, {type}));
   return 0;
 }
 
 int KitSetFontFace(const char* face, int charset) {
-  Log("KitSetFontFace \"%s\" %d", face, charset);
+  if (Logging()) Log(KitTraceSetFontFace(face, charset));
   return 0;
 }
 
 int KitSetFontSize(int size) {
-  Log("KitSetFontSize %d", size);
+  if (Logging()) Log(KitTraceNumbers(__func__, {size}));
   return 0;
 }
 
 int KitEnd() {
-  Log("KitEnd");
+  if (Logging()) Log(KitTraceNumbers(__func__));
   Record.ended = true;
   return 0;
 }

@@ -255,9 +255,13 @@ int KitSdlBackBufferPixel(int x, int y) {
 }
 
 // The kit writes no log file whatever the game asks.
-int KitSetLogOutput(int /*enabled*/) { return 0; }
+int KitSetLogOutput(int enabled) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {enabled}));
+  return 0;
+}
 
 int KitSetWindowTitle(const char* title) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceSetWindowTitle(title));
   settings.title = title != nullptr ? title : "";
   if (screen.window != nullptr) {
     SDL_SetWindowTitle(screen.window, settings.title.c_str());
@@ -266,6 +270,7 @@ int KitSetWindowTitle(const char* title) {
 }
 
 int ChangeWindowMode(int windowed) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {windowed}));
   settings.windowed = windowed != 0;
   screen.redraw = true;
   if (screen.window != nullptr && SDL_SetWindowFullscreen(screen.window, FullscreenFlag()) != 0) {
@@ -275,6 +280,7 @@ int ChangeWindowMode(int windowed) {
 }
 
 int KitInit() {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
   if (screen.renderer != nullptr) {
     return 0;
   }
@@ -304,6 +310,7 @@ int KitInit() {
 }
 
 int KitSetDrawTargetBack(int target) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {target}));
   if (screen.renderer == nullptr || target != KitBackBuffer) {
     return -1;
   }
@@ -311,6 +318,7 @@ int KitSetDrawTargetBack(int target) {
 }
 
 int KitFlip() {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
   if (screen.renderer == nullptr) {
     return -1;
   }
@@ -330,6 +338,7 @@ int KitFlip() {
 }
 
 int KitProcessMessages() {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
   if (screen.renderer == nullptr) {
     return -1;
   }
@@ -348,6 +357,7 @@ int KitProcessMessages() {
 }
 
 int KitClearScreen() {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
   if (screen.renderer == nullptr) {
     return -1;
   }
@@ -358,6 +368,7 @@ int KitClearScreen() {
 }
 
 int KitSetBlend(int mode, int parameter) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {mode, parameter}));
   if (mode == KitBlendNone) {
     settings.opacity = 255;
   } else if (mode == KitBlendAlpha) {
@@ -369,10 +380,13 @@ int KitSetBlend(int mode, int parameter) {
 }
 
 KitColourValue KitColour(int red, int green, int blue) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {red, green, blue}));
   return static_cast<KitColourValue>(Clamp255(red) << 16 | Clamp255(green) << 8 | Clamp255(blue));
 }
 
 int KitEnd() {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
+  KitSdlStopTrace();
   if (screen.renderer == nullptr) {
     return -1;
   }

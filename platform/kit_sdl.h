@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_trace.h"
 
 // What the kit has done since the program started (these survive KitEnd)
 // and what it holds right now.
@@ -218,3 +219,11 @@ struct KitSdlFontLocation {
 // cannot show Japanese serves when no other can, with a warning.
 bool KitSdlFindFont(const std::string& face, KitSdlFontLocation& found);
 void KitSdlReleaseFonts();
+
+// The trace of every kit call (KELVARAN_KIT_TRACE), in platform/kit_trace.h's
+// lines. Each operation writes its line when KitSdlTracing; KitEnd closes it.
+bool KitSdlTracing();
+void KitSdlTrace(const std::string& line);
+// The trace's names of image handles.
+KitTraceImages& KitSdlTracedImages();
+void KitSdlStopTrace();

@@ -154,6 +154,11 @@ void KitSdlReplayDrawing() {
 }
 
 KitSdlFrameChange KitSdlEndFrameDrawing(bool redraw) {
+  // A frame that draws nothing at all (a paused replay) shows the last one
+  // again: the back buffer still holds it, and the list stays to compare.
+  if (lists.drawing.empty()) {
+    return redraw || !lists.on ? KitSdlFrameChange::Whole : KitSdlFrameChange::Unchanged;
+  }
   bool comparable = lists.on && !redraw && PictureIsWhole(lists.drawing);
   KitSdlFrameChange change = KitSdlFrameChange::Whole;
   if (comparable && lists.drawing == lists.shown) {

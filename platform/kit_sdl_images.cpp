@@ -175,7 +175,9 @@ void KitSdlReleaseImages() {
   images.warned.clear();
 }
 
-int KitLoadImage(const char* path) {
+namespace {
+
+int LoadImage(const char* path) {
   ImageFiles::iterator file = OpenFile(path);
   if (file == images.files.end()) {
     return KitInvalidHandle;
@@ -183,8 +185,8 @@ int KitLoadImage(const char* path) {
   return NewHandle(file, {0, 0, file->second.width, file->second.height});
 }
 
-int KitLoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
-                      int cellHeight, int* handles) {
+int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
+                   int cellHeight, int* handles) {
   if (handles == nullptr || count <= 0) {
     return -1;
   }
@@ -213,7 +215,35 @@ int KitLoadImageSheet(const char* path, int count, int columns, int rows, int ce
   return 0;
 }
 
+}  // namespace
+
+int KitLoadImage(const char* path) {
+  int handle = LoadImage(path);
+  if (KitSdlTracing()) {
+    KitSdlTrace(KitTraceLoadImage(path, handle != KitInvalidHandle));
+    if (handle != KitInvalidHandle) KitTraceNoteImage(KitSdlTracedImages(), handle, path, -1);
+  }
+  return handle;
+}
+
+int KitLoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
+                      int cellHeight, int* handles) {
+  int result = LoadImageSheet(path, count, columns, rows, cellWidth, cellHeight, handles);
+  if (KitSdlTracing()) {
+    KitSdlTrace(
+        KitTraceLoadImageSheet(path, count, columns, rows, cellWidth, cellHeight, result == 0));
+    for (int cell = 0; result == 0 && cell < count; ++cell) {
+      KitTraceNoteImage(KitSdlTracedImages(), handles[cell], path, cell);
+    }
+  }
+  return result;
+}
+
 int KitDeleteImage(int handle) {
+  if (KitSdlTracing()) {
+    KitSdlTrace(KitTraceDeleteImage(KitSdlTracedImages(), handle));
+    KitTraceNoteRelease(KitSdlTracedImages(), handle);
+  }
   auto found = images.handles.find(handle);
   if (found == images.handles.end()) {
     return -1;
@@ -225,7 +255,11 @@ int KitDeleteImage(int handle) {
   return 0;
 }
 
-int KitDeleteAllImages(int /*keep*/) {
+int KitDeleteAllImages(int keep) {
+  if (KitSdlTracing()) {
+    KitSdlTrace(KitTraceNumbers(__func__, {keep}));
+    KitTraceNoteReleaseAll(KitSdlTracedImages());
+  }
   if (KitSdlRenderer() == nullptr) {
     return -1;
   }
@@ -234,6 +268,9 @@ int KitDeleteAllImages(int /*keep*/) {
 }
 
 int KitDrawImage(int x, int y, int handle, int transparent) {
+  if (KitSdlTracing()) {
+    KitSdlTrace(KitTraceDrawImage(KitSdlTracedImages(), x, y, handle, transparent));
+  }
   const ImageHandle* image = FindHandle(handle);
   if (image == nullptr || KitSdlRenderer() == nullptr) {
     return -1;
@@ -244,6 +281,10 @@ int KitDrawImage(int x, int y, int handle, int transparent) {
 
 int KitDrawImagePart(int x, int y, int sourceX, int sourceY, int width, int height, int handle,
                      int transparent, int mirrored) {
+  if (KitSdlTracing()) {
+    KitSdlTrace(KitTraceDrawImagePart(KitSdlTracedImages(), x, y, sourceX, sourceY, width, height,
+                                      handle, transparent, mirrored));
+  }
   const ImageHandle* image = FindHandle(handle);
   if (image == nullptr || KitSdlRenderer() == nullptr) {
     return -1;

@@ -197,7 +197,9 @@ void KitSdlResetKeys() {
   fed = FedKeys{};
 }
 
-int KitReadKeyboard(std::uint8_t keys[256]) {
+namespace {
+
+int ReadKeys(std::uint8_t keys[256]) {
   if (keys == nullptr) {
     return -1;
   }
@@ -222,4 +224,12 @@ int KitReadKeyboard(std::uint8_t keys[256]) {
   }
   pressedSinceRead.fill(false);
   return 0;
+}
+
+}  // namespace
+
+int KitReadKeyboard(std::uint8_t keys[256]) {
+  int result = ReadKeys(keys);
+  if (KitSdlTracing() && keys != nullptr) KitSdlTrace(KitTraceReadKeyboard(keys));
+  return result;
 }

@@ -131,8 +131,15 @@ int KitReadPointer(KitPointer* out) {
   *out = KitPointer{};
   if (KitSdlRenderer() == nullptr) return -1;
   ToScreen(*out);
+  // Off the picture every place is the same place, so a recording can
+  // name it by its position alone.
+  if (!out->inside) {
+    out->x = -1;
+    out->y = -1;
+  }
   out->buttons = pointer.held | pointer.pressedSinceRead;
   pointer.pressedSinceRead = 0;
   ShowSystemPointer(KitSdlPointerShown(pointer.use, SDL_GetTicks64()));
+  if (KitSdlTracing()) KitSdlTrace(KitTraceReadPointer(*out));
   return 0;
 }

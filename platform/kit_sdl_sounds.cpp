@@ -1,5 +1,9 @@
 // Sounds for the SDL2 kit. The game loads none, so releasing them all at
 // shut-down has nothing to do.
 #include "platform/kit.h"
+#include "platform/kit_sdl.h"
 
-int KitDeleteAllSounds(int /*keep*/) { return 0; }
+int KitDeleteAllSounds(int keep) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {keep}));
+  return 0;
+}

@@ -213,6 +213,7 @@ std::string KitSdlFontFile() {
 }
 
 int KitSetFontType(int type) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {type}));
   for (const FontType& known : FontTypes) {
     if (known.type == type) {
       text.settings.type = known;
@@ -222,7 +223,8 @@ int KitSetFontType(int type) {
   return -1;
 }
 
-int KitSetFontFace(const char* face, int /*charset*/) {
+int KitSetFontFace(const char* face, int charset) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceSetFontFace(face, charset));
   if (face == nullptr) {
     return -1;
   }
@@ -231,6 +233,7 @@ int KitSetFontFace(const char* face, int /*charset*/) {
 }
 
 int KitSetFontSize(int size) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {size}));
   if (size <= 0 || size > MaxFontSize) {
     return -1;
   }
@@ -238,7 +241,10 @@ int KitSetFontSize(int size) {
   return 0;
 }
 
-int KitDrawText(int x, int y, const char* line, KitColourValue colour, KitColourValue edgeColour) {
+namespace {
+
+// Both text calls draw here, so each is traced once, as itself.
+int DrawTextLine(int x, int y, const char* line, KitColourValue colour, KitColourValue edgeColour) {
   SDL_Renderer* renderer = KitSdlRenderer();
   if (renderer == nullptr || line == nullptr || !FontsReady()) {
     return -1;
@@ -264,6 +270,13 @@ int KitDrawText(int x, int y, const char* line, KitColourValue colour, KitColour
   return 0;
 }
 
+}  // namespace
+
+int KitDrawText(int x, int y, const char* line, KitColourValue colour, KitColourValue edgeColour) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceDrawText(x, y, line, colour, edgeColour));
+  return DrawTextLine(x, y, line, colour, edgeColour);
+}
+
 int KitDrawTextF(int x, int y, KitColourValue colour, const char* format, ...) {
   if (format == nullptr) {
     return -1;
@@ -281,5 +294,7 @@ int KitDrawTextF(int x, int y, KitColourValue colour, const char* format, ...) {
   std::vector<char> line(static_cast<std::size_t>(length) + 1);
   std::vsnprintf(line.data(), line.size(), format, arguments);
   va_end(arguments);
-  return KitDrawText(x, y, line.data(), colour, KitColour(0, 0, 0));
+  if (KitSdlTracing()) KitSdlTrace(KitTraceDrawTextF(x, y, line.data(), colour));
+  constexpr KitColourValue Black = 0;
+  return DrawTextLine(x, y, line.data(), colour, Black);
 }

@@ -2,8 +2,13 @@
 # links it whole: the kits are object libraries, so the game's calls find
 # the kit wherever it stands on the link line.
 
+# Kit calls as lines of text, shared by the recording kit's log and the
+# SDL2 kit's trace.
+add_library(kit_trace STATIC platform/kit_trace.cpp)
+target_link_libraries(kit_trace PUBLIC kelvaran_kit)
+
 # The real kit on SDL2: window, renderer choice, pacing, display list,
-# keyboard, mouse, pictures, text.
+# keyboard, mouse, pictures, text, and the trace of its calls when asked.
 add_library(kit_sdl OBJECT
   platform/kit_sdl.cpp
   platform/kit_sdl_display_list.cpp
@@ -18,9 +23,10 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl_renderer.cpp
   platform/kit_sdl_sounds.cpp
   platform/kit_sdl_text.cpp
+  platform/kit_sdl_trace.cpp
 )
-target_link_libraries(kit_sdl PUBLIC kelvaran_kit PRIVATE PkgConfig::SDL2)
+target_link_libraries(kit_sdl PUBLIC kelvaran_kit kit_trace PRIVATE PkgConfig::SDL2)
 
 # The recording kit: no window, a scripted keyboard and mouse, every call logged.
 add_library(kit_record OBJECT platform/kit_record.cpp)
-target_link_libraries(kit_record PUBLIC kelvaran_kit)
+target_link_libraries(kit_record PUBLIC kelvaran_kit kit_trace)

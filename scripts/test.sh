@@ -4,6 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --test
+# The game records every run; the tests' runs go to a scratch folder, never
+# into the tester's home.
+XDG_DATA_HOME="$(mktemp -d "${TMPDIR:-/tmp}/kelvaran_test_data.XXXXXX")"
+export XDG_DATA_HOME
 jobs="$(nproc)"
 # Line tables are all a test build needs for its stack traces, and they
 # build faster than full debug information.
@@ -19,7 +23,7 @@ build/fuzz/map_file_fuzz -max_total_time=60 -timeout=10 -max_len=8192 \
   -dict=fuzz/map_file.dict -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 \
   build/fuzz/corpus tests/fuzz_corpus/map > build/fuzz/last_run.log 2>&1 &
 fuzzer=$!
-trap 'kill "$fuzzer" 2> /dev/null || true' EXIT
+trap 'kill "$fuzzer" 2> /dev/null || true; rm -rf "$XDG_DATA_HOME"' EXIT
 
 cmake -S . -B build/test "${debugFlags[@]}" > /dev/null
 cmake --build build/test -j"$jobs"
@@ -62,6 +66,7 @@ tests/leak_check.sh build/asan build/test
 fuzzStatus=0
 wait "$fuzzer" || fuzzStatus=$?
 trap - EXIT
+rm -rf "$XDG_DATA_HOME"
 grep -E "DONE|^Done|^stat::" build/fuzz/last_run.log || true
 if [ "$fuzzStatus" -ne 0 ]; then
   tail -n 60 build/fuzz/last_run.log

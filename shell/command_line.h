@@ -16,6 +16,10 @@ struct CommandLine {
   std::string renderer;
   // "verbose" to have the kit say what it chose.
   std::string verbose;
+  // A recording to play instead of a game.
+  std::string watch;
+  // "no" to leave this game unrecorded.
+  std::string record;
 };
 
 // One option. A switch stores switchValue in its field; an option with a
@@ -41,6 +45,9 @@ constexpr CommandOption CommandOptions[] = {
     {'\0', "renderer", "KIND", &CommandLine::renderer, nullptr,
      "draw with auto (the best for this machine), gpu or software"},
     {'\0', "verbose", nullptr, &CommandLine::verbose, "verbose", "say which renderer was chosen"},
+    {'\0', "watch", "FILE", &CommandLine::watch, nullptr,
+     "play the recording FILE: space pauses, Tab hurries, Escape ends"},
+    {'\0', "no-record", nullptr, &CommandLine::record, "no", "do not record this game"},
 };
 
 // Fills line from argv[1..argc-1]. False with problem set (one line, no

@@ -9,7 +9,9 @@
 #include "platform/kit.h"
 #include "shell/assets.h"
 #include "shell/pointer.h"
+#include "shell/recording.h"
 #include "shell/scenes.h"
+#include "shell/watch.h"
 #include "turn/enemy_phase.h"
 #include "turn/menu.h"
 #include "turn/player_phase.h"
@@ -61,23 +63,31 @@ static void DispatchScene(Scene& sceneId) {
   }
 }
 
-bool RunFrame() {
-  if (KitProcessMessages() != 0) return false;
-  if (KitClearScreen() != 0) return false;
-  // The counter left by the previous frame: a press shown in frame N ends
-  // the loop here in frame N+1.
-  if (KeyHoldCounters[KeyEscape] != 0) return false;
-  if (QuitRequested) return false;
+// The counter left by the previous frame: a press shown in frame N ends
+// the loop in frame N+1.
+bool GameIsEnding() { return KeyHoldCounters[KeyEscape] != 0 || QuitRequested; }
+
+FrameOutcome PlayFrame() {
+  if (KitProcessMessages() != 0) return FrameOutcome::KitEnded;
+  if (KitClearScreen() != 0) return FrameOutcome::KitEnded;
+  if (GameIsEnding()) return FrameOutcome::GameEnded;
   std::uint8_t snapshot[256] = {};
-  KitReadKeyboard(snapshot);
   KitPointer pointer;
-  KitReadPointer(&pointer);
+  // A recording being watched stands in for the keyboard and the mouse.
+  if (!TakeWatchedInput(snapshot, pointer)) {
+    KitReadKeyboard(snapshot);
+    KitReadPointer(&pointer);
+  }
+  // What the kit reported is recorded, before the pointer adds its presses.
+  RecordFrameInput(snapshot, pointer);
   // The pointer's presses join the keys before they are counted.
   ApplyPointer(pointer, SceneId, snapshot);
   UpdateKeyHoldCounters(snapshot);
   DispatchScene(SceneId);
-  return KitFlip() == 0;
+  return FrameOutcome::Played;
 }
+
+bool RunFrame() { return PlayFrame() == FrameOutcome::Played && KitFlip() == 0; }
 
 void EndGame() {
   ReleaseAssets();
@@ -86,11 +96,16 @@ void EndGame() {
   KitEnd();
 }
 
-int RunGame() {
-  if (StartGame(std::nullopt)) {
-    while (RunFrame()) {
-    }
+int RunGame(unsigned seed, const std::optional<RecordingStart>& recording) {
+  FrameOutcome outcome = FrameOutcome::KitEnded;
+  if (StartGame(seed)) {
+    // Only a game that opened its window is recorded.
+    if (recording) StartRecording(*recording);
+    do {
+      outcome = PlayFrame();
+    } while (outcome == FrameOutcome::Played && KitFlip() == 0);
   }
+  StopRecording(outcome == FrameOutcome::GameEnded);
   EndGame();
   return 0;
 }

@@ -3,10 +3,25 @@
 
 #include <optional>
 
+#include "shell/recording.h"
+
 // Opens the kit and loads everything. The seed reproduces a battle; without
 // one the clock seeds it. False when the first flip failed.
 bool StartGame(std::optional<unsigned> seed);
-// One frame; false once the loop has ended.
+
+// True when the loop ends at the next frame's check: the quit key was
+// held, or a scene asked to quit.
+bool GameIsEnding();
+
+// How a frame went: played, or the loop ended by the kit (the window
+// closed, or it failed) or by the game itself.
+enum class FrameOutcome { Played, KitEnded, GameEnded };
+// One frame up to its flip, which is left to the caller.
+FrameOutcome PlayFrame();
+// One frame with its flip; false once the loop has ended.
 bool RunFrame();
 void EndGame();
-int RunGame();
+
+// The game from start-up to shut-down, recorded as recording says unless
+// it is empty.
+int RunGame(unsigned seed, const std::optional<RecordingStart>& recording);

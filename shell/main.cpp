@@ -1,7 +1,10 @@
 // The program's entry: the command line, the data folder, the window's
-// settings, then the game.
+// settings, then the game, recorded, or a recording watched.
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -10,6 +13,10 @@
 #include "shell/command_line.h"
 #include "shell/data_folder.h"
 #include "shell/frame_loop.h"
+#include "shell/recording.h"
+#include "shell/recording_file.h"
+#include "shell/recording_folder.h"
+#include "shell/watch.h"
 
 namespace {
 
@@ -53,13 +60,34 @@ int main(int argc, char** argv) {
                  line.renderer.c_str(), CommandLineUsage().c_str());
     return UsageStatus;
   }
+  // Opened before the data folder is entered, so that a relative path
+  // means what the player typed.
+  RecordingToPlay watched;
+  if (!line.watch.empty()) {
+    if (!OpenRecording(line.watch, KELVARAN_VERSION, true, watched, problem)) {
+      std::fprintf(stderr, "kelvaran: %s\n", problem.c_str());
+      return UsageStatus;
+    }
+    for (const std::string& warning : watched.warnings) {
+      std::fprintf(stderr, "kelvaran: warning: %s\n", warning.c_str());
+    }
+  }
+  // One reading of the clock seeds the game and names its recording.
+  std::time_t now = std::time(nullptr);
+  unsigned seed = static_cast<unsigned>(now);
+  std::optional<RecordingStart> recording;
+  if (line.watch.empty() && line.record.empty()) {
+    recording = RecordingStart{RecordingFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+                               KELVARAN_VERSION, seed, now};
+  }
   // The game opens its files by relative paths, so it runs from its data.
   if (!EnterDataFolder(line.dataDir)) return 1;
   KitSdlSetRendererChoice(renderer);
   KitSdlSetVerbose(!line.verbose.empty());
   if (!line.window.empty()) KitSdlSetFullscreen(line.window == "fullscreen");
   KitSdlSetWindowIcon(WindowIconPicture);
-  int status = RunGame();
+  int status = line.watch.empty() ? RunGame(seed, recording)
+                                  : WatchRecording(watched.header.seed, watched.stream);
   std::string failure = KitSdlInitFailure();
   if (!failure.empty()) {
     std::fprintf(stderr, "kelvaran: cannot open the game's window: %s\n", failure.c_str());

@@ -17,28 +17,33 @@ struct LineCase {
 TEST(CommandLine, ReadsEachOptionAndRefusesMistakes) {
   const LineCase cases[] = {
       {{}, {}, ""},
-      {{"-h"}, {"help", "", "", "", ""}, ""},
-      {{"--help"}, {"help", "", "", "", ""}, ""},
-      {{"-V"}, {"version", "", "", "", ""}, ""},
-      {{"--version"}, {"version", "", "", "", ""}, ""},
-      {{"-f"}, {"", "fullscreen", "", "", ""}, ""},
-      {{"--fullscreen"}, {"", "fullscreen", "", "", ""}, ""},
-      {{"-w"}, {"", "windowed", "", "", ""}, ""},
-      {{"--windowed"}, {"", "windowed", "", "", ""}, ""},
+      {{"-h"}, {"help", "", "", "", "", "", ""}, ""},
+      {{"--help"}, {"help", "", "", "", "", "", ""}, ""},
+      {{"-V"}, {"version", "", "", "", "", "", ""}, ""},
+      {{"--version"}, {"version", "", "", "", "", "", ""}, ""},
+      {{"-f"}, {"", "fullscreen", "", "", "", "", ""}, ""},
+      {{"--fullscreen"}, {"", "fullscreen", "", "", "", "", ""}, ""},
+      {{"-w"}, {"", "windowed", "", "", "", "", ""}, ""},
+      {{"--windowed"}, {"", "windowed", "", "", "", "", ""}, ""},
       // The last word on the window wins.
-      {{"-w", "--fullscreen"}, {"", "fullscreen", "", "", ""}, ""},
-      {{"-f", "-w"}, {"", "windowed", "", "", ""}, ""},
-      {{"--data-dir", "/opt/k"}, {"", "", "/opt/k", "", ""}, ""},
-      {{"--data-dir=/opt/k"}, {"", "", "/opt/k", "", ""}, ""},
+      {{"-w", "--fullscreen"}, {"", "fullscreen", "", "", "", "", ""}, ""},
+      {{"-f", "-w"}, {"", "windowed", "", "", "", "", ""}, ""},
+      {{"--data-dir", "/opt/k"}, {"", "", "/opt/k", "", "", "", ""}, ""},
+      {{"--data-dir=/opt/k"}, {"", "", "/opt/k", "", "", "", ""}, ""},
       // A value is taken as it is, even one that looks like an option.
-      {{"--data-dir", "-f"}, {"", "", "-f", "", ""}, ""},
-      {{"-f", "--data-dir", "a b", "-V"}, {"version", "fullscreen", "a b", "", ""}, ""},
-      {{"--renderer", "gpu"}, {"", "", "", "gpu", ""}, ""},
+      {{"--data-dir", "-f"}, {"", "", "-f", "", "", "", ""}, ""},
+      {{"-f", "--data-dir", "a b", "-V"}, {"version", "fullscreen", "a b", "", "", "", ""}, ""},
+      {{"--renderer", "gpu"}, {"", "", "", "gpu", "", "", ""}, ""},
       // The kit judges the renderer's name; the reader only carries it.
-      {{"--renderer=software", "--verbose"}, {"", "", "", "software", "verbose"}, ""},
-      {{"--renderer", "best"}, {"", "", "", "best", ""}, ""},
+      {{"--renderer=software", "--verbose"}, {"", "", "", "software", "verbose", "", ""}, ""},
+      {{"--renderer", "best"}, {"", "", "", "best", "", "", ""}, ""},
       {{"--renderer"}, {}, "option --renderer needs a value KIND"},
       {{"--verbose=yes"}, {}, "option --verbose takes no value"},
+      {{"--watch", "a.kvr"}, {"", "", "", "", "", "a.kvr", ""}, ""},
+      {{"--watch=../b c.kvr", "--no-record"}, {"", "", "", "", "", "../b c.kvr", "no"}, ""},
+      {{"--no-record"}, {"", "", "", "", "", "", "no"}, ""},
+      {{"--watch"}, {}, "option --watch needs a value FILE"},
+      {{"--no-record=1"}, {}, "option --no-record takes no value"},
       {{"--bogus"}, {}, "unknown option '--bogus'"},
       {{"-x"}, {}, "unknown option '-x'"},
       {{"-fw"}, {}, "unknown option '-fw'"},
@@ -68,6 +73,8 @@ TEST(CommandLine, ReadsEachOptionAndRefusesMistakes) {
       EXPECT_EQ(line.dataDir, c.line.dataDir) << said;
       EXPECT_EQ(line.renderer, c.line.renderer) << said;
       EXPECT_EQ(line.verbose, c.line.verbose) << said;
+      EXPECT_EQ(line.watch, c.line.watch) << said;
+      EXPECT_EQ(line.record, c.line.record) << said;
     }
   }
 }

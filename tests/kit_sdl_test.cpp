@@ -627,9 +627,15 @@ TEST_F(KitSdlTest, PointerIsReadThroughTheScaleAndTheBars) {
     bool inside;
   };
   const Case cases[] = {
-      {160, 0, 0, 0, true},        {161, 1, 0, 0, true},        {162, 3, 1, 1, true},
-      {800, 480, 320, 240, true},  {1439, 959, 639, 479, true}, {159, 100, -1, 50, false},
-      {1440, 100, 640, 50, false}, {0, 0, -80, 0, false},
+      {160, 0, 0, 0, true},
+      {161, 1, 0, 0, true},
+      {162, 3, 1, 1, true},
+      {800, 480, 320, 240, true},
+      {1439, 959, 639, 479, true},
+      // Off the picture every point is (-1, -1), as a recording names it.
+      {159, 100, -1, -1, false},
+      {1440, 100, -1, -1, false},
+      {0, 0, -1, -1, false},
   };
   for (const Case& c : cases) {
     PushMotion(c.windowX, c.windowY);

@@ -40,6 +40,8 @@ mkdir -p "$work/empty"
 # No window can open, so a run that gets past its start-up checks ends at
 # once instead of playing; the limit guards against one that does not.
 export SDL_VIDEODRIVER=no-such-driver
+# Nor is a game recorded without a window; if one were, it would land here.
+export XDG_DATA_HOME="$work/data-home"
 readonly RunLimitSeconds=20
 
 # Runs FROM_DIR BINARY ARGS...; sets status, out (stdout) and err (stderr).
@@ -81,6 +83,12 @@ Expect() {
 
 # --- 1. Command lines. ---
 usage="usage: kelvaran [OPTION]..."
+# Recordings to watch: good, from another version, not one, broken.
+printf '# kelvaran recording\n# version %s\n# seed 3\n5 -\n' "$version" >"$work/good.kvr"
+printf '# kelvaran recording\n# version 0.9.0\n# seed 3\n5 -\n' >"$work/old.kvr"
+printf '1 Z\n' >"$work/plain.keys"
+printf '# kelvaran recording\n# version %s\n# seed 3\n5 -\n1 Enter\n' "$version" >"$work/broken.kvr"
+notRecording="line 1: not a kelvaran recording (its first line is not '# kelvaran recording')"
 noWindow="kelvaran: cannot open the game's window: no-such-driver not available"
 # status|stream|first line|second line, or empty|the arguments, split on |
 commandLines=(
@@ -98,6 +106,14 @@ commandLines=(
   "1|err|$noWindow||--data-dir|$data"
   "1|err|$noWindow||-f|--data-dir|$data"
   "1|err|$noWindow||--windowed|--data-dir=$data"
+  "1|err|$noWindow||--no-record|--data-dir|$data"
+  "1|err|$noWindow||--watch|$work/good.kvr|--data-dir|$data"
+  "1|err|kelvaran: warning: $work/old.kvr was recorded by kelvaran 0.9.0, this is $version: it may play differently|$noWindow|--watch|$work/old.kvr|--data-dir|$data"
+  "2|err|kelvaran: $work/none.kvr: no such file||--watch|$work/none.kvr|--data-dir|$data"
+  "2|err|kelvaran: $work/empty: a folder, not a recording||--watch|$work/empty"
+  "2|err|kelvaran: $work/plain.keys: $notRecording||--watch|$work/plain.keys"
+  "2|err|kelvaran: $work/broken.kvr: line 5: unknown key 'Enter'||--watch=$work/broken.kvr"
+  "2|err|kelvaran: option --watch needs a value FILE|$usage|--watch"
 )
 for row in "${commandLines[@]}"; do
   IFS='|' read -r -a fields <<<"$row"
@@ -105,6 +121,15 @@ for row in "${commandLines[@]}"; do
   Run "$work/empty" "$binary" "${arguments[@]}"
   Expect "kelvaran ${arguments[*]}" "${fields[0]}" "${fields[1]}" "${fields[2]}" "${fields[3]}"
 done
+# A relative path is the player's, opened before the data folder is entered.
+Run "$work" "$binary" --watch good.kvr --data-dir "$data"
+Expect "--watch good.kvr from its folder" 1 err "$noWindow"
+# Without a window, nothing was recorded.
+if [[ -e "$XDG_DATA_HOME" ]]; then
+  Fail "games that opened no window were recorded: $(find "$XDG_DATA_HOME" -type f | head -n 3)"
+else
+  Pass "games that opened no window are not recorded"
+fi
 Run "$work/empty" "$binary" --help
 if [[ -z "$err" ]] && grep -q -- "--data-dir DIR" <<<"$out"; then
   Pass "--help lists --data-dir DIR and prints nothing on stderr"

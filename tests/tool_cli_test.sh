@@ -2,19 +2,21 @@
 # The tools' command lines as a new user types them: each case gives the
 # exit status, the stream that must speak (out, err, or - for neither; the
 # other must stay silent) and its first line.
-#   usage: tool_cli_test.sh BUILD_DIR SCRIPTS_DIR
-# BUILD_DIR holds the tools, image/ and txt/; SCRIPTS_DIR the key scripts.
+#   usage: tool_cli_test.sh BUILD_DIR SCRIPTS_DIR VERSION
+# BUILD_DIR holds the tools, image/ and txt/; SCRIPTS_DIR the key scripts;
+# VERSION is the game's.
 # Prints one PASS/FAIL line per case; exits non-zero if any fails.
 set -u
 
 readonly ToolLimitSeconds=120
 
-if [[ $# -ne 2 ]]; then
-  echo "usage: $0 BUILD_DIR SCRIPTS_DIR" >&2
+if [[ $# -ne 3 ]]; then
+  echo "usage: $0 BUILD_DIR SCRIPTS_DIR VERSION" >&2
   exit 2
 fi
 build=$(realpath -e "$1") || exit 2
 scripts=$(realpath -e "$2") || exit 2
+version=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/tool_cli_test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -22,6 +24,13 @@ failures=0
 keys="$scripts/title_then_quit.keys"
 printf '1 Z\n2 Up Enter\n' >"$work/bad.keys"
 mkdir "$work/folder"
+# Recordings as the game writes them: a header, then the keys.
+header="# kelvaran recording\n# version $version\n# seed 7\n"
+printf "$header"'3 -\n1 Z\n2 -\n' >"$work/good.kvr"
+printf "$header"'3 -\n1 Z\n2 Rig' >"$work/cut.kvr"
+printf '# kelvaran recording\n# version 0.9.0\n# seed 7\n3 -\n' >"$work/old.kvr"
+printf "$header"'3 -\n1 Enter\n' >"$work/broken.kvr"
+printf "# kelvaran recording\n# version $version\n# seed x\n" >"$work/badseed.kvr"
 
 # Case STATUS STREAM FIRST_LINE TOOL ARGS...
 Case() {
@@ -54,14 +63,14 @@ Case() {
   sed 's/^/    | /' "$work/out" "$work/err" | head -n 10
 }
 
-replayUsage="usage: kelvaran-replay --seed N --keys FILE [--quiet]"
+replayUsage="usage: kelvaran-replay [--seed N] --keys FILE [--quiet]"
 seeds="is not a whole number from 0 to 4294967295"
 Case 0 out "$replayUsage" kelvaran-replay --help
 Case 0 out "$replayUsage" kelvaran-replay -h
 Case 0 out "$replayUsage" kelvaran-replay --seed abc --help
 Case 0 out "start" kelvaran-replay --seed 1 --keys "$keys"
 Case 0 - "" kelvaran-replay --keys "$keys" --quiet --seed 4294967295
-Case 2 err "kelvaran-replay: missing --seed" kelvaran-replay
+Case 2 err "kelvaran-replay: missing --keys" kelvaran-replay
 Case 2 err "kelvaran-replay: missing --keys" kelvaran-replay --seed 1 --quiet
 Case 2 err "kelvaran-replay: --seed: 'abc' $seeds" kelvaran-replay --seed abc --keys "$keys"
 Case 2 err "kelvaran-replay: --seed: '-1' $seeds" kelvaran-replay --seed -1 --keys "$keys"
@@ -74,6 +83,14 @@ Case 2 err "kelvaran-replay: --keys: '$work/none.keys': no such file" kelvaran-r
 Case 2 err "kelvaran-replay: --keys: '/dev/null': not a regular file" kelvaran-replay --seed 1 --keys /dev/null
 Case 2 err "kelvaran-replay: $work/bad.keys: line 2: unknown key 'Enter'" kelvaran-replay --seed 1 --keys "$work/bad.keys"
 Case 2 err "kelvaran-replay: unknown option --loud" kelvaran-replay --seed 1 --keys "$keys" --loud
+# A recording brings its seed; a key script has none.
+Case 0 out "start" kelvaran-replay --keys "$work/good.kvr"
+Case 0 - "" kelvaran-replay --keys "$work/good.kvr" --seed 3 --quiet
+Case 2 err "kelvaran-replay: $keys: line 1: not a kelvaran recording (its first line is not '# kelvaran recording'); a key script needs --seed N" kelvaran-replay --keys "$keys"
+Case 0 err "kelvaran-replay: warning: $work/cut.kvr: line 6 was cut short, as by a crash; it plays up to line 5" kelvaran-replay --keys "$work/cut.kvr" --quiet
+Case 0 err "kelvaran-replay: warning: $work/old.kvr was recorded by kelvaran 0.9.0, this is $version: it may play differently" kelvaran-replay --keys "$work/old.kvr" --quiet
+Case 2 err "kelvaran-replay: $work/broken.kvr: line 5: unknown key 'Enter'" kelvaran-replay --keys "$work/broken.kvr"
+Case 2 err "kelvaran-replay: $work/badseed.kvr: line 3: bad seed 'x' (a whole number from 0 to 4294967295)" kelvaran-replay --keys "$work/badseed.kvr"
 Case 2 err "kelvaran-replay: unexpected argument 'again'" kelvaran-replay --seed 1 --keys "$keys" again
 
 autoplayUsage="usage: kelvaran-autoplay [--seed N] [--style win|lose] [--limit FRAMES]"

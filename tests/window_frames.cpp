@@ -23,7 +23,7 @@
 
 #include "platform/kit_sdl.h"
 #include "shell/frame_loop.h"
-#include "tools/replay/key_script.h"
+#include "shell/key_script.h"
 
 namespace {
 

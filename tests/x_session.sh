@@ -50,9 +50,24 @@ RequireTools() {
 }
 
 # The game's window id, waiting up to $1 seconds for it to map; empty if
-# none came.
+# none came. Setting up OpenGL, SDL may show a window and put a new one in
+# its place at once, so the one returned has stayed for a second.
 FindGameWindow() {
-  timeout "$1" xdotool search --sync --name '^Kelvaran$' 2>/dev/null | head -n 1
+  local deadline found
+  deadline=$(awk -v now="$(date +%s.%N)" -v limit="$1" 'BEGIN { printf "%.3f", now + limit }')
+  while true; do
+    local left
+    left=$(awk -v now="$(date +%s.%N)" -v end="$deadline" 'BEGIN { printf "%.3f", end - now }')
+    awk -v left="$left" 'BEGIN { exit !(left > 0) }' || return 0
+    found=$(timeout "$left" xdotool search --sync --onlyvisible --name '^Kelvaran$' 2>/dev/null |
+      head -n 1)
+    [[ -z "$found" ]] && return 0
+    sleep 1
+    if xdotool getwindowname "$found" >/dev/null 2>&1; then
+      echo "$found"
+      return 0
+    fi
+  done
 }
 
 # Waits up to $1 seconds (fractions allowed) for the game to end; its
@@ -77,8 +92,11 @@ WaitForExit() {
 }
 
 # Starts Xvfb on a display it picks itself (-displayfd) and exports DISPLAY.
-# Needs $work.
+# Needs $work. The game records every run it plays: into $work too, never
+# into the home of whoever runs the check.
 StartXServer() {
+  XDG_DATA_HOME="$work/data-home"
+  export XDG_DATA_HOME
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfbPid=$!

@@ -18,11 +18,12 @@ void TopUpRecordKeys(KeyScriptReader& script) {
   RecordQueueKeys(run.frames, run.keys, pointer);
 }
 
-int RunReplay(unsigned seed, std::istream& script, std::ostream* trace) {
+int RunReplay(unsigned seed, std::istream& script, std::ostream* trace, bool recording) {
   RecordReset();
   RecordSetLogging(trace != nullptr);
   KeyScriptReader reader;
   reader.in = &script;
+  reader.dropCutLine = recording;
   if (trace) *trace << "start\n";
   bool running = StartGame(seed);
   WriteLog(trace);

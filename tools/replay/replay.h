@@ -5,7 +5,7 @@
 #include <istream>
 #include <ostream>
 
-#include "tools/replay/key_script.h"
+#include "shell/key_script.h"
 
 // Queues the script's next run once the recording kit has used up the last
 // one, so the kit holds one run at most however long the script. Call it
@@ -14,5 +14,5 @@ void TopUpRecordKeys(KeyScriptReader& script);
 
 // The game's exit status. The script is read as the game plays, so check it
 // first (CheckKeyScript): a bad line ends it there. The trace goes to trace
-// when it is not null.
-int RunReplay(unsigned seed, std::istream& script, std::ostream* trace);
+// when it is not null. A recording's cut last line is left out.
+int RunReplay(unsigned seed, std::istream& script, std::ostream* trace, bool recording = false);

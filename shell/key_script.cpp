@@ -1,4 +1,4 @@
-#include "tools/replay/key_script.h"
+#include "shell/key_script.h"
 
 #include <algorithm>
 #include <charconv>
@@ -85,16 +85,50 @@ bool Refuse(KeyScriptReader& reader, const std::string& why) {
   return false;
 }
 
+// Reads through the rest of the line; true when the script ends there
+// without a newline.
+bool LineCutShort(std::istream& in) {
+  int c = in.get();
+  while (c != '\n' && c != EOF) c = in.get();
+  return c == EOF;
+}
+
+// On a recording's cut last line a bad word is the crash's doing.
+bool RefuseUnlessCut(KeyScriptReader& reader, const std::string& why) {
+  if (reader.dropCutLine && LineCutShort(*reader.in)) {
+    reader.cutLine = reader.line;
+    return false;
+  }
+  return Refuse(reader, why);
+}
+
 // "Pointer X Y": the two words after the name.
 bool ReadPointer(KeyScriptReader& reader, KeyScriptRun& run) {
-  if (run.pointerPlaced) return Refuse(reader, "a second Pointer");
+  if (run.pointerPlaced) return RefuseUnlessCut(reader, "a second Pointer");
   std::string word;
   for (int* value : {&run.pointerX, &run.pointerY}) {
-    if (!ReadWord(*reader.in, word)) return Refuse(reader, "Pointer needs X and Y");
-    if (!ReadCoordinate(word, *value)) return Refuse(reader, "bad pointer position '" + word + "'");
+    if (!ReadWord(*reader.in, word)) return RefuseUnlessCut(reader, "Pointer needs X and Y");
+    if (!ReadCoordinate(word, *value)) {
+      return RefuseUnlessCut(reader, "bad pointer position '" + word + "'");
+    }
   }
   run.pointerPlaced = true;
   return true;
+}
+
+bool CheckScript(std::istream& in, bool dropCutLine, std::string& error, long long& cutLine) {
+  std::istream::pos_type start = in.tellg();
+  KeyScriptReader reader;
+  reader.in = &in;
+  reader.dropCutLine = dropCutLine;
+  KeyScriptRun run;
+  while (ReadKeyScriptRun(reader, run)) {
+  }
+  error = reader.error;
+  cutLine = reader.cutLine;
+  in.clear();
+  in.seekg(start);
+  return error.empty();
 }
 
 }  // namespace
@@ -112,7 +146,9 @@ bool ReadKeyScriptRun(KeyScriptReader& reader, KeyScriptRun& run) {
     bool counted = false;
     while (ReadWord(in, word)) {
       if (!counted) {
-        if (!ReadCount(word, run.frames)) return Refuse(reader, "bad frame count '" + word + "'");
+        if (!ReadCount(word, run.frames)) {
+          return RefuseUnlessCut(reader, "bad frame count '" + word + "'");
+        }
         counted = true;
         continue;
       }
@@ -127,10 +163,15 @@ bool ReadKeyScriptRun(KeyScriptReader& reader, KeyScriptRun& run) {
         continue;
       }
       int code = 0;
-      if (!LookUpKey(word, code)) return Refuse(reader, "unknown key '" + word + "'");
+      if (!LookUpKey(word, code)) return RefuseUnlessCut(reader, "unknown key '" + word + "'");
       if (std::find(run.keys.begin(), run.keys.end(), code) == run.keys.end()) {
         run.keys.push_back(code);
       }
+    }
+    // Even a line that reads well, "1" for "12 Right", may be cut short.
+    if (reader.dropCutLine && counted && in.eof()) {
+      reader.cutLine = reader.line;
+      return false;
     }
     // A run of no frames holds nothing to play; it is as good as a blank line.
     if (run.frames > 0) return true;
@@ -139,14 +180,30 @@ bool ReadKeyScriptRun(KeyScriptReader& reader, KeyScriptRun& run) {
 }
 
 bool CheckKeyScript(std::istream& in, std::string& error) {
-  std::istream::pos_type start = in.tellg();
-  KeyScriptReader reader;
-  reader.in = &in;
-  KeyScriptRun run;
-  while (ReadKeyScriptRun(reader, run)) {
+  long long cutLine = 0;
+  return CheckScript(in, false, error, cutLine);
+}
+
+bool CheckRecordedKeyScript(std::istream& in, std::string& error, long long& cutLine) {
+  return CheckScript(in, true, error, cutLine);
+}
+
+std::string FormatKeyScriptRun(const KeyScriptRun& run) {
+  std::string line = std::to_string(run.frames);
+  for (const KitKeyName& key : KitKeyNames) {
+    if (std::find(run.keys.begin(), run.keys.end(), key.code) != run.keys.end()) {
+      line.append(" ").append(key.name);
+    }
   }
-  error = reader.error;
-  in.clear();
-  in.seekg(start);
-  return error.empty();
+  for (const KitPointerButtonName& button : KitPointerButtonNames) {
+    if ((run.buttons & button.button) != 0) line.append(" ").append(button.name);
+  }
+  if (run.pointerPlaced) {
+    line.append(" Pointer ")
+        .append(std::to_string(run.pointerX))
+        .append(" ")
+        .append(std::to_string(run.pointerY));
+  }
+  if (run.keys.empty() && run.buttons == 0 && !run.pointerPlaced) line.append(" -");
+  return line;
 }

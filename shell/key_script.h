@@ -1,5 +1,6 @@
 // Key scripts: runs of frames with the keys held during them, read from a
-// stream one line at a time so a script of any length costs the same.
+// stream one line at a time so a script of any length costs the same, and
+// written a run at a time by the recording of a game.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,11 @@ struct KeyScriptReader {
   long long line = 0;
   // Names the bad line once one is met; reading stops there.
   std::string error;
+  // A recording is appended while the game runs, so a last line without
+  // its newline was cut short by a crash: it is left out, not refused.
+  bool dropCutLine = false;
+  // The line left out as cut short; 0 when none was.
+  long long cutLine = 0;
 };
 
 // The longest run a line may ask for; more is surely a typing slip.
@@ -42,3 +48,9 @@ bool ReadKeyScriptRun(KeyScriptReader& reader, KeyScriptRun& run);
 // Reads the whole script, holding nothing, and puts the stream back at its
 // start. False with error naming the first bad line.
 bool CheckKeyScript(std::istream& in, std::string& error);
+// The same for a recording, whose last line may have been cut short;
+// cutLine names it, or is 0.
+bool CheckRecordedKeyScript(std::istream& in, std::string& error, long long& cutLine);
+
+// The line that reads back as run, without its newline: "12 Z Up", "3 -".
+std::string FormatKeyScriptRun(const KeyScriptRun& run);

@@ -1,0 +1,44 @@
+// The recording of the game being played: its seed and version in a
+// header, then every frame's keys as the game read them, run-length coded
+// as a key script. The file is appended while the game runs and written
+// out at least once a second, so a game killed mid-battle leaves a
+// recording that plays up to its last second.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "platform/kit.h"
+
+struct RecordingStart {
+  // Where recordings are kept; empty when there is nowhere to keep one.
+  std::filesystem::path folder;
+  std::string version;
+  unsigned seed = 0;
+  // Names the file.
+  std::time_t started = 0;
+};
+
+// What is waiting to be written goes out once this long has passed.
+constexpr std::int64_t RecordingWriteNanoseconds = 1'000'000'000;
+
+// Creates the run's file, writes its header and removes recordings beyond
+// the newest kept. A folder that cannot be written gets one warning line
+// on standard error, and nothing is recorded. False then.
+bool StartRecording(const RecordingStart& start);
+// Notes one frame's keys and mouse as the kit reported them; nothing unless
+// recording.
+void RecordFrameInput(const std::uint8_t snapshot[256], const KitPointer& pointer);
+// The two with the monotonic clock's time given, in nanoseconds, as tests
+// give it.
+bool StartRecordingAt(const RecordingStart& start, std::int64_t now);
+void RecordFrameInputAt(const std::uint8_t snapshot[256], const KitPointer& pointer,
+                        std::int64_t now);
+// Writes what is left and closes the file. When the game ended its loop
+// itself, the frame in which it did is recorded too, so that a replay ends
+// the same way.
+void StopRecording(bool gameEndedLoop);
+// The file being written, or the one written last.
+std::filesystem::path RecordingPath();

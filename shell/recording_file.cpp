@@ -1,0 +1,125 @@
+#include "shell/recording_file.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+
+#include "shell/key_script.h"
+
+namespace {
+
+// Header lines are short; of a longer one only this much is looked at, so
+// a line of any length costs the same.
+constexpr std::size_t HeaderLineLength = 256;
+
+// The next line without its newline; false at the end of the file.
+bool ReadHeaderLine(std::istream& in, std::string& line) {
+  line.clear();
+  int c = in.get();
+  if (c == EOF) return false;
+  for (; c != '\n' && c != EOF; c = in.get()) {
+    if (line.size() < HeaderLineLength) line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool ReadSeed(const std::string& word, unsigned& seed) {
+  if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) return false;
+  auto [end, problem] = std::from_chars(word.data(), word.data() + word.size(), seed);
+  return problem == std::errc() && end == word.data() + word.size();
+}
+
+// The comment lines at the top, "# WORD VALUE"; others are for people. The
+// stream goes back to its start. False with why and the line at fault.
+bool ReadHeader(std::istream& in, RecordingHeader& header, std::string& why, long long& line) {
+  header = RecordingHeader{};
+  bool seeded = false;
+  std::string text;
+  for (line = 1; ReadHeaderLine(in, text); ++line) {
+    if (line == 1 && text != RecordingMark) break;
+    if (text.empty() || text[0] != '#') break;
+    header.present = true;
+    std::istringstream words(text.substr(1));
+    std::string word;
+    std::string value;
+    words >> word >> value;
+    if (word == "seed") {
+      if (!ReadSeed(value, header.seed)) {
+        why = "bad seed '" + value + "' (a whole number from 0 to 4294967295)";
+        return false;
+      }
+      seeded = true;
+    } else if (word == "version") {
+      header.version = value;
+    }
+  }
+  if (header.present && !seeded) why = "the header ends without a seed";
+  if (header.present && header.version.empty()) why = "the header ends without a version";
+  in.clear();
+  in.seekg(0);
+  return why.empty();
+}
+
+// Why the file cannot be played; empty when it opened.
+std::string OpenFault(const std::string& path, std::ifstream& stream) {
+  std::error_code error;
+  std::filesystem::file_type type = std::filesystem::status(path, error).type();
+  if (type == std::filesystem::file_type::not_found) return "no such file";
+  if (type == std::filesystem::file_type::directory) return "a folder, not a recording";
+  // It is read twice, so it must be a file that can be read again.
+  if (type != std::filesystem::file_type::regular) return "not a regular file";
+  stream.open(path, std::ios::binary);
+  if (!stream) return std::string("cannot be read: ") + std::strerror(errno);
+  return {};
+}
+
+}  // namespace
+
+std::string FormatRecordingHeader(const std::string& version, unsigned seed) {
+  return std::string(RecordingMark) + "\n# version " + version + "\n# seed " +
+         std::to_string(seed) + "\n";
+}
+
+bool OpenRecording(const std::string& path, const std::string& version, bool needHeader,
+                   RecordingToPlay& recording, std::string& error) {
+  recording.stream.close();
+  recording.stream.clear();
+  recording.warnings.clear();
+  std::string fault = OpenFault(path, recording.stream);
+  if (!fault.empty()) {
+    error = path + ": " + fault;
+    return false;
+  }
+  long long line = 0;
+  if (!ReadHeader(recording.stream, recording.header, fault, line)) {
+    error = path + ": line " + std::to_string(line) + ": " + fault;
+    return false;
+  }
+  if (needHeader && !recording.header.present) {
+    error =
+        path + ": line 1: not a kelvaran recording (its first line is not '" + RecordingMark + "')";
+    return false;
+  }
+  long long cutLine = 0;
+  bool readable = recording.header.present
+                      ? CheckRecordedKeyScript(recording.stream, fault, cutLine)
+                      : CheckKeyScript(recording.stream, fault);
+  if (!readable) {
+    error = path + ": " + fault;
+    return false;
+  }
+  if (recording.header.present && recording.header.version != version) {
+    recording.warnings.push_back(path + " was recorded by kelvaran " + recording.header.version +
+                                 ", this is " + version + ": it may play differently");
+  }
+  if (cutLine > 0) {
+    recording.warnings.push_back(path + ": line " + std::to_string(cutLine) +
+                                 " was cut short, as by a crash; it plays up to line " +
+                                 std::to_string(cutLine - 1));
+  }
+  return true;
+}

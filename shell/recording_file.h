@@ -1,0 +1,40 @@
+// A recording on disk: a key script whose header of comment lines names
+// the game's version and seed. Written by the recording of a game, read by
+// --watch and the replay runner.
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+// The first line of every recording.
+constexpr const char* RecordingMark = "# kelvaran recording";
+
+struct RecordingHeader {
+  // The file begins with RecordingMark.
+  bool present = false;
+  std::string version;
+  unsigned seed = 0;
+};
+
+// The header's lines, each with its newline.
+std::string FormatRecordingHeader(const std::string& version, unsigned seed);
+
+// A recording opened to play, checked whole.
+struct RecordingToPlay {
+  // At the file's start, for a KeyScriptReader, which drops a cut last
+  // line when the header is present.
+  std::ifstream stream;
+  RecordingHeader header;
+  // One line each, to be given before playing.
+  std::vector<std::string> warnings;
+};
+
+// Opens the file at path and reads it through. False with error naming
+// the file, and the line where there is one ("FILE: no such file", "FILE:
+// line 1: not a kelvaran recording", "FILE: line 7: unknown key 'Enter'"),
+// for a file that cannot be read, one without the header when the header
+// is needed, and one with a bad line. A last line cut short and a version
+// other than this one's are warnings.
+bool OpenRecording(const std::string& path, const std::string& version, bool needHeader,
+                   RecordingToPlay& recording, std::string& error);

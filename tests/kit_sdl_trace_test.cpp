@@ -1,0 +1,74 @@
+// The SDL2 kit's side of recordings: its trace of kit calls, which must
+// read as the recording kit's log, and a frame that draws nothing, which a
+// paused recording shows. Its own program, since the trace is asked for
+// before the first kit call.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/kit_sdl.h"
+#include "tests/every_kit_call.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(KitSdlTrace, WritesEveryCallAsTheRecordingKitLogsIt) {
+  fs::path trace = fs::temp_directory_path() / ("kit_trace_" + std::to_string(::getpid()));
+  setenv("KELVARAN_KIT_TRACE", trace.c_str(), 1);
+  fs::current_path(KELVARAN_DATA_DIR);
+  KitSdlSetPacing(false);
+  MakeEveryKindOfKitCall();
+  KitSdlSetPacing(true);
+  unsetenv("KELVARAN_KIT_TRACE");
+  EXPECT_EQ(ReadLines(trace), EveryKindOfKitCallLines);
+  fs::remove(trace);
+}
+
+TEST(KitSdlFrames, AFrameThatDrawsNothingShowsTheLastAgain) {
+  ASSERT_EQ(KitInit(), 0);
+  ASSERT_EQ(KitSetDrawTargetBack(KitBackBuffer), 0);
+  KitSdlSetPacing(false);
+  int picture = KitLoadImage("image/title.png");
+  ASSERT_GE(picture, 0);
+  auto drawTitle = [&] {
+    KitClearScreen();
+    KitDrawImage(0, 0, picture, 1);
+  };
+  drawTitle();
+  ASSERT_EQ(KitFlip(), 0);
+  int pixel = KitSdlBackBufferPixel(320, 100);
+  ASSERT_NE(pixel, 0);
+  KitSdlStats before = KitSdlReadStats();
+  // Paused: not presented, not blackened.
+  ASSERT_EQ(KitFlip(), 0);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(KitSdlReadStats().framesPresented, before.framesPresented);
+  EXPECT_EQ(KitSdlReadStats().framesShown, before.framesShown + 2);
+  EXPECT_EQ(KitSdlBackBufferPixel(320, 100), pixel);
+  // Asked to show the window anew, it shows the last frame.
+  ChangeWindowMode(1);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(KitSdlReadStats().framesPresented, before.framesPresented + 1);
+  EXPECT_EQ(KitSdlBackBufferPixel(320, 100), pixel);
+  // Resumed with the same picture, there is nothing new to present.
+  drawTitle();
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(KitSdlReadStats().framesPresented, before.framesPresented + 1);
+  KitSdlSetPacing(true);
+  KitEnd();
+}
+
+}  // namespace
