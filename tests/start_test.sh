@@ -40,6 +40,8 @@ mkdir -p "$work/empty"
 # No window can open, so a run that gets past its start-up checks ends at
 # once instead of playing; the limit guards against one that does not.
 export SDL_VIDEODRIVER=no-such-driver
+# Whatever a run reads or writes of its settings stays in here.
+export XDG_CONFIG_HOME="$work/config"
 readonly RunLimitSeconds=20
 
 # Runs FROM_DIR BINARY ARGS...; sets status, out (stdout) and err (stderr).

@@ -76,10 +76,10 @@ WaitForExit() {
   return 0
 }
 
-# Starts Xvfb on a display it picks itself (-displayfd) and exports DISPLAY.
-# Needs $work.
+# Starts Xvfb on a display it picks itself (-displayfd) and exports DISPLAY;
+# the screen is 1280x1024x24 unless given. Needs $work.
 StartXServer() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfbPid=$!
   for _ in $(seq 100); do
@@ -94,4 +94,6 @@ StartXServer() {
   fi
   DISPLAY=":$(head -n 1 "$work/display")"
   export DISPLAY
+  # The game keeps its settings here, never in the real ~/.config.
+  export XDG_CONFIG_HOME="$work/config"
 }
