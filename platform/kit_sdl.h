@@ -45,7 +45,8 @@ enum class KitSdlRendererOption { Auto, Gpu, Software };
 bool KitSdlParseRendererOption(const char* text, KitSdlRendererOption& option);
 const char* KitSdlRendererOptionName(KitSdlRendererOption option);
 // The player's choice for this run; it outweighs the settings file's.
-void KitSdlSetRendererChoice(KitSdlRendererOption option);
+// nullopt leaves the choice to the file again.
+void KitSdlSetRendererChoice(std::optional<KitSdlRendererOption> option);
 // Verbose, KitInit says on standard error which renderer it took and why.
 void KitSdlSetVerbose(bool on);
 
@@ -95,8 +96,8 @@ std::string KitSdlFontFile();
 
 // The player's choice of full screen (true) or a window (false) for this
 // run. It wins over the settings file and over the game's ChangeWindowMode
-// from the moment it is made.
-void KitSdlSetFullscreen(bool fullscreen);
+// from the moment it is made; nullopt leaves the mode to those again.
+void KitSdlSetFullscreen(std::optional<bool> fullscreen);
 // Between a window and the whole screen, as F11 and Alt+Enter switch; the
 // settings file remembers the choice.
 void KitSdlToggleFullscreen();

@@ -173,7 +173,9 @@ const char* KitSdlRendererOptionName(KitSdlRendererOption option) {
   return "auto";
 }
 
-void KitSdlSetRendererChoice(KitSdlRendererOption option) { request.chosen = option; }
+void KitSdlSetRendererChoice(std::optional<KitSdlRendererOption> option) {
+  request.chosen = option;
+}
 
 void KitSdlSetSavedRendererChoice(std::optional<KitSdlRendererOption> option) {
   request.saved = option.value_or(KitSdlRendererOption::Auto);

@@ -76,11 +76,14 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// Control characters show as '?', so a damaged file cannot send the
+// terminal escape sequences.
 std::string Quote(std::string_view text) {
-  if (text.size() <= LongestQuote) {
-    return "'" + std::string(text) + "'";
-  }
-  return "'" + std::string(text.substr(0, LongestQuote)) + "...'";
+  std::string quoted(text.substr(0, LongestQuote));
+  std::replace_if(
+      quoted.begin(), quoted.end(),
+      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
+  return "'" + quoted + (text.size() > LongestQuote ? "...'" : "'");
 }
 
 // A whole number from low to high in plain digits: no sign, no spaces.

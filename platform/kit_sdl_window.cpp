@@ -242,7 +242,7 @@ void KitSdlSaveSettings() {
   Save();
 }
 
-void KitSdlSetFullscreen(bool fullscreen) {
+void KitSdlSetFullscreen(std::optional<bool> fullscreen) {
   mode.playerFullscreen = fullscreen;
   ApplyMode();
 }
