@@ -49,6 +49,25 @@ RequireTools() {
   done
 }
 
+# A script's "BINARY DATA_DIR" (DATA_DIR holding image/ and txt/): sets
+# binary and data to their full paths, or says what is wrong and exits.
+ReadGameArguments() {
+  if [[ $# -ne 2 ]]; then
+    echo "usage: $0 BINARY DATA_DIR" >&2
+    exit 2
+  fi
+  binary=$(realpath -e "$1" 2>/dev/null) || binary=""
+  data=$(realpath -e "$2" 2>/dev/null) || data=""
+  if [[ -z "$binary" || ! -x "$binary" ]]; then
+    echo "FAIL: game binary $1 is missing or not executable"
+    exit 1
+  fi
+  if [[ -z "$data" || ! -d "$data/image" || ! -d "$data/txt" ]]; then
+    echo "FAIL: $2 does not hold image/ and txt/"
+    exit 1
+  fi
+}
+
 # The game's window id, waiting up to $1 seconds for it to map; empty if
 # none came.
 FindGameWindow() {
