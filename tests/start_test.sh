@@ -114,6 +114,20 @@ else
   Fail "--help: the usage lacks --data-dir DIR or stderr is not empty"
 fi
 
+# The settings file is read before the window opens, its bad lines named;
+# without a folder to keep it in, the game says so and goes on.
+mkdir -p "$XDG_CONFIG_HOME/kelvaran"
+printf 'fullscreen=maybe\n' >"$XDG_CONFIG_HOME/kelvaran/settings.ini"
+Run / "$binary" --data-dir "$data"
+Expect "a bad settings line" 1 err \
+  "kelvaran: warning: $XDG_CONFIG_HOME/kelvaran/settings.ini:1: fullscreen takes yes or no, not 'maybe'" \
+  "$noWindow"
+rm -r "$XDG_CONFIG_HOME/kelvaran"
+Run / env -u HOME -u XDG_CONFIG_HOME "$binary" --data-dir "$data"
+Expect "no HOME" 1 err \
+  "kelvaran: warning: neither XDG_CONFIG_HOME nor HOME names a folder for the settings; they are not saved" \
+  "$noWindow"
+
 # --- 2. Where the data is found. ---
 # Every place holds data whose map names the place in its refusal: a
 # size of N x 15 for place N. The first place looked at that holds data
