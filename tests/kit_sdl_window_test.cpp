@@ -254,6 +254,10 @@ TEST_F(KitSdlWindowTest, BadLinesWarnOnceEachAndTheGameStarts) {
 
 // The file's renderer counts unless the command line names one.
 TEST_F(KitSdlWindowTest, TheFilesRendererGivesWayToTheCommandLine) {
+  // SDL_RENDER_DRIVER would outweigh both.
+  const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  std::string savedDriver = driver != nullptr ? driver : "";
+  unsetenv("SDL_RENDER_DRIVER");
   WriteSettings("renderer=software\n");
   KitSdlSetVerbose(true);
   EXPECT_EQ(Start(), "kelvaran: renderer software (software asked for)\n");
@@ -266,6 +270,7 @@ TEST_F(KitSdlWindowTest, TheFilesRendererGivesWayToTheCommandLine) {
   EXPECT_NE(said.find(" (gpu asked for)\n"), std::string::npos) << said;
   End();
   EXPECT_EQ(SettingLines(settings).back(), "renderer=software");
+  if (driver != nullptr) setenv("SDL_RENDER_DRIVER", savedDriver.c_str(), 1);
 }
 
 TEST_F(KitSdlWindowTest, AFloodOfBadLinesIsCutShort) {
