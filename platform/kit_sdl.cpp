@@ -114,18 +114,26 @@ bool DriverShowsWindows() {
 
 bool OpenScreen() {
   KitSdlPlacement place = KitSdlPlaceWindow();
-  screen.window = SDL_CreateWindow(
-      settings.title.c_str(), place.x, place.y, place.size.width, place.size.height,
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | place.fullscreenFlag);
+  std::uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | place.fullscreenFlag;
+  // A video driver without OpenGL refuses the flag; the renderer then
+  // finds what it can.
+  if (KitSdlRendererWantsOpenGl()) {
+    screen.window = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.size.width,
+                                     place.size.height, flags | SDL_WINDOW_OPENGL);
+  }
+  if (screen.window == nullptr) {
+    screen.window = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.size.width,
+                                     place.size.height, flags);
+  }
   if (screen.window == nullptr) {
     return false;
   }
-  KitSdlSettleWindow(screen.window);
   KitSdlShowWindowIcon(screen.window);
   screen.renderer = KitSdlCreateRenderer(screen.window);
   if (screen.renderer == nullptr) {
     return false;
   }
+  KitSdlSettleWindow(screen.window);
   screen.backBuffer = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, KitScreenWidth, KitScreenHeight);
   if (screen.backBuffer == nullptr) {

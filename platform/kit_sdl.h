@@ -180,6 +180,10 @@ void KitSdlWarn(const std::string& text);
 // the settings file and the machine decide. The look at the machine's
 // OpenGL is taken before SDL starts.
 void KitSdlProbeRenderer();
+// Whether the renderer tried first draws with OpenGL. SDL opens a window
+// made without OpenGL a second time for it, and the first one flashes on
+// the screen, so the window is made for it from the start.
+bool KitSdlRendererWantsOpenGl();
 // The settings file's renderer, below the player's choice for the run.
 void KitSdlSetSavedRendererChoice(std::optional<KitSdlRendererOption> option);
 

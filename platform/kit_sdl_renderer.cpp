@@ -152,6 +152,18 @@ void SayChoice(SDL_Renderer* renderer, const KitSdlRendererPick& pick,
 
 KitSdlRendererOption RendererOption() { return request.chosen.value_or(request.saved); }
 
+// What the choice goes by, once SDL has started.
+KitSdlRendererFacts MachineFacts() {
+  KitSdlRendererFacts facts;
+  facts.option = RendererOption();
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  facts.renderDriverHint = hint != nullptr ? hint : "";
+  const char* videoDriver = SDL_GetCurrentVideoDriver();
+  facts.videoDriver = videoDriver != nullptr ? videoDriver : "";
+  facts.glRenderer = request.probedGlRenderer;
+  return facts;
+}
+
 }  // namespace
 
 bool KitSdlParseRendererOption(const char* text, KitSdlRendererOption& option) {
@@ -222,15 +234,12 @@ void KitSdlProbeRenderer() {
   request.probedGlRenderer = wanted ? ProbeGlRendererApart() : "";
 }
 
-SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window) {
-  KitSdlRendererFacts facts;
-  facts.option = RendererOption();
-  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  facts.renderDriverHint = hint != nullptr ? hint : "";
-  const char* videoDriver = SDL_GetCurrentVideoDriver();
-  facts.videoDriver = videoDriver != nullptr ? videoDriver : "";
-  facts.glRenderer = request.probedGlRenderer;
+bool KitSdlRendererWantsOpenGl() {
+  return KitSdlPickRenderer(MachineFacts()).kind == KitSdlRendererKind::Gpu;
+}
 
+SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window) {
+  KitSdlRendererFacts facts = MachineFacts();
   KitSdlRendererPick pick = KitSdlPickRenderer(facts);
   SDL_Renderer* renderer = nullptr;
   if (pick.kind == KitSdlRendererKind::Software) {
