@@ -40,7 +40,7 @@ set(CPACK_PACKAGE_CONTACT "The Kelvaran developers <games@kelvaran.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based tactics game on a square grid")
 set(CPACK_PACKAGE_DESCRIPTION "Nine soldiers face thirteen enemies on a square-grid \
 battlefield. Move, strike or wait; the enemies answer by a fixed rule. Played with the \
-keyboard alone.")
+keyboard, the mouse or a game pad.")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${KELVARAN_HOMEPAGE})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)

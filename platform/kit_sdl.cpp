@@ -1,6 +1,7 @@
 // The SDL2 kit: window, frame presentation, event pump and draw state.
-// Pacing, the renderer choice, the display list, images, text, fonts and
-// keys live in the other kit_sdl_*.cpp files.
+// Pacing, the renderer choice, the display list, the window's mode and
+// settings, images, text, fonts, keys and game pads live in the other
+// kit_sdl_*.cpp files.
 #include "platform/kit_sdl.h"
 
 #include <SDL2/SDL.h>
@@ -12,15 +13,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
-#include <optional>
 #include <string>
 
 #include "platform/kit.h"
 
 namespace {
-
-// Share of the usable desktop the opening window may cover.
-constexpr int ComfortablePercent = 85;
 
 // Video drivers that show nothing. SDL falls back on them when there is
 // no display, which would leave the game running unseen; they are taken
@@ -29,9 +26,6 @@ constexpr const char* HeadlessDrivers[] = {"offscreen", "dummy"};
 
 struct KitSettings {
   std::string title;
-  bool windowed = true;
-  // The player's say, when given, outweighs the game's request.
-  std::optional<bool> playerFullscreen;
   int opacity = 255;
 };
 
@@ -69,27 +63,15 @@ std::string SdlReason() {
   return error != nullptr && error[0] != '\0' ? error : "SDL gave no reason";
 }
 
-int OpeningScale() {
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-    return 1;
-  }
-  int byWidth = usable.w * ComfortablePercent / 100 / KitScreenWidth;
-  int byHeight = usable.h * ComfortablePercent / 100 / KitScreenHeight;
-  return std::max(1, std::min(byWidth, byHeight));
-}
-
-std::uint32_t FullscreenFlag() {
-  bool windowed = settings.playerFullscreen ? !*settings.playerFullscreen : settings.windowed;
-  return windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-}
-
+// The game's pixels at a whole multiple, all of one size, with black bars
+// around; only a window smaller than the game shrinks it.
 SDL_Rect LetterboxRect() {
   int width = KitScreenWidth;
   int height = KitScreenHeight;
   SDL_GetRendererOutputSize(screen.renderer, &width, &height);
-  double scale = std::min(static_cast<double>(width) / KitScreenWidth,
-                          static_cast<double>(height) / KitScreenHeight);
+  double fit = std::min(static_cast<double>(width) / KitScreenWidth,
+                        static_cast<double>(height) / KitScreenHeight);
+  double scale = fit >= 1.0 ? std::floor(fit) : fit;
   int shownWidth = static_cast<int>(std::lround(KitScreenWidth * scale));
   int shownHeight = static_cast<int>(std::lround(KitScreenHeight * scale));
   return {(width - shownWidth) / 2, (height - shownHeight) / 2, shownWidth, shownHeight};
@@ -131,11 +113,18 @@ bool DriverShowsWindows() {
 }
 
 bool OpenScreen() {
-  int scale = OpeningScale();
-  screen.window =
-      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       KitScreenWidth * scale, KitScreenHeight * scale,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | FullscreenFlag());
+  KitSdlPlacement place = KitSdlPlaceWindow();
+  std::uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | place.fullscreenFlag;
+  // A video driver without OpenGL refuses the flag; the renderer then
+  // finds what it can.
+  if (KitSdlRendererWantsOpenGl()) {
+    screen.window = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.size.width,
+                                     place.size.height, flags | SDL_WINDOW_OPENGL);
+  }
+  if (screen.window == nullptr) {
+    screen.window = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.size.width,
+                                     place.size.height, flags);
+  }
   if (screen.window == nullptr) {
     return false;
   }
@@ -144,6 +133,7 @@ bool OpenScreen() {
   if (screen.renderer == nullptr) {
     return false;
   }
+  KitSdlSettleWindow(screen.window);
   screen.backBuffer = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, KitScreenWidth, KitScreenHeight);
   if (screen.backBuffer == nullptr) {
@@ -169,6 +159,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
       std::end(RedrawEvents)) {
     screen.redraw = true;
   }
+  KitSdlHandleWindowEvent(event);
+}
+
+// Minimised or hidden, nothing drawn would be seen.
+bool WindowIsSeen() {
+  return (SDL_GetWindowFlags(screen.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
 // The software renderer draws into the window's own pixels, which keep
@@ -207,6 +203,10 @@ void PresentBackBuffer(KitSdlFrameChange change) {
 
 SDL_Renderer* KitSdlRenderer() { return screen.renderer; }
 
+SDL_Window* KitSdlWindow() { return screen.renderer != nullptr ? screen.window : nullptr; }
+
+void KitSdlRedrawWhole() { screen.redraw = true; }
+
 int KitSdlDrawOpacity() { return settings.opacity; }
 
 std::uint64_t KitSdlFrameNumber() { return framesShown; }
@@ -216,14 +216,6 @@ void KitSdlWarn(const std::string& text) {
 }
 
 std::string KitSdlInitFailure() { return initFailure; }
-
-void KitSdlSetFullscreen(bool fullscreen) {
-  settings.playerFullscreen = fullscreen;
-  screen.redraw = true;
-  if (screen.window != nullptr) {
-    SDL_SetWindowFullscreen(screen.window, FullscreenFlag());
-  }
-}
 
 KitSdlStats KitSdlReadStats() {
   KitSdlStats stats;
@@ -269,23 +261,20 @@ int KitSetWindowTitle(const char* title) {
   return 0;
 }
 
-int ChangeWindowMode(int windowed) {
-  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {windowed}));
-  settings.windowed = windowed != 0;
-  screen.redraw = true;
-  if (screen.window != nullptr && SDL_SetWindowFullscreen(screen.window, FullscreenFlag()) != 0) {
-    return -1;
-  }
-  return 0;
-}
-
 int KitInit() {
   if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
   if (screen.renderer != nullptr) {
     return 0;
   }
+  // The settings may name the renderer, which is chosen before SDL starts.
+  KitSdlLoadSettings();
   KitSdlProbeRenderer();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // Alt+Tab away from full screen leaves the game on the screen, and a
+  // window keeps the desktop's compositor (the hint is fixed when the
+  // window opens, and the player switches modes at will).
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   initFailure.clear();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     initFailure = SdlReason();
@@ -303,6 +292,7 @@ int KitInit() {
     QuitLibraries();
     return -1;
   }
+  KitSdlStartGamepads();
   KitSdlStartDisplayList();
   KitSdlStartFrameLog();
   KitSdlStartPacing();
@@ -322,9 +312,18 @@ int KitFlip() {
   if (screen.renderer == nullptr) {
     return -1;
   }
-  KitSdlFrameChange change = KitSdlEndFrameDrawing(screen.redraw);
+  // A window no one sees is neither drawn nor presented, but its frames
+  // keep their pace, so the game's timings hold; it is drawn whole again
+  // once it shows.
+  KitSdlFrameChange change = KitSdlFrameChange::Unchanged;
+  if (WindowIsSeen()) {
+    change = KitSdlEndFrameDrawing(screen.redraw);
+    screen.redraw = false;
+  } else {
+    KitSdlDropFrameDrawing();
+    screen.redraw = true;
+  }
   bool present = change != KitSdlFrameChange::Unchanged;
-  screen.redraw = false;
   if (present) {
     PresentBackBuffer(change);
     ++framesPresented;
@@ -349,8 +348,10 @@ int KitProcessMessages() {
       screen.closed = true;
     } else if (event.type == SDL_WINDOWEVENT) {
       HandleWindowEvent(event.window);
-    } else if (event.type == SDL_KEYDOWN) {
-      KitSdlNoteKeyDown(event.key.keysym.scancode);
+    } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+      KitSdlHandleKeyEvent(event.key);
+    } else {
+      KitSdlHandleGamepadEvent(event);
     }
   }
   return screen.closed ? -1 : 0;
@@ -390,9 +391,11 @@ int KitEnd() {
   if (screen.renderer == nullptr) {
     return -1;
   }
+  KitSdlSaveSettings();
   KitSdlStopFrameLog();
   KitSdlStopDisplayList();
   KitSdlStopPacing();
+  KitSdlStopGamepads();
   KitSdlReleaseText();
   KitSdlReleaseImages();
   KitSdlReleaseFonts();

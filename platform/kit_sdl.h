@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/kit.h"
@@ -42,7 +44,10 @@ void KitSdlSetPacing(bool on);
 enum class KitSdlRendererOption { Auto, Gpu, Software };
 // "auto", "gpu" or "software"; false (option untouched) for anything else.
 bool KitSdlParseRendererOption(const char* text, KitSdlRendererOption& option);
-void KitSdlSetRendererChoice(KitSdlRendererOption option);
+const char* KitSdlRendererOptionName(KitSdlRendererOption option);
+// The player's choice for this run; it outweighs the settings file's.
+// nullopt leaves the choice to the file again.
+void KitSdlSetRendererChoice(std::optional<KitSdlRendererOption> option);
 // Verbose, KitInit says on standard error which renderer it took and why.
 void KitSdlSetVerbose(bool on);
 
@@ -104,9 +109,70 @@ int KitSdlBackBufferPixel(int x, int y);
 // Font file the current face name resolves to; empty if none.
 std::string KitSdlFontFile();
 
-// The player's choice of full screen (true) or a window (false). It wins
-// over the game's ChangeWindowMode from the moment it is made.
-void KitSdlSetFullscreen(bool fullscreen);
+// The player's choice of full screen (true) or a window (false) for this
+// run. It wins over the settings file and over the game's ChangeWindowMode
+// from the moment it is made; nullopt leaves the mode to those again.
+void KitSdlSetFullscreen(std::optional<bool> fullscreen);
+// Between a window and the whole screen, as F11 and Alt+Enter switch; the
+// settings file remembers the choice.
+void KitSdlToggleFullscreen();
+
+// ---- The player's settings, kept between runs. ----
+struct KitSdlSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const KitSdlSize&) const = default;
+};
+
+// $XDG_CONFIG_HOME/kelvaran/settings.ini, or ~/.config/kelvaran/settings.ini
+// when XDG_CONFIG_HOME is unset, empty or relative; empty when neither
+// variable gives a folder.
+std::string KitSdlSettingsPath(const char* xdgConfigHome, const char* home);
+// The file KitInit reads the settings from, and that switching modes and
+// KitEnd write them to. Empty, as it starts, reads and writes nothing.
+void KitSdlUseSettingsFile(const std::string& path);
+
+// What a settings file says; a key it leaves out stays empty.
+struct KitSdlSettings {
+  std::optional<bool> fullscreen;
+  // The window's inside while neither maximised nor full screen.
+  std::optional<KitSdlSize> windowSize;
+  std::optional<int> display;
+  std::optional<KitSdlRendererOption> renderer;
+  // Where windowSize and display were read, for warnings that need the
+  // displays to find.
+  int windowSizeLine = 0;
+  int displayLine = 0;
+  // Lines the game does not use (unknown keys, the player's comments),
+  // written back as they were so that nothing typed there is lost.
+  std::vector<std::string> carried;
+};
+struct KitSdlSettingsWarning {
+  int line;
+  std::string text;
+  bool operator==(const KitSdlSettingsWarning&) const = default;
+};
+// Each line the text says something wrong on gives one warning and is
+// otherwise skipped; the other lines still count.
+std::vector<KitSdlSettingsWarning> KitSdlParseSettings(std::string_view text,
+                                                       KitSdlSettings& settings);
+// Drops, with a warning each, a display that is not connected and a window
+// size larger than its display's usable area (usable[n] is display n's).
+std::vector<KitSdlSettingsWarning> KitSdlFitSettings(KitSdlSettings& settings,
+                                                     const std::vector<KitSdlSize>& usable);
+std::string KitSdlFormatSettings(const KitSdlSettings& settings);
+enum class KitSdlFileState { Missing, Read, Unreadable };
+// A small regular file's text, or why it cannot be had.
+KitSdlFileState KitSdlReadTextFile(const std::string& path, std::string& text, std::string& reason);
+// Writes a temporary file in the same folder (made if missing), then
+// renames it over path: a reader never sees half a file.
+bool KitSdlWriteFileAtomically(const std::string& path, const std::string& text,
+                               std::string& reason);
+
+// The window's inside on first start: the largest whole multiple of
+// 640 x 480 that fits the usable area with the window's frame around it,
+// or below 1x the largest 4:3 size that does.
+KitSdlSize KitSdlFirstWindowSize(KitSdlSize usable, KitSdlSize frame);
 // PNG file shown as the window's icon: read when the window opens, or at
 // once if it is open. One that cannot be read is warned about and skipped.
 void KitSdlSetWindowIcon(const std::string& path);
@@ -115,19 +181,48 @@ std::string KitSdlInitFailure();
 
 // ---- Shared by the kit's own source files only. ----
 struct SDL_Rect;
+struct SDL_KeyboardEvent;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
+struct SDL_WindowEvent;
 union SDL_Event;
 
 // One line on standard error: "kelvaran: warning: " and the text.
 void KitSdlWarn(const std::string& text);
 
-// The accelerated or the software renderer, as KitSdlSetRendererChoice
-// and the machine decide. The look at the machine's OpenGL is taken
-// before SDL starts.
+// The accelerated or the software renderer, as KitSdlSetRendererChoice,
+// the settings file and the machine decide. The look at the machine's
+// OpenGL is taken before SDL starts.
 void KitSdlProbeRenderer();
+// Whether the renderer tried first draws with OpenGL. SDL opens a window
+// made without OpenGL a second time for it, and the first one flashes on
+// the screen, so the window is made for it from the start.
+bool KitSdlRendererWantsOpenGl();
+// The settings file's renderer, below the player's choice for the run.
+void KitSdlSetSavedRendererChoice(std::optional<KitSdlRendererOption> option);
+
+// The window: its settings are read before SDL starts, its place and size
+// chosen once SDL knows the displays, then corrected for its frame once it
+// shows. Its events keep what is remembered up to date.
+struct KitSdlPlacement {
+  int x = 0;
+  int y = 0;
+  KitSdlSize size;
+  // SDL_WINDOW_FULLSCREEN_DESKTOP or 0.
+  std::uint32_t fullscreenFlag = 0;
+};
+void KitSdlLoadSettings();
+KitSdlPlacement KitSdlPlaceWindow();
+void KitSdlSettleWindow(SDL_Window* window);
+void KitSdlHandleWindowEvent(const SDL_WindowEvent& event);
+// At KitEnd, while the window is still open.
+void KitSdlSaveSettings();
+// Null unless KitInit has succeeded (and KitEnd not yet run).
+SDL_Window* KitSdlWindow();
+// The next frame is presented whole whatever it draws.
+void KitSdlRedrawWhole();
 SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window);
 
 // Pacing: set up at KitInit (and again when the window changes display),
@@ -161,6 +256,8 @@ struct KitSdlDraw {
 };
 void KitSdlStartDisplayList();
 void KitSdlAddDraw(const KitSdlDraw& draw);
+// Forgets the frame's draws unseen, as for a window no one can see.
+void KitSdlDropFrameDrawing();
 // Puts the draws not yet replayed on the back buffer: before it is read,
 // and before a texture they use goes.
 void KitSdlReplayDrawing();
@@ -185,8 +282,12 @@ int KitSdlDrawOpacity();
 // Number of the frame being drawn; grows by one at each KitFlip.
 std::uint64_t KitSdlFrameNumber();
 
-// Keyboard: events seen while pumping, and forgetting state at KitEnd.
-void KitSdlNoteKeyDown(int sdlScancode);
+// Keyboard: events seen while pumping, focus, and forgetting state at
+// KitEnd. Keys that switch the window's mode never reach the game, and
+// focus lost counts every held key and button as released until it is let
+// go and pressed again.
+void KitSdlHandleKeyEvent(const SDL_KeyboardEvent& key);
+void KitSdlNoteFocus(bool focused);
 void KitSdlResetKeys();
 
 // Mouse: every event seen while pumping, the rectangle of the window each
@@ -194,6 +295,14 @@ void KitSdlResetKeys();
 void KitSdlNotePointerEvent(const SDL_Event& event);
 void KitSdlNoteShownPicture(const SDL_Rect& shown);
 void KitSdlResetPointer();
+// Game pads, read as the keys they stand for: the D-pad and left stick as
+// the arrows, the south button as Z, the east one as X.
+void KitSdlStartGamepads();
+void KitSdlHandleGamepadEvent(const SDL_Event& event);
+// Sets the keys that the pads hold, or pressed since the last read.
+void KitSdlReadGamepads(std::uint8_t keys[256]);
+void KitSdlForgetGamepadPresses();
+void KitSdlStopGamepads();
 
 // Images: counts for the stats and release of everything at KitEnd.
 void KitSdlCountImages(KitSdlStats& stats);

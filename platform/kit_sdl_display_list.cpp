@@ -182,6 +182,14 @@ KitSdlFrameChange KitSdlEndFrameDrawing(bool redraw) {
   return change;
 }
 
+// Nothing of it is shown, so the back buffer no longer holds the frame
+// the last list describes either; the next frame is drawn whole.
+void KitSdlDropFrameDrawing() {
+  lists.drawing.clear();
+  lists.shown.clear();
+  lists.replayed = 0;
+}
+
 const std::vector<KitSdlRect>& KitSdlChangedParts() { return lists.parts; }
 
 void KitSdlStopDisplayList() {

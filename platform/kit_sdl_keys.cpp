@@ -1,10 +1,14 @@
 // Keyboard for the SDL2 kit: SDL scancodes (physical key positions) read
-// as PC set-1 scan codes, the numbering the game's key tables use.
+// as PC set-1 scan codes, the numbering the game's key tables use, with
+// the game pads' keys added. The keys that switch between a window and
+// full screen are the kit's own, and a window that loses focus lets go of
+// every key.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
@@ -159,9 +163,31 @@ constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> BuildSet1Table() {
 
 constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> Set1ByScancode = BuildSet1Table();
 
+// The keys every desktop game switches full screen with.
+struct ModeKey {
+  SDL_Scancode scancode;
+  bool withAlt;
+};
+
+constexpr ModeKey ModeKeys[] = {
+    {SDL_SCANCODE_F11, false},
+    {SDL_SCANCODE_RETURN, true},
+    {SDL_SCANCODE_KP_ENTER, true},
+};
+
 // A press and release that both land between two reads would otherwise
 // never be seen, so presses are held until the next read.
 std::array<bool, SDL_NUM_SCANCODES> pressedSinceRead{};
+// Keys that switched the mode, hidden from the game until let go.
+std::array<bool, SDL_NUM_SCANCODES> switchedMode{};
+
+struct Focus {
+  bool focused = true;
+  // Keys (set-1 codes) that count as up until the game sees them up.
+  std::array<bool, 256> heldBack{};
+};
+
+Focus focus;
 
 struct FedKeys {
   bool on = false;
@@ -169,6 +195,28 @@ struct FedKeys {
 };
 
 FedKeys fed;
+
+bool IsModeKey(const SDL_KeyboardEvent& key) {
+  bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  return std::any_of(std::begin(ModeKeys), std::end(ModeKeys), [&](const ModeKey& mode) {
+    return mode.scancode == key.keysym.scancode && (alt || !mode.withAlt);
+  });
+}
+
+// Out of focus, nothing is held; a key held when focus went, or pressed
+// meanwhile, counts once it is seen up and pressed again.
+void HoldBack(std::uint8_t keys[256]) {
+  for (std::size_t code = 0; code < 256; ++code) {
+    if (!focus.focused) {
+      focus.heldBack[code] = keys[code] != 0;
+      keys[code] = 0;
+    } else if (keys[code] == 0) {
+      focus.heldBack[code] = false;
+    } else if (focus.heldBack[code]) {
+      keys[code] = 0;
+    }
+  }
+}
 
 }  // namespace
 
@@ -186,14 +234,39 @@ int KitSdlSet1Code(int sdlScancode) {
   return Set1ByScancode[static_cast<std::size_t>(sdlScancode)];
 }
 
-void KitSdlNoteKeyDown(int sdlScancode) {
-  if (sdlScancode >= 0 && sdlScancode < SDL_NUM_SCANCODES) {
-    pressedSinceRead[static_cast<std::size_t>(sdlScancode)] = true;
+void KitSdlHandleKeyEvent(const SDL_KeyboardEvent& key) {
+  int scancode = key.keysym.scancode;
+  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) {
+    return;
   }
+  std::size_t index = static_cast<std::size_t>(scancode);
+  if (key.type == SDL_KEYUP) {
+    switchedMode[index] = false;
+  } else if (IsModeKey(key)) {
+    switchedMode[index] = true;
+    // Held down, a key repeats; the mode switches once a press.
+    if (key.repeat == 0) {
+      KitSdlToggleFullscreen();
+    }
+  } else if (!switchedMode[index]) {
+    pressedSinceRead[index] = true;
+  }
+}
+
+void KitSdlNoteFocus(bool focused) {
+  if (!focused) {
+    focus.heldBack.fill(true);
+    pressedSinceRead.fill(false);
+    KitSdlForgetGamepadPresses();
+    KitSdlReleasePointerButtons();
+  }
+  focus.focused = focused;
 }
 
 void KitSdlResetKeys() {
   pressedSinceRead.fill(false);
+  switchedMode.fill(false);
+  focus = Focus{};
   fed = FedKeys{};
 }
 
@@ -218,11 +291,13 @@ int ReadKeys(std::uint8_t keys[256]) {
   for (int scancode = 0; scancode < count; ++scancode) {
     std::size_t index = static_cast<std::size_t>(scancode);
     int code = Set1ByScancode[index];
-    if (code != 0 && (held[scancode] != 0 || pressedSinceRead[index])) {
+    if (code != 0 && !switchedMode[index] && (held[scancode] != 0 || pressedSinceRead[index])) {
       keys[code] = 1;
     }
   }
   pressedSinceRead.fill(false);
+  KitSdlReadGamepads(keys);
+  HoldBack(keys);
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/kit_sdl.h"
@@ -40,7 +41,9 @@ constexpr RendererOptionName RendererOptionNames[] = {
 };
 
 struct RendererRequest {
-  KitSdlRendererOption option = KitSdlRendererOption::Auto;
+  // The player's say for this run, which outweighs the settings file's.
+  std::optional<KitSdlRendererOption> chosen;
+  KitSdlRendererOption saved = KitSdlRendererOption::Auto;
   bool verbose = false;
   // What the look before KitInit found: GL_RENDERER, or empty.
   std::string probedGlRenderer;
@@ -147,6 +150,20 @@ void SayChoice(SDL_Renderer* renderer, const KitSdlRendererPick& pick,
                seen.c_str());
 }
 
+KitSdlRendererOption RendererOption() { return request.chosen.value_or(request.saved); }
+
+// What the choice goes by, once SDL has started.
+KitSdlRendererFacts MachineFacts() {
+  KitSdlRendererFacts facts;
+  facts.option = RendererOption();
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  facts.renderDriverHint = hint != nullptr ? hint : "";
+  const char* videoDriver = SDL_GetCurrentVideoDriver();
+  facts.videoDriver = videoDriver != nullptr ? videoDriver : "";
+  facts.glRenderer = request.probedGlRenderer;
+  return facts;
+}
+
 }  // namespace
 
 bool KitSdlParseRendererOption(const char* text, KitSdlRendererOption& option) {
@@ -159,7 +176,22 @@ bool KitSdlParseRendererOption(const char* text, KitSdlRendererOption& option) {
   return false;
 }
 
-void KitSdlSetRendererChoice(KitSdlRendererOption option) { request.option = option; }
+const char* KitSdlRendererOptionName(KitSdlRendererOption option) {
+  for (const RendererOptionName& known : RendererOptionNames) {
+    if (known.option == option) {
+      return known.name;
+    }
+  }
+  return "auto";
+}
+
+void KitSdlSetRendererChoice(std::optional<KitSdlRendererOption> option) {
+  request.chosen = option;
+}
+
+void KitSdlSetSavedRendererChoice(std::optional<KitSdlRendererOption> option) {
+  request.saved = option.value_or(KitSdlRendererOption::Auto);
+}
 
 void KitSdlSetVerbose(bool on) { request.verbose = on; }
 
@@ -195,22 +227,19 @@ KitSdlRendererPick KitSdlPickRenderer(const KitSdlRendererFacts& facts) {
 void KitSdlProbeRenderer() {
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   const char* videoDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  bool wanted = request.option == KitSdlRendererOption::Auto &&
+  bool wanted = RendererOption() == KitSdlRendererOption::Auto &&
                 (hint == nullptr || *hint == '\0') && SDL_WasInit(SDL_INIT_VIDEO) == 0 &&
                 std::getenv("DISPLAY") != nullptr &&
                 (videoDriver == nullptr || SDL_strstr(videoDriver, "x11") != nullptr);
   request.probedGlRenderer = wanted ? ProbeGlRendererApart() : "";
 }
 
-SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window) {
-  KitSdlRendererFacts facts;
-  facts.option = request.option;
-  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  facts.renderDriverHint = hint != nullptr ? hint : "";
-  const char* videoDriver = SDL_GetCurrentVideoDriver();
-  facts.videoDriver = videoDriver != nullptr ? videoDriver : "";
-  facts.glRenderer = request.probedGlRenderer;
+bool KitSdlRendererWantsOpenGl() {
+  return KitSdlPickRenderer(MachineFacts()).kind == KitSdlRendererKind::Gpu;
+}
 
+SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window) {
+  KitSdlRendererFacts facts = MachineFacts();
   KitSdlRendererPick pick = KitSdlPickRenderer(facts);
   SDL_Renderer* renderer = nullptr;
   if (pick.kind == KitSdlRendererKind::Software) {

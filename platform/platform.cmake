@@ -7,13 +7,15 @@
 add_library(kit_trace STATIC platform/kit_trace.cpp)
 target_link_libraries(kit_trace PUBLIC kelvaran_kit)
 
-# The real kit on SDL2: window, renderer choice, pacing, display list,
-# keyboard, mouse, pictures, text, and the trace of its calls when asked.
+# The real kit on SDL2: window and its settings, renderer choice, pacing,
+# display list, keyboard, game pads and mouse, pictures, text, and the
+# trace of its calls when asked.
 add_library(kit_sdl OBJECT
   platform/kit_sdl.cpp
   platform/kit_sdl_display_list.cpp
   platform/kit_sdl_fonts.cpp
   platform/kit_sdl_frame_log.cpp
+  platform/kit_sdl_gamepad.cpp
   platform/kit_sdl_icon.cpp
   platform/kit_sdl_images.cpp
   platform/kit_sdl_keys.cpp
@@ -21,9 +23,11 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl_png.cpp
   platform/kit_sdl_pointer.cpp
   platform/kit_sdl_renderer.cpp
+  platform/kit_sdl_settings.cpp
   platform/kit_sdl_sounds.cpp
   platform/kit_sdl_text.cpp
   platform/kit_sdl_trace.cpp
+  platform/kit_sdl_window.cpp
 )
 target_link_libraries(kit_sdl PUBLIC kelvaran_kit kit_trace PRIVATE PkgConfig::SDL2)
 

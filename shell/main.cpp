@@ -1,5 +1,6 @@
 // The program's entry: the command line, the data folder, the window's
-// settings, then the game, recorded, or a recording watched.
+// settings and the file that keeps them, then the game, recorded, or a
+// recording watched.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -82,7 +83,16 @@ int main(int argc, char** argv) {
   }
   // The game opens its files by relative paths, so it runs from its data.
   if (!EnterDataFolder(line.dataDir)) return 1;
-  KitSdlSetRendererChoice(renderer);
+  std::string settings = KitSdlSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  if (settings.empty()) {
+    std::fputs(
+        "kelvaran: warning: neither XDG_CONFIG_HOME nor HOME names a folder for the "
+        "settings; they are not saved\n",
+        stderr);
+  }
+  KitSdlUseSettingsFile(settings);
+  // What the command line says outweighs the settings file, for this run.
+  if (!line.renderer.empty()) KitSdlSetRendererChoice(renderer);
   KitSdlSetVerbose(!line.verbose.empty());
   if (!line.window.empty()) KitSdlSetFullscreen(line.window == "fullscreen");
   KitSdlSetWindowIcon(WindowIconPicture);

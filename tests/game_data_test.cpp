@@ -165,6 +165,46 @@ TEST(GameData, EveryPictureExistsWithItsLayout) {
   }
 }
 
+// The title teaches: its key bar holds three lines of lettering, the goal
+// first in gold, then ending a turn, then the keys.
+TEST(GameData, TitleKeyBarHoldsTheGoalATurnsEndAndTheKeys) {
+  const Picture pic = LoadPicture(ImagePath(TitlePicture));
+  ASSERT_EQ(pic.h, 480);
+  constexpr SDL_Color Pale{208, 212, 226, 255};
+  constexpr SDL_Color Gold{246, 212, 86, 255};
+  auto same = [](SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  };
+  // Runs of rows with lettering in them, and whether a run's is gold.
+  struct Band {
+    int top;
+    int bottom;
+    bool gold;
+  };
+  std::vector<Band> bands;
+  for (int y = 400; y < pic.h; ++y) {
+    bool pale = false;
+    bool gold = false;
+    for (int x = 0; x < pic.w; ++x) {
+      pale = pale || same(pic.At(x, y), Pale);
+      gold = gold || same(pic.At(x, y), Gold);
+    }
+    if (!pale && !gold) continue;
+    if (bands.empty() || bands.back().bottom != y - 1) bands.push_back({y, y, false});
+    bands.back().bottom = y;
+    bands.back().gold = bands.back().gold || gold;
+  }
+  ASSERT_EQ(bands.size(), 3u);
+  EXPECT_TRUE(bands[0].gold);
+  EXPECT_FALSE(bands[1].gold);
+  EXPECT_FALSE(bands[2].gold);
+  for (const Band& band : bands) {
+    // A line of the generator's letters at twice their size.
+    EXPECT_GE(band.bottom - band.top + 1, 14) << band.top;
+    EXPECT_LE(band.bottom - band.top + 1, 18) << band.top;
+  }
+}
+
 TEST(GameData, UnitSheetCellsHoldAFigureOnATransparentGround) {
   for (const char* name : UnitSheets) {
     const Picture pic = LoadPicture(ImagePath(name));

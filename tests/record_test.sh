@@ -213,10 +213,14 @@ unwritable="$work/locked"
 mkdir -p "$unwritable"
 chmod 0555 "$unwritable"
 chmod 0711 "$work"
+# Its settings it may keep, so that the recording's is the only warning.
+settingsForAnyone="$work/settings-for-anyone"
+mkdir -p "$settingsForAnyone"
+chmod 0777 "$settingsForAnyone"
 # Root writes anywhere, so the game runs as nobody then.
 asUser=""
 [[ $EUID -eq 0 ]] && asUser="setpriv --reuid=65534 --regid=65534 --clear-groups"
-XDG_DATA_HOME="$unwritable" StartGame unwritable
+XDG_DATA_HOME="$unwritable" XDG_CONFIG_HOME="$settingsForAnyone" StartGame unwritable
 asUser=""
 if AwaitWindow "unwritable folder" unwritable; then
   Press z Right

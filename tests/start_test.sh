@@ -42,6 +42,8 @@ mkdir -p "$work/empty"
 export SDL_VIDEODRIVER=no-such-driver
 # Nor is a game recorded without a window; if one were, it would land here.
 export XDG_DATA_HOME="$work/data-home"
+# Whatever a run reads or writes of its settings stays in here.
+export XDG_CONFIG_HOME="$work/config"
 readonly RunLimitSeconds=20
 
 # Runs FROM_DIR BINARY ARGS...; sets status, out (stdout) and err (stderr).
@@ -136,6 +138,20 @@ if [[ -z "$err" ]] && grep -q -- "--data-dir DIR" <<<"$out"; then
 else
   Fail "--help: the usage lacks --data-dir DIR or stderr is not empty"
 fi
+
+# The settings file is read before the window opens, its bad lines named;
+# without a folder to keep it in, the game says so and goes on.
+mkdir -p "$XDG_CONFIG_HOME/kelvaran"
+printf 'fullscreen=maybe\n' >"$XDG_CONFIG_HOME/kelvaran/settings.ini"
+Run / "$binary" --data-dir "$data"
+Expect "a bad settings line" 1 err \
+  "kelvaran: warning: $XDG_CONFIG_HOME/kelvaran/settings.ini:1: fullscreen takes yes or no, not 'maybe'" \
+  "$noWindow"
+rm -r "$XDG_CONFIG_HOME/kelvaran"
+Run / env -u HOME -u XDG_CONFIG_HOME "$binary" --data-dir "$data"
+Expect "no HOME" 1 err \
+  "kelvaran: warning: neither XDG_CONFIG_HOME nor HOME names a folder for the settings; they are not saved" \
+  "$noWindow"
 
 # --- 2. Where the data is found. ---
 # Every place holds data whose map names the place in its refusal: a

@@ -14,20 +14,7 @@ readonly GameLimitSeconds=60
 
 source "$(dirname "$0")/x_session.sh"
 
-if [[ $# -ne 2 ]]; then
-  echo "usage: $0 BINARY DATA_DIR" >&2
-  exit 2
-fi
-binary=$(realpath -e "$1" 2>/dev/null) || binary=""
-data=$(realpath -e "$2" 2>/dev/null) || data=""
-if [[ -z "$binary" || ! -x "$binary" ]]; then
-  echo "FAIL: game binary $1 is missing or not executable"
-  exit 1
-fi
-if [[ -z "$data" || ! -d "$data/image" || ! -d "$data/txt" ]]; then
-  echo "FAIL: $2 does not hold image/ and txt/"
-  exit 1
-fi
+ReadGameArguments "$@"
 RequireTools Xvfb xdotool import convert timeout xprop openbox
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/window_test.XXXXXX")

@@ -49,6 +49,25 @@ RequireTools() {
   done
 }
 
+# A script's "BINARY DATA_DIR" (DATA_DIR holding image/ and txt/): sets
+# binary and data to their full paths, or says what is wrong and exits.
+ReadGameArguments() {
+  if [[ $# -ne 2 ]]; then
+    echo "usage: $0 BINARY DATA_DIR" >&2
+    exit 2
+  fi
+  binary=$(realpath -e "$1" 2>/dev/null) || binary=""
+  data=$(realpath -e "$2" 2>/dev/null) || data=""
+  if [[ -z "$binary" || ! -x "$binary" ]]; then
+    echo "FAIL: game binary $1 is missing or not executable"
+    exit 1
+  fi
+  if [[ -z "$data" || ! -d "$data/image" || ! -d "$data/txt" ]]; then
+    echo "FAIL: $2 does not hold image/ and txt/"
+    exit 1
+  fi
+}
+
 # The game's window id, waiting up to $1 seconds for it to map; empty if
 # none came. Setting up OpenGL, SDL may show a window and put a new one in
 # its place at once, so the one returned has stayed for a second.
@@ -91,13 +110,14 @@ WaitForExit() {
   return 0
 }
 
-# Starts Xvfb on a display it picks itself (-displayfd) and exports DISPLAY.
-# Needs $work. The game records every run it plays: into $work too, never
-# into the home of whoever runs the check.
+# Starts Xvfb on a display it picks itself (-displayfd) and exports DISPLAY;
+# the screen is 1280x1024x24 unless given. Needs $work. The game records
+# every run it plays: into $work too, never into the home of whoever runs
+# the check.
 StartXServer() {
   XDG_DATA_HOME="$work/data-home"
   export XDG_DATA_HOME
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfbPid=$!
   for _ in $(seq 100); do
@@ -112,4 +132,6 @@ StartXServer() {
   fi
   DISPLAY=":$(head -n 1 "$work/display")"
   export DISPLAY
+  # The game keeps its settings here, never in the real ~/.config.
+  export XDG_CONFIG_HOME="$work/config"
 }

@@ -126,15 +126,20 @@ void DrawTreeLine(Canvas& c, int ground) {
   }
 }
 
+// The key bar along the bottom: three lines of help over a dark band.
+constexpr int BarTop = 406;
+constexpr int BarLineStep = 22;
+
 void DrawArmy(Canvas& c) {
   struct Soldier {
     int kind, row, col;
     int x, y;
   };
-  // Blue side faces right from the left, red faces left from the right; feet on the field.
+  // Blue side faces right from the left, red faces left from the right; feet on the field,
+  // clear of the key bar.
   static constexpr Soldier Soldiers[] = {
-      {1, 2, 1, 18, 318},  {0, 2, 0, 92, 334},  {0, 2, 2, 40, 352},
-      {3, 1, 1, 526, 318}, {4, 1, 0, 452, 334}, {2, 1, 2, 504, 352},
+      {1, 2, 1, 18, 282},  {0, 2, 0, 92, 298},  {0, 2, 2, 40, 316},
+      {3, 1, 1, 526, 282}, {4, 1, 0, 452, 298}, {2, 1, 2, 504, 316},
   };
   for (const Soldier& s : Soldiers) {
     const Canvas big = ScaleNearest(MakeUnitCell(s.kind, s.row, s.col), 3);
@@ -224,11 +229,24 @@ Canvas MakeTitle() {
   press.outlineWidth = 2;
   press.shadowOffset = 3;
   const char* prompt = "Press Z";
-  DrawStyledText(c, (W - TextWidth(prompt, 3)) / 2, 392, prompt, press);
+  DrawStyledText(c, (W - TextWidth(prompt, 3)) / 2, 352, prompt, press);
 
-  BlendRect(c, 0, 444, W, 36, WithAlpha(pal::Ink, 190));
-  FillRect(c, 0, 444, W, 1, pal::Gold);
-  const char* keys = "Z: confirm   X: cancel   Arrows: move   Esc: quit";
-  DrawText(c, (W - TextWidth(keys, 2)) / 2, 454, keys, 2, pal::Pale);
+  // What wins, how a turn ends, then the keys: all a new player needs.
+  BlendRect(c, 0, BarTop, W, H - BarTop, WithAlpha(pal::Ink, 190));
+  FillRect(c, 0, BarTop, W, 1, pal::Gold);
+  struct BarLine {
+    const char* text;
+    Rgba color;
+  };
+  const BarLine lines[] = {
+      {"Defeat every enemy", pal::GoldLight},
+      {"End your turn: Z on an empty square", pal::Pale},
+      {"Z: confirm   X: cancel   Arrows: move   Esc: quit", pal::Pale},
+  };
+  int y = BarTop + 8;
+  for (const BarLine& line : lines) {
+    DrawText(c, (W - TextWidth(line.text, 2)) / 2, y, line.text, 2, line.color);
+    y += BarLineStep;
+  }
   return c;
 }

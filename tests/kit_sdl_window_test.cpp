@@ -1,0 +1,468 @@
+// The SDL2 kit's window on SDL's dummy video driver: the settings file read
+// at KitInit and written back, the keys that switch full screen, focus, a
+// hidden window, and the whole-number scale the game is shown at.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/kit_sdl.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The settings lines of a file, its comments left out.
+std::vector<std::string> SettingLines(const fs::path& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  }
+  return lines;
+}
+
+SDL_Window* Window() { return SDL_RenderGetWindow(KitSdlRenderer()); }
+
+bool IsFullscreen() {
+  return (SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+         SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+KitSdlSize WindowSize() {
+  KitSdlSize size;
+  SDL_GetWindowSize(Window(), &size.width, &size.height);
+  return size;
+}
+
+void PushKey(Uint32 type, SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE, Uint8 repeat = 0) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = repeat;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.mod = modifiers;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+void PushWindowEvent(SDL_WindowEventID id) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = SDL_GetWindowID(Window());
+  event.window.event = id;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// Pumps the events, then reads the keys as the game does once a frame.
+std::vector<int> KeysAfterPump() {
+  EXPECT_EQ(KitProcessMessages(), 0);
+  std::uint8_t keys[256];
+  EXPECT_EQ(KitReadKeyboard(keys), 0);
+  std::vector<int> held;
+  for (int code = 0; code < 256; ++code) {
+    if (keys[code] != 0) held.push_back(code);
+  }
+  return held;
+}
+
+class KitSdlWindowTest : public ::testing::Test {
+ protected:
+  fs::path folder = fs::temp_directory_path() / ("kit_sdl_window_test_" + std::to_string(getpid()));
+  fs::path settings = folder / "kelvaran" / "settings.ini";
+
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    fs::create_directories(settings.parent_path());
+    KitSdlSetFullscreen(std::nullopt);
+    KitSdlUseSettingsFile(settings.string());
+  }
+
+  void TearDown() override {
+    KitEnd();
+    KitSdlUseSettingsFile("");
+    KitSdlSetFullscreen(std::nullopt);
+    KitSdlSetPacing(true);
+    fs::remove_all(folder);
+  }
+
+  void WriteSettings(const std::string& text) { std::ofstream(settings) << text; }
+
+  // KitInit as the game calls it, asking for a window; what it said on
+  // standard error.
+  std::string Start() {
+    testing::internal::CaptureStderr();
+    ChangeWindowMode(1);
+    EXPECT_EQ(KitInit(), 0) << SDL_GetError();
+    KitSdlSetPacing(false);
+    KitSetDrawTargetBack(KitBackBuffer);
+    return testing::internal::GetCapturedStderr();
+  }
+
+  std::string End() {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(KitEnd(), 0);
+    return testing::internal::GetCapturedStderr();
+  }
+
+  std::string Warning(int line, const std::string& text) const {
+    return "kelvaran: warning: " + settings.string() + ":" + std::to_string(line) + ": " + text +
+           "\n";
+  }
+};
+
+TEST_F(KitSdlWindowTest, NoFileOpensTheUsualWindowAndWritesOne) {
+  EXPECT_EQ(Start(), "");
+  EXPECT_FALSE(IsFullscreen());
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  KitSdlSize size = WindowSize();
+  EXPECT_EQ(size.width % KitScreenWidth, 0);
+  EXPECT_EQ(size.width * KitScreenHeight, size.height * KitScreenWidth);
+  EXPECT_LE(size.height, usable.h);
+  EXPECT_EQ(End(), "");
+  EXPECT_EQ(SettingLines(settings),
+            (std::vector<std::string>{
+                "fullscreen=no",
+                "window_size=" + std::to_string(size.width) + "x" + std::to_string(size.height),
+                "display=0"}));
+}
+
+TEST_F(KitSdlWindowTest, TheWindowComesBackAsItWasLeft) {
+  WriteSettings("window_size=800x600\n");
+  EXPECT_EQ(Start(), "");
+  EXPECT_EQ(WindowSize(), (KitSdlSize{800, 600}));
+  SDL_SetWindowSize(Window(), 700, 500);
+  EXPECT_EQ(End(), "");
+  EXPECT_EQ(SettingLines(settings),
+            (std::vector<std::string>{"fullscreen=no", "window_size=700x500", "display=0"}));
+  EXPECT_EQ(Start(), "");
+  EXPECT_EQ(WindowSize(), (KitSdlSize{700, 500}));
+  // Full screen, the size to come back to stays the window's.
+  KitSdlToggleFullscreen();
+  SDL_SetWindowSize(Window(), 1024, 768);
+  EXPECT_EQ(End(), "");
+  EXPECT_EQ(SettingLines(settings),
+            (std::vector<std::string>{"fullscreen=yes", "window_size=700x500", "display=0"}));
+}
+
+TEST_F(KitSdlWindowTest, SavedFullscreenOpensFullscreenUnlessThePlayerSaysOtherwise) {
+  WriteSettings("fullscreen=yes\n");
+  EXPECT_EQ(Start(), "");
+  EXPECT_TRUE(IsFullscreen());
+  // The game's own request for a window does not outweigh the player's.
+  EXPECT_EQ(ChangeWindowMode(1), 0);
+  EXPECT_TRUE(IsFullscreen());
+  End();
+  // The command line chooses for one run, and is not remembered.
+  KitSdlSetFullscreen(false);
+  EXPECT_EQ(Start(), "");
+  EXPECT_FALSE(IsFullscreen());
+  End();
+  EXPECT_EQ(SettingLines(settings)[0], "fullscreen=yes");
+  WriteSettings("fullscreen=no\n");
+  KitSdlSetFullscreen(true);
+  EXPECT_EQ(Start(), "");
+  EXPECT_TRUE(IsFullscreen());
+  End();
+  EXPECT_EQ(SettingLines(settings)[0], "fullscreen=no");
+}
+
+// F11, Alt+Enter and Alt+keypad Enter switch and are never the game's keys;
+// Enter alone is.
+TEST_F(KitSdlWindowTest, ModeKeysSwitchAndNeverReachTheGame) {
+  Start();
+  struct Press {
+    SDL_Scancode scancode;
+    Uint16 modifiers;
+    bool switches;
+    std::vector<int> gameSees;
+  };
+  const Press presses[] = {
+      {SDL_SCANCODE_F11, KMOD_NONE, true, {}},
+      {SDL_SCANCODE_RETURN, KMOD_LALT, true, {}},
+      {SDL_SCANCODE_KP_ENTER, KMOD_RALT, true, {}},
+      {SDL_SCANCODE_F11, KMOD_LSHIFT, true, {}},
+      {SDL_SCANCODE_RETURN, KMOD_NONE, false, {0x1C}},
+      {SDL_SCANCODE_KP_ENTER, KMOD_LCTRL, false, {0x9C}},
+      {SDL_SCANCODE_F12, KMOD_NONE, false, {0x58}},
+  };
+  bool fullscreen = false;
+  for (const Press& press : presses) {
+    PushKey(SDL_KEYDOWN, press.scancode, press.modifiers);
+    // Held down, the key repeats; it switches once.
+    PushKey(SDL_KEYDOWN, press.scancode, press.modifiers, 1);
+    EXPECT_EQ(KeysAfterPump(), press.gameSees) << press.scancode;
+    fullscreen = press.switches ? !fullscreen : fullscreen;
+    EXPECT_EQ(IsFullscreen(), fullscreen) << press.scancode;
+    EXPECT_EQ(SettingLines(settings)[0], fullscreen ? "fullscreen=yes" : "fullscreen=no")
+        << press.scancode;
+    // Let go with Alt released first, the Enter still never reaches the game.
+    PushKey(SDL_KEYDOWN, press.scancode, KMOD_NONE, 1);
+    PushKey(SDL_KEYUP, press.scancode);
+    EXPECT_EQ(KeysAfterPump(), press.switches ? std::vector<int>{} : press.gameSees)
+        << press.scancode;
+    EXPECT_EQ(KeysAfterPump(), std::vector<int>{});
+  }
+  // The same key, pressed anew once let go, switches again.
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
+  PushKey(SDL_KEYUP, SDL_SCANCODE_F11);
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
+  EXPECT_EQ(KeysAfterPump(), std::vector<int>{});
+  EXPECT_EQ(IsFullscreen(), fullscreen);
+}
+
+TEST_F(KitSdlWindowTest, BadLinesWarnOnceEachAndTheGameStarts) {
+  WriteSettings(
+      "# written by hand\n"
+      "fullscreen=maybe\n"
+      "volume=3\n"
+      "window_size=20000x20000\n"
+      "display=7\n"
+      "renderer=software\n"
+      "no equals sign here\n");
+  EXPECT_EQ(Start(), Warning(2, "fullscreen takes yes or no, not 'maybe'") +
+                         Warning(3, "unknown key 'volume'") +
+                         Warning(7, "not a key=value line: 'no equals sign here'") +
+                         Warning(5, "display 7 is not connected; the window opens on display 0") +
+                         Warning(4,
+                                 "a 20000x20000 window is larger than the 1024x768 the display "
+                                 "can give it; it opens at the usual size"));
+  EXPECT_FALSE(IsFullscreen());
+  EXPECT_EQ(WindowSize(), (KitSdlSize{640, 480}));
+  EXPECT_EQ(End(), "");
+  // What the player wrote that the game cannot use is still there.
+  EXPECT_EQ(SettingLines(settings),
+            (std::vector<std::string>{"fullscreen=no", "window_size=640x480", "display=0",
+                                      "renderer=software", "volume=3", "no equals sign here"}));
+  EXPECT_NE(ReadFile(settings).find("\n# written by hand\n"), std::string::npos);
+}
+
+// The file's renderer counts unless the command line names one.
+TEST_F(KitSdlWindowTest, TheFilesRendererGivesWayToTheCommandLine) {
+  // SDL_RENDER_DRIVER would outweigh both.
+  const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  std::string savedDriver = driver != nullptr ? driver : "";
+  unsetenv("SDL_RENDER_DRIVER");
+  WriteSettings("renderer=software\n");
+  KitSdlSetVerbose(true);
+  EXPECT_EQ(Start(), "kelvaran: renderer software (software asked for)\n");
+  End();
+  KitSdlSetRendererChoice(KitSdlRendererOption::Gpu);
+  std::string said = Start();
+  KitSdlSetRendererChoice(std::nullopt);
+  KitSdlSetVerbose(false);
+  EXPECT_EQ(said.rfind("kelvaran: renderer ", 0), 0u) << said;
+  EXPECT_NE(said.find(" (gpu asked for)\n"), std::string::npos) << said;
+  End();
+  EXPECT_EQ(SettingLines(settings).back(), "renderer=software");
+  if (driver != nullptr) setenv("SDL_RENDER_DRIVER", savedDriver.c_str(), 1);
+}
+
+TEST_F(KitSdlWindowTest, AFloodOfBadLinesIsCutShort) {
+  std::string text;
+  for (int line = 1; line <= 25; ++line) text += "line " + std::to_string(line) + "\n";
+  WriteSettings(text);
+  std::string warned = Start();
+  std::string expected;
+  for (int line = 1; line <= 10; ++line) {
+    expected += Warning(line, "not a key=value line: 'line " + std::to_string(line) + "'");
+  }
+  expected += "kelvaran: warning: " + settings.string() + ": 15 more lines the game cannot use\n";
+  EXPECT_EQ(warned, expected);
+}
+
+TEST_F(KitSdlWindowTest, UnreadableFileIsNeitherReadNorWrittenOver) {
+  struct Case {
+    const char* name;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a folder in its place", "a folder, not a file"},
+      {"too large", "larger than 64 KiB, too large for a settings file"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(settings);
+    if (c.reason == cases[0].reason) {
+      fs::create_directories(settings);
+    } else {
+      WriteSettings("fullscreen=yes\n" + std::string(70 * 1024, '#') + "\n");
+    }
+    std::string before = fs::is_regular_file(settings) ? ReadFile(settings) : "";
+    EXPECT_EQ(Start(), "kelvaran: warning: " + settings.string() + ": " + c.reason +
+                           "; settings are neither read nor saved\n")
+        << c.name;
+    EXPECT_FALSE(IsFullscreen()) << c.name;
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_F11);
+    testing::internal::CaptureStderr();
+    KeysAfterPump();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
+    EXPECT_TRUE(IsFullscreen()) << c.name;
+    EXPECT_EQ(End(), "") << c.name;
+    EXPECT_EQ(fs::is_regular_file(settings) ? ReadFile(settings) : "", before) << c.name;
+    KitSdlSetFullscreen(std::nullopt);
+  }
+}
+
+// No folder can be made there, even by root; the game plays on unsaved,
+// and says so once.
+TEST_F(KitSdlWindowTest, UnwritableFolderWarnsOnceAndPlayGoesOn) {
+  fs::path blocked = "/proc/self/kelvaran-settings/settings.ini";
+  KitSdlUseSettingsFile(blocked.string());
+  EXPECT_EQ(Start(), "");
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
+  PushKey(SDL_KEYUP, SDL_SCANCODE_F11);
+  testing::internal::CaptureStderr();
+  KeysAfterPump();
+  std::string warned = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(
+      warned.rfind("kelvaran: warning: cannot make the folder /proc/self/kelvaran-settings: ", 0),
+      0u)
+      << warned;
+  EXPECT_NE(warned.find("; settings are not saved\n"), std::string::npos) << warned;
+  EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
+  EXPECT_TRUE(IsFullscreen());
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
+  testing::internal::CaptureStderr();
+  KeysAfterPump();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(IsFullscreen());
+  EXPECT_EQ(End(), "");
+}
+
+TEST_F(KitSdlWindowTest, FocusLostForgetsAPressNotYetRead) {
+  Start();
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_Z);
+  PushKey(SDL_KEYUP, SDL_SCANCODE_Z);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(KeysAfterPump(), std::vector<int>{});
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_Z);
+  EXPECT_EQ(KeysAfterPump(), std::vector<int>{KitKeyZ});
+}
+
+std::uint64_t Presented() { return KitSdlReadStats().framesPresented; }
+
+void DrawFrame(int picture) {
+  KitClearScreen();
+  KitDrawImage(0, 0, picture, 1);
+}
+
+// A picture covering the whole screen, so its edges show where the game's
+// pixels land in the window.
+int WholeScreenPicture(const fs::path& folder) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, KitScreenWidth, KitScreenHeight, 32,
+                                                        SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 200, 0, 255));
+  std::string path = (folder / "green.png").string();
+  EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(surface);
+  return KitLoadImage(path.c_str());
+}
+
+TEST_F(KitSdlWindowTest, HiddenWindowKeepsItsPaceUnseen) {
+  Start();
+  int picture = WholeScreenPicture(folder);
+  DrawFrame(picture);
+  ASSERT_EQ(KitFlip(), 0);
+  std::uint64_t presented = Presented();
+  std::uint64_t shown = KitSdlReadStats().framesShown;
+  std::uint64_t draws = KitSdlReadStats().drawsMade;
+  SDL_HideWindow(Window());
+  KitSdlSetPacing(true);
+  auto start = std::chrono::steady_clock::now();
+  for (int frame = 0; frame < 30; ++frame) {
+    ASSERT_EQ(KitProcessMessages(), 0);
+    DrawFrame(picture);
+    ASSERT_EQ(KitFlip(), 0);
+  }
+  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  KitSdlSetPacing(false);
+  // Thirty frames, paced as ever, none of them drawn or presented.
+  EXPECT_GT(took.count(), 29.0 / 60);
+  EXPECT_EQ(KitSdlReadStats().framesShown, shown + 30);
+  EXPECT_EQ(Presented(), presented);
+  EXPECT_EQ(KitSdlReadStats().drawsMade, draws);
+  // Shown again, the same frame is drawn and presented whole.
+  SDL_ShowWindow(Window());
+  ASSERT_EQ(KitProcessMessages(), 0);
+  DrawFrame(picture);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), presented + 1);
+  EXPECT_EQ(KitSdlReadStats().drawsMade, draws + 2);
+}
+
+// Where the game's pixels land in a window of this size: the first green
+// column and row of the window's own pixels.
+struct Shown {
+  int left;
+  int top;
+  int width;
+};
+
+Shown ShownIn(int width, int height, int picture) {
+  SDL_SetWindowSize(Window(), width, height);
+  EXPECT_EQ(KitProcessMessages(), 0);
+  DrawFrame(picture);
+  EXPECT_EQ(KitFlip(), 0);
+  SDL_Renderer* renderer = KitSdlRenderer();
+  SDL_SetRenderTarget(renderer, nullptr);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  EXPECT_EQ(
+      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4),
+      0)
+      << SDL_GetError();
+  KitSetDrawTargetBack(KitBackBuffer);
+  auto green = [&](int x, int y) { return (pixels[y * width + x] & 0xFFFFFFu) == 0x00C800u; };
+  Shown shown{-1, -1, 0};
+  for (int x = 0; x < width && shown.left < 0; ++x) {
+    if (green(x, height / 2)) shown.left = x;
+  }
+  for (int y = 0; y < height && shown.top < 0; ++y) {
+    if (green(width / 2, y)) shown.top = y;
+  }
+  for (int x = 0; x < width; ++x) shown.width += green(x, height / 2) ? 1 : 0;
+  return shown;
+}
+
+TEST_F(KitSdlWindowTest, TheGameIsShownAtAWholeScale) {
+  Start();
+  int picture = WholeScreenPicture(folder);
+  struct Case {
+    int width;
+    int height;
+    Shown expected;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640}},
+      // 1.5 times the game in width: 1x with black bars, not stretched.
+      {960, 700, {160, 110, 640}},
+      {1000, 960, {180, 240, 640}},
+      {1300, 960, {10, 0, 1280}},
+      // Smaller than the game: shrunk whole.
+      {320, 480, {0, 120, 320}},
+  };
+  for (const Case& c : cases) {
+    Shown shown = ShownIn(c.width, c.height, picture);
+    EXPECT_EQ(shown.left, c.expected.left) << c.width << "x" << c.height;
+    EXPECT_EQ(shown.top, c.expected.top) << c.width << "x" << c.height;
+    EXPECT_EQ(shown.width, c.expected.width) << c.width << "x" << c.height;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+#!/usr/bin/env bash
+# The game's window as a player meets it, under Xvfb (1920 x 1080) with a
+# light window manager (openbox): its first size, F11 and Alt+Enter, the
+# window coming back as it was left, the settings file when it cannot be
+# read or written, focus lost while an arrow is held, and a minimised
+# window that keeps its pace unseen.
+#   usage: window_mode_test.sh BINARY DATA_DIR    (DATA_DIR holds image/ and txt/)
+# Prints one PASS/FAIL line per check; exits non-zero if any check fails.
+set -u
+
+readonly WindowWaitSeconds=15
+readonly QuitWaitSeconds=5
+readonly SettleSeconds=0.8
+# Hard cap on any one game run, so nothing outlives a hung check.
+readonly GameLimitSeconds=60
+readonly Screen=1920x1080
+# The largest whole multiple of 640 x 480 that fits 1920 x 1080 with a frame.
+readonly FirstSize=1280x960
+
+source "$(dirname "$0")/x_session.sh"
+
+ReadGameArguments "$@"
+RequireTools Xvfb xdotool import convert compare timeout openbox xmessage xwininfo setpriv
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/window_mode_test.XXXXXX")
+otherPid=""
+openboxPid=""
+StopHelpers() {
+  for pid in "$otherPid" "$openboxPid"; do
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
+  CleanUp
+}
+trap StopHelpers EXIT
+
+StartXServer "${Screen}x24"
+settings="$XDG_CONFIG_HOME/kelvaran/settings.ini"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openboxPid=$!
+sleep 0.5
+
+# Permissions bind root only without these capabilities.
+unprivileged=()
+if [[ "$(id -u)" -eq 0 ]]; then
+  unprivileged=(setpriv --bounding-set=-dac_override,-dac_read_search,-fowner)
+fi
+
+# Starts the game from its data folder with these arguments (a leading
+# "unprivileged" runs it without root's way past permissions); waits for
+# its window into $window.
+StartGame() {
+  local name=$1
+  shift
+  local wrapper=()
+  if [[ "${1:-}" == unprivileged ]]; then
+    wrapper=("${unprivileged[@]}")
+    shift
+  fi
+  (cd "$data" && exec "${wrapper[@]}" timeout -k 2 "$GameLimitSeconds" "$binary" "$@") \
+    >"$work/$name.log" 2>&1 &
+  gamePid=$!
+  log=$name
+  window=$(FindGameWindow "$WindowWaitSeconds")
+  if [[ -z "$window" ]]; then
+    Fail "$name: no window within ${WindowWaitSeconds} s"
+    ShowLog
+    return 1
+  fi
+  sleep "$SettleSeconds"
+  Focus "$window"
+}
+
+ShowLog() {
+  sed 's/^/    | /' "$work/$log.log" | tail -n 20
+}
+
+Focus() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
+  sleep 0.3
+}
+
+Size() {
+  xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry/ { print $2 }'
+}
+
+# Waits for the window to take a size; true once it has.
+WaitForSize() {
+  local wanted=$1
+  for _ in $(seq 20); do
+    [[ "$(Size)" == "$wanted" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+ExpectSize() {
+  local label=$1 wanted=$2
+  if WaitForSize "$wanted"; then
+    Pass "$label: the window is $wanted"
+  else
+    Fail "$label: the window is $(Size), not $wanted"
+  fi
+}
+
+Press() {
+  xdotool key --clearmodifiers "$1"
+  sleep "$SettleSeconds"
+}
+
+Quit() {
+  local label=$1
+  Focus "$window"
+  xdotool keydown Escape sleep 0.1 keyup Escape
+  if ! WaitForExit "$QuitWaitSeconds"; then
+    Fail "$label: still running ${QuitWaitSeconds} s after Escape"
+    ShowLog
+  elif [[ "$status" -ne 0 ]]; then
+    Fail "$label: Escape, and the game exited with status $status, not 0"
+    ShowLog
+  fi
+  StopGame
+}
+
+# Lines the game itself wrote to a run's log.
+OurLines() {
+  grep -c '^kelvaran:' "$work/$1.log"
+}
+
+Setting() {
+  grep -E "^$1=" "$settings" 2>/dev/null | tail -n 1 | cut -d= -f2-
+}
+
+ExpectSetting() {
+  local label=$1 key=$2 wanted=$3
+  if [[ "$(Setting "$key")" == "$wanted" ]]; then
+    Pass "$label: settings.ini says $key=$wanted"
+  else
+    Fail "$label: settings.ini says $key=$(Setting "$key"), not $wanted"
+    sed 's/^/    | /' "$settings" 2>/dev/null
+  fi
+}
+
+# Largest channel value in a part of an image: 0 when it is all black.
+Brightest() {
+  convert "$1" -crop "$2" +repage -format '%[fx:maxima]' info: 2>/dev/null
+}
+
+# --- First start: the largest whole scale that fits, and a settings file. ---
+if StartGame first; then
+  ExpectSize "first start on a ${Screen} screen" "$FirstSize"
+
+  # F11: the whole screen, the game at 2x between black bars.
+  Press F11
+  ExpectSize "F11" "$Screen"
+  import -window root "$work/full.png"
+  if [[ "$(Brightest "$work/full.png" 320x1080+0+0)" == 0 &&
+    "$(Brightest "$work/full.png" 1920x60+0+0)" == 0 &&
+    "$(Brightest "$work/full.png" 1x960+320+60)" != 0 &&
+    "$(Brightest "$work/full.png" 1280x1+320+1019)" != 0 ]]; then
+    Pass "F11: the game fills 1280 x 960 at 2x, black bars around it"
+  else
+    Fail "F11: the game is not at 2x between black bars"
+  fi
+  ExpectSetting "F11" fullscreen yes
+
+  Press F11
+  ExpectSize "F11 again: the window comes back at its old size" "$FirstSize"
+  ExpectSetting "F11 again" fullscreen no
+
+  Press alt+Return
+  ExpectSize "Alt+Enter" "$Screen"
+  Quit "Alt+Enter"
+  ExpectSetting "quit in full screen" fullscreen yes
+  ExpectSetting "quit in full screen" window_size "$FirstSize"
+  ExpectSetting "quit in full screen" display 0
+fi
+
+# --- A restart comes back in full screen; Alt+keypad Enter leaves it. ---
+if StartGame restart; then
+  ExpectSize "a restart after quitting in full screen" "$Screen"
+  Press alt+KP_Enter
+  ExpectSize "Alt+keypad Enter" "$FirstSize"
+  # Resized by the player: that size is the one to come back to.
+  xdotool windowsize "$window" 800 600
+  WaitForSize 800x600
+  Quit "resized"
+  ExpectSetting "resized to 800 x 600" window_size 800x600
+  ExpectSetting "resized to 800 x 600" fullscreen no
+fi
+
+if StartGame resized; then
+  ExpectSize "a restart after resizing" 800x600
+  Press F11
+  Quit "full screen again"
+fi
+
+# --- The command line chooses for its run and is not remembered. ---
+if StartGame windowed --windowed; then
+  ExpectSize "--windowed over a saved full screen" 800x600
+  Quit "--windowed"
+  ExpectSetting "--windowed" fullscreen yes
+fi
+
+# --- Focus on another window, as Alt+Tab gives it, leaves a full-screen
+# game on the screen; an arrow held meanwhile is let go. ---
+xmessage -name other -geometry 300x100+10+10 "another window" >"$work/xmessage.log" 2>&1 &
+otherPid=$!
+other=$(timeout 10 xdotool search --sync --classname '^other$' 2>/dev/null | head -n 1)
+if StartGame focus; then
+  ExpectSize "started as the settings say" "$Screen"
+  Focus "$other"
+  if xwininfo -id "$window" 2>/dev/null | grep -q "Map State: IsViewable"; then
+    Pass "focus on another window: the full-screen game stays on the screen"
+  else
+    Fail "focus on another window: the full-screen game was minimised"
+  fi
+  Focus "$window"
+  Press z
+  # Row 7 of the field, where the cursor walks right and nothing else
+  # moves: at 2x, 128 pixels below the top bar's 60.
+  strip=1280x64+320+188
+  import -window "$window" "$work/before.png"
+  xdotool keydown Right
+  sleep 0.75
+  Focus "$other"
+  import -window "$window" "$work/left.png"
+  xdotool keyup Right
+  sleep 0.3
+  Focus "$window"
+  sleep 1
+  import -window "$window" "$work/after.png"
+  # How wide the part is where two pictures of the row differ.
+  Moved() {
+    convert "$1" "$2" -crop "$strip" +repage -compose difference -composite -threshold 0 \
+      -format '%@' info: 2>/dev/null | cut -dx -f1
+  }
+  if [[ "$(Moved "$work/before.png" "$work/left.png")" -gt 64 ]]; then
+    Pass "the held arrow walked the cursor while the window had focus"
+  else
+    Fail "the held arrow did not walk the cursor"
+  fi
+  if [[ "$(Moved "$work/left.png" "$work/after.png")" -le 64 ]]; then
+    Pass "focus lost while the arrow was held: the cursor stopped, and stays after focus returns"
+  else
+    Fail "focus lost while the arrow was held: the cursor went on walking"
+  fi
+  Quit "focus"
+fi
+kill "$otherPid" 2>/dev/null
+wait "$otherPid" 2>/dev/null
+otherPid=""
+
+export KELVARAN_FRAME_LOG="$work/frames.log"
+if StartGame minimised; then
+  Press z
+  minimised=$(date +%s%N)
+  xdotool windowminimize --sync "$window" 2>/dev/null
+  sleep 2
+  restored=$(date +%s%N)
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowmap "$window"
+  sleep 1
+  Quit "minimised"
+  # Frames ended while it was surely minimised, and how many were presented.
+  read -r frames presented < <(awk -v from=$((minimised + 300000000)) -v to="$restored" \
+    '!/^#/ && $1 > from && $1 < to { frames++; presented += $2 }
+     END { print frames + 0, presented + 0 }' "$work/frames.log")
+  read -r after < <(awk -v from="$restored" '!/^#/ && $1 > from { presented += $2 }
+     END { print presented + 0 }' "$work/frames.log")
+  if [[ "$frames" -ge 94 && "$frames" -le 110 && "$presented" -eq 0 ]]; then
+    Pass "minimised: $frames frames in 1.7 s, none presented"
+  else
+    Fail "minimised: $frames frames in 1.7 s (about 102 wanted), $presented presented (0 wanted)"
+  fi
+  if [[ "$after" -gt 0 ]]; then
+    Pass "restored: the battlefield is presented again"
+  else
+    Fail "restored: nothing presented after the window came back"
+  fi
+fi
+unset KELVARAN_FRAME_LOG
+
+# --- A settings file that cannot be read is left as it was. ---
+printf 'fullscreen=yes\n' >"$settings"
+chmod 000 "$settings"
+if StartGame unreadable unprivileged; then
+  ExpectSize "an unreadable settings file: the usual window" "$FirstSize"
+  Press F11
+  Quit "unreadable"
+  chmod 600 "$settings"
+  if [[ "$(cat "$settings")" == "fullscreen=yes" ]] &&
+    grep -qx "kelvaran: warning: $settings: Permission denied; settings are neither read nor saved" \
+      "$work/unreadable.log" && [[ "$(OurLines unreadable)" -eq 1 ]]; then
+    Pass "an unreadable settings file: one warning, and the file is untouched"
+  else
+    Fail "an unreadable settings file: not one warning and the file untouched"
+    ShowLog
+  fi
+fi
+
+# --- A config folder that cannot be written: one warning, play goes on. ---
+rm -f "$settings"
+chmod 555 "$(dirname "$settings")"
+if StartGame unwritable unprivileged; then
+  Press F11
+  ExpectSize "an unwritable config folder: F11 still" "$Screen"
+  Press F11
+  Quit "unwritable"
+  if grep -qx "kelvaran: warning: cannot write in $(dirname "$settings"): Permission denied; settings are not saved" \
+    "$work/unwritable.log" && [[ "$(OurLines unwritable)" -eq 1 && ! -e "$settings" ]]; then
+    Pass "an unwritable config folder: one warning, and the game plays on"
+  else
+    Fail "an unwritable config folder: not one warning"
+    ShowLog
+  fi
+fi
+chmod 755 "$(dirname "$settings")"
+
+if [[ "$failures" -gt 0 ]]; then
+  echo "window_mode_test: $failures check(s) failed"
+  exit 1
+fi
+echo "window_mode_test: all checks passed"
