@@ -13,39 +13,58 @@ jobs="$(nproc)"
 # build faster than full debug information.
 debugFlags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKELVARAN_TESTS=ON -DKELVARAN_WERROR=ON)
 
-# A minute of fuzzing the map file reader, on one core while everything
-# else runs; a crash leaves its input in build/fuzz/artifacts/. New inputs
-# go to build/fuzz/corpus, never to the checked-in seeds.
+# Work left running in the background is stopped on any way out.
+background=()
+trap 'kill "${background[@]}" 2> /dev/null || true; rm -rf "$XDG_DATA_HOME"' EXIT
+
+# The fuzzer is built first: a broken fuzz build fails at once.
 CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz > /dev/null
 cmake --build build/fuzz -j"$jobs" > /dev/null
-mkdir -p build/fuzz/corpus build/fuzz/artifacts
-build/fuzz/map_file_fuzz -max_total_time=60 -timeout=10 -max_len=8192 \
-  -dict=fuzz/map_file.dict -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 \
-  build/fuzz/corpus tests/fuzz_corpus/map > build/fuzz/last_run.log 2>&1 &
-fuzzer=$!
-trap 'kill "$fuzzer" 2> /dev/null || true; rm -rf "$XDG_DATA_HOME"' EXIT
 
 cmake -S . -B build/test "${debugFlags[@]}" > /dev/null
 cmake --build build/test -j"$jobs"
-ctest --test-dir build/test --output-on-failure -j"$jobs"
+# Most of the suite's time goes to the window checks waiting on their X
+# servers, so it runs while the next two builds compile at a lower
+# priority; its report follows them. The window checks run side by side,
+# hence the slots beyond the cores.
+testSlots=$((jobs + 4))
+ctest --test-dir build/test --output-on-failure -j"$testSlots" > build/test/ctest.log 2>&1 &
+plainSuite=$!
+background+=("$plainSuite")
 
 # Installed as a player would: cmake --install and the .deb, from a release
 # build of the game and its data alone.
 cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr > /dev/null
-cmake --build build/package -j"$jobs" --target kelvaran game_data
+nice -n 10 cmake --build build/package -j"$jobs" --target kelvaran game_data
 tests/install_test.sh build/package
 
 # The same suite under AddressSanitizer and UBSan; any report fails it.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build/asan "${debugFlags[@]}" -DKELVARAN_SANITIZE=ON > /dev/null
-cmake --build build/asan -j"$jobs"
+nice -n 10 cmake --build build/asan -j"$jobs"
+
+plainStatus=0
+wait "$plainSuite" || plainStatus=1
+cat build/test/ctest.log
+[ "$plainStatus" -eq 0 ] || { echo "the test suite failed in build/test" >&2; exit 1; }
+
+# A minute of fuzzing the map file reader while the rest runs, on what
+# the sanitizer suite leaves idle; a crash leaves its input in
+# build/fuzz/artifacts/. New inputs go to build/fuzz/corpus, never to the
+# checked-in seeds.
+mkdir -p build/fuzz/corpus build/fuzz/artifacts
+nice -n 19 build/fuzz/map_file_fuzz -max_total_time=60 -timeout=10 -max_len=8192 \
+  -dict=fuzz/map_file.dict -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 \
+  build/fuzz/corpus tests/fuzz_corpus/map > build/fuzz/last_run.log 2>&1 &
+fuzzer=$!
+background+=("$fuzzer")
 # LeakSanitizer cannot name the frames of Mesa's OpenGL driver, unloaded
 # before it looks, so the window test draws with SDL's software renderer
 # here; tests/leak_check.sh runs the OpenGL path under valgrind.
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
-  ctest --test-dir build/asan --output-on-failure -j"$jobs"
+  ctest --test-dir build/asan --output-on-failure -j"$testSlots"
 
 # A short soak in each build at once: random keys across seeds, the
 # field's rules every frame; memory must stay flat in the plain build.

@@ -14,6 +14,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -67,13 +68,20 @@ std::uint64_t WindowDigest() {
   if (image == nullptr) {
     return 0;
   }
+  // A million pixels a frame: read the rows as they lie when they are
+  // 32-bit pixels, which is what Xvfb gives a 24-bit screen.
   std::uint64_t digest = DigestStart;
+  bool plain = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
   for (int y = 0; y < image->height; ++y) {
+    const char* row = image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
     for (int x = 0; x < image->width; ++x) {
-      unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFFul;
-      for (int shift = 0; shift < 24; shift += 8) {
-        digest = (digest ^ ((pixel >> shift) & 0xFF)) * DigestPrime;
+      std::uint32_t pixel;
+      if (plain) {
+        std::memcpy(&pixel, row + 4 * x, sizeof pixel);
+      } else {
+        pixel = static_cast<std::uint32_t>(XGetPixel(image, x, y));
       }
+      digest = (digest ^ (pixel & 0xFFFFFFu)) * DigestPrime;
     }
   }
   XDestroyImage(image);
