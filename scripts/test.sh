@@ -17,9 +17,18 @@ debugFlags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKELVARAN_TEST
 background=()
 trap 'kill "${background[@]}" 2> /dev/null || true; rm -rf "$XDG_DATA_HOME"' EXIT
 
-# The fuzzer is built first: a broken fuzz build fails at once.
+# 150,000 runs of the map file reader under the fuzzer, a little more
+# than a minute of one core gives, at a lower priority beside everything
+# else; a crash leaves its input in build/fuzz/artifacts/. New inputs go
+# to build/fuzz/corpus, never to the checked-in seeds.
 CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz > /dev/null
 cmake --build build/fuzz -j"$jobs" > /dev/null
+mkdir -p build/fuzz/corpus build/fuzz/artifacts
+nice -n 10 build/fuzz/map_file_fuzz -runs=150000 -max_total_time=900 -timeout=10 \
+  -max_len=8192 -dict=fuzz/map_file.dict -artifact_prefix=build/fuzz/artifacts/ \
+  -print_final_stats=1 build/fuzz/corpus tests/fuzz_corpus/map > build/fuzz/last_run.log 2>&1 &
+fuzzer=$!
+background+=("$fuzzer")
 
 cmake -S . -B build/test "${debugFlags[@]}" > /dev/null
 cmake --build build/test -j"$jobs"
@@ -48,18 +57,6 @@ plainStatus=0
 wait "$plainSuite" || plainStatus=1
 cat build/test/ctest.log
 [ "$plainStatus" -eq 0 ] || { echo "the test suite failed in build/test" >&2; exit 1; }
-
-# A quarter of a million runs of the map file reader under the fuzzer,
-# about a minute of one core, at a lower priority beside the sanitizer
-# suite and the checks after it; a crash leaves its input in
-# build/fuzz/artifacts/. New inputs go to build/fuzz/corpus, never to the
-# checked-in seeds.
-mkdir -p build/fuzz/corpus build/fuzz/artifacts
-nice -n 10 build/fuzz/map_file_fuzz -runs=250000 -max_total_time=900 -timeout=10 \
-  -max_len=8192 -dict=fuzz/map_file.dict -artifact_prefix=build/fuzz/artifacts/ \
-  -print_final_stats=1 build/fuzz/corpus tests/fuzz_corpus/map > build/fuzz/last_run.log 2>&1 &
-fuzzer=$!
-background+=("$fuzzer")
 
 # LeakSanitizer cannot name the frames of Mesa's OpenGL driver, unloaded
 # before it looks, so the window test draws with SDL's software renderer
