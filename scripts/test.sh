@@ -58,6 +58,13 @@ wait "$plainSuite" || plainStatus=1
 cat build/test/ctest.log
 [ "$plainStatus" -eq 0 ] || { echo "the test suite failed in build/test" >&2; exit 1; }
 
+# Leak-free shut-down, beside the sanitizer suite: whole battles under
+# LeakSanitizer, the real game under valgrind and LeakSanitizer. Its
+# report follows the suite's.
+tests/leak_check.sh build/asan build/test > build/asan/leak_check.log 2>&1 &
+leakCheck=$!
+background+=("$leakCheck")
+
 # LeakSanitizer cannot name the frames of Mesa's OpenGL driver, unloaded
 # before it looks, so the window test draws with SDL's software renderer
 # here; tests/leak_check.sh runs the OpenGL path under valgrind.
@@ -77,9 +84,10 @@ wait "$asanSoak" || soakStatus=1
 cat build/test/soak.log build/asan/soak.log
 [ "$soakStatus" -eq 0 ] || { echo "kelvaran-soak failed" >&2; exit 1; }
 
-# Leak-free shut-down: whole battles under LeakSanitizer, the real game
-# under valgrind and LeakSanitizer.
-tests/leak_check.sh build/asan build/test
+leakStatus=0
+wait "$leakCheck" || leakStatus=1
+cat build/asan/leak_check.log
+[ "$leakStatus" -eq 0 ] || { echo "tests/leak_check.sh failed" >&2; exit 1; }
 
 fuzzStatus=0
 wait "$fuzzer" || fuzzStatus=$?
