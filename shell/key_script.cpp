@@ -107,7 +107,14 @@ bool ReadPointer(KeyScriptReader& reader, KeyScriptRun& run) {
   if (run.pointerPlaced) return RefuseUnlessCut(reader, "a second Pointer");
   std::string word;
   for (int* value : {&run.pointerX, &run.pointerY}) {
-    if (!ReadWord(*reader.in, word)) return RefuseUnlessCut(reader, "Pointer needs X and Y");
+    if (!ReadWord(*reader.in, word)) {
+      // The line has ended already: it was cut only if the script ended too.
+      if (reader.dropCutLine && reader.in->eof()) {
+        reader.cutLine = reader.line;
+        return false;
+      }
+      return Refuse(reader, "Pointer needs X and Y");
+    }
     if (!ReadCoordinate(word, *value)) {
       return RefuseUnlessCut(reader, "bad pointer position '" + word + "'");
     }

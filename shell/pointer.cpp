@@ -79,9 +79,11 @@ bool Moved(const KitPointer& now, const KitPointer& last) {
   return now.x != last.x || now.y != last.y || now.inside != last.inside;
 }
 
+// Only the game's own keys count: they are all a recording keeps, and a
+// watched or replayed game must scroll as the live one did.
 bool KeyWentDown(const std::uint8_t snapshot[256]) {
-  for (int k = 0; k < 256; ++k) {
-    if (snapshot[k] != 0 && Memory.lastKeys[k] == 0) return true;
+  for (const KitKeyName& key : KitKeyNames) {
+    if (snapshot[key.code] != 0 && Memory.lastKeys[key.code] == 0) return true;
   }
   return false;
 }
@@ -126,9 +128,10 @@ void ResetPointer() { Memory = PointerMemory{}; }
 
 void ApplyPointer(const KitPointer& pointer, Scene scene, std::uint8_t snapshot[256]) {
   std::uint8_t pressed = pointer.buttons & static_cast<std::uint8_t>(~Memory.last.buttons);
-  Memory.armed &= pointer.buttons;
-  if (pointer.inside) Memory.armed |= pressed;
-  std::uint8_t held = pointer.inside ? Memory.armed : 0;
+  // A button dragged off the picture is let go: coming back held, it is no
+  // new press.
+  Memory.armed = pointer.inside ? (Memory.armed & pointer.buttons) | pressed : 0;
+  std::uint8_t held = Memory.armed;
   bool clicked = (pressed & held & KitPointerLeft) != 0;
   bool moved = Moved(pointer, Memory.last);
   if (pointer.inside && (moved || (pressed & held) != 0)) Memory.inUse = true;

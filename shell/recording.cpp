@@ -128,7 +128,9 @@ void RemoveOldRecordings(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
-    if (entry->is_regular_file(error)) names.push_back(entry->path().filename().string());
+    // An entry that cannot be looked at is passed over, not the rest.
+    std::error_code entryError;
+    if (entry->is_regular_file(entryError)) names.push_back(entry->path().filename().string());
   }
   for (const std::string& name :
        RecordingsToRemove(names, Recording.path.filename().string(), RecordingsKept)) {
@@ -149,7 +151,7 @@ bool StartRecordingAt(const RecordingStart& start, std::int64_t now) {
   std::string problem;
   std::error_code error;
   if (start.folder.empty()) {
-    problem = "no folder to keep it in (neither XDG_DATA_HOME nor HOME is set)";
+    problem = "no folder to keep it in (neither XDG_DATA_HOME nor HOME names a folder)";
   } else if (std::filesystem::create_directories(start.folder, error); error) {
     problem = start.folder.string() + ": " + error.message();
   }

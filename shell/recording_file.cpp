@@ -57,8 +57,12 @@ bool ReadHeader(std::istream& in, RecordingHeader& header, std::string& why, lon
       header.version = value;
     }
   }
-  if (header.present && !seeded) why = "the header ends without a seed";
-  if (header.present && header.version.empty()) why = "the header ends without a version";
+  if (header.present && (!seeded || header.version.empty())) {
+    why =
+        std::string("the header ends without ") + (seeded                   ? "a version"
+                                                   : header.version.empty() ? "a seed or a version"
+                                                                            : "a seed");
+  }
   in.clear();
   in.seekg(0);
   return why.empty();

@@ -196,6 +196,22 @@ TEST(PointerEdge, RestingOnTheEdgeIsTheArrowHeldWithItsRepeat) {
   EXPECT_EQ(View(), (Point{10, 5}));
 }
 
+TEST(PointerEdge, OnlyTheGamesOwnKeysPutThePointerOutOfUse) {
+  // Left Shift: the keyboard has it, but no recording keeps it, so a
+  // watched game must scroll on through it as the live one did.
+  constexpr int Shift = 0x2A;
+  Session s(OpenFieldMapText(60, 60));
+  s.StartInPlayerPhase();
+  s.Run(1, {}, At(19 * SquareSize + 20, 7 * SquareSize + 5));
+  ASSERT_EQ(View(), (Point{6, 5}));
+  s.Run(1, {Shift});
+  s.Run(39, {});
+  EXPECT_EQ(View(), (Point{9, 5}));
+  s.Tap(KeyUp);
+  s.Run(40, {});
+  EXPECT_EQ(View(), (Point{9, 5}));
+}
+
 TEST(PointerEdge, StopsWhereTheViewCannotScroll) {
   Session s;
   s.StartInPlayerPhase();
@@ -272,6 +288,27 @@ TEST(PointerClicks, OnABarOrOffTheWindowIsNoClickAtAll) {
   EXPECT_EQ(SceneId, SceneUnitMenu);
   Click(s, 600, 20, Right);
   EXPECT_EQ(SceneId, ScenePlayerSelect);
+}
+
+TEST(PointerClicks, AButtonCarriedOffThePictureAndBackIsNoNewPress) {
+  Session s;
+  s.Start();
+  Click(s, 300, 200);
+  ASSERT_EQ(SceneId, ScenePlayerSelect);
+  s.Run(1, {});
+  s.Run(1, {}, At(XOf(9), YOf(8), Left));
+  ASSERT_EQ(SceneId, SceneUnitMenu);
+  // Held onto a bar, the button is let go; held back onto an entry, it
+  // chooses nothing.
+  s.Run(2, {}, At(-5, YOf(8), Left));
+  EXPECT_EQ(KeyHoldCounters[KeyZ], 0);
+  s.Run(3, {}, At(UnitMenuEntryBox(0).x + 5, UnitMenuEntryBox(0).y + 5, Left));
+  EXPECT_EQ(SceneId, SceneUnitMenu);
+  EXPECT_EQ(KeyHoldCounters[KeyZ], 0);
+  // Let go and pressed anew, it does.
+  s.Run(1, {});
+  s.Run(1, {}, Holding(Left));
+  EXPECT_EQ(SceneId, SceneMoveTarget);
 }
 
 TEST(PointerClicks, AHeldButtonIsAHeldKeyUnderTheLatch) {

@@ -315,7 +315,7 @@ TEST(Recorder, AFolderThatCannotBeWrittenGetsOneWarningAndTheGamePlays) {
   for (const Case& c : {
            Case{dir.root / "a_file" / "recordings",
                 (dir.root / "a_file" / "recordings").string() + ": Not a directory"},
-           Case{{}, "no folder to keep it in (neither XDG_DATA_HOME nor HOME is set)"},
+           Case{{}, "no folder to keep it in (neither XDG_DATA_HOME nor HOME names a folder)"},
        }) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(StartRecording(StartIn(c.folder)));
@@ -476,6 +476,10 @@ TEST(RecordingFile, ACutLinePlaysUpToTheLastWholeLine) {
       {header + "3 -\n1 Z\n12 Right ", 4,
        "cut.kvr: line 6 was cut short, as by a crash; it plays up to line 5"},
       {header + "3", 0, "cut.kvr: line 4 was cut short, as by a crash; it plays up to line 3"},
+      {header + "3 -\n1 Z\n5 Pointer 3", 4,
+       "cut.kvr: line 6 was cut short, as by a crash; it plays up to line 5"},
+      {header + "3 -\n1 Z\n5 Pointer 3 ", 4,
+       "cut.kvr: line 6 was cut short, as by a crash; it plays up to line 5"},
   };
   // Cut anywhere in the last line.
   for (std::size_t keep = whole.size() - 4; keep < whole.size(); ++keep) {
@@ -523,6 +527,8 @@ TEST(RecordingFile, RefusesABadFileNamingItAndTheLine) {
        "bad.kvr: line 3: the header ends without a seed"},
       {"# kelvaran recording\n# seed 7\n3 -\n",
        "bad.kvr: line 3: the header ends without a version"},
+      {"# kelvaran recording\n# made by hand\n3 -\n",
+       "bad.kvr: line 3: the header ends without a seed or a version"},
       {"# kelvaran recording\n# version 1.0.0\n# seed -5\n3 -\n",
        "bad.kvr: line 3: bad seed '-5' (a whole number from 0 to 4294967295)"},
       {"# kelvaran recording\n# version 1.0.0\n# seed 4294967296\n",
@@ -536,6 +542,8 @@ TEST(RecordingFile, RefusesABadFileNamingItAndTheLine) {
       // A bad line is refused even when a cut line follows it.
       {"# kelvaran recording\n# version 1.0.0\n# seed 7\n1 Enter\n2 Ri",
        "bad.kvr: line 4: unknown key 'Enter'"},
+      {"# kelvaran recording\n# version 1.0.0\n# seed 7\n5 Pointer 3\n7 Z",
+       "bad.kvr: line 4: Pointer needs X and Y"},
   };
   for (const Case& c : cases) {
     dir.WriteFile("bad.kvr", c.text);

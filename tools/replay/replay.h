@@ -13,6 +13,7 @@
 void TopUpRecordKeys(KeyScriptReader& script);
 
 // The game's exit status. The script is read as the game plays, so check it
-// first (CheckKeyScript): a bad line ends it there. The trace goes to trace
-// when it is not null. A recording's cut last line is left out.
+// first (CheckKeyScript, or CheckRecordedKeyScript for a recording, whose
+// cut last line is no fault): a bad line ends it there. The trace goes to
+// trace when it is not null. A recording's cut last line is left out.
 int RunReplay(unsigned seed, std::istream& script, std::ostream* trace, bool recording = false);
