@@ -20,7 +20,7 @@ StartXServer
 
 (cd build/release && exec ./kelvaran) &
 gamePid=$!
-window=$(timeout "$WindowWaitSeconds" xdotool search --sync --name '^Kelvaran$' | head -n 1)
+window=$(FindGameWindow "$WindowWaitSeconds")
 if [[ -z "$window" ]]; then
   Fail "no window captioned Kelvaran within ${WindowWaitSeconds} s"
   exit 1
@@ -36,11 +36,20 @@ press() {
 for key in z Right Right Down z z Right Right Down; do press "$key"; done
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$window")"
-if ! import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/screenshot.png; then
+# Taken aside first: docs/screenshot.png is replaced only by a whole
+# picture from a game that ended well.
+if ! import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/screenshot.png"; then
   Fail "the window could not be captured"
   exit 1
 fi
 press Escape
-wait "$gamePid"
-gamePid=""
+if ! WaitForExit 5; then
+  Fail "the game was still running 5 s after Escape"
+  exit 1
+fi
+if [[ "$status" -ne 0 ]]; then
+  Fail "the game ended with status $status after Escape"
+  exit 1
+fi
+mv "$work/screenshot.png" docs/screenshot.png
 echo "wrote docs/screenshot.png (${WIDTH}x${HEIGHT})"

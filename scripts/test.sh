@@ -13,9 +13,37 @@ jobs="$(nproc)"
 # build faster than full debug information.
 debugFlags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKELVARAN_TESTS=ON -DKELVARAN_WERROR=ON)
 
-# Work left running in the background is stopped on any way out.
+# Work running in the background has a process group of its own (setsid
+# execs the command, so $! is still the job and wait still gives its
+# status), and on any way out the whole group is stopped: the test
+# scripts' own clean-ups stop their games and X servers on TERM, and what
+# is still there a few seconds later is killed.
 background=()
-trap 'kill "${background[@]}" 2> /dev/null || true; rm -rf "$XDG_DATA_HOME"' EXIT
+Background() {
+  setsid "$@" &
+  started=$!
+  background+=("$started")
+}
+StopBackground() {
+  local pid left
+  for pid in "${background[@]}"; do
+    kill -TERM -- -"$pid" 2> /dev/null || true
+  done
+  for _ in $(seq 50); do
+    left=""
+    for pid in "${background[@]}"; do
+      left+=$(ps -o stat= -s "$pid" | grep -v '^Z' || true)
+    done
+    [ -z "$left" ] && break
+    sleep 0.2
+  done
+  for pid in "${background[@]}"; do
+    kill -KILL -- -"$pid" 2> /dev/null || true
+  done
+}
+trap 'StopBackground; rm -rf "$XDG_DATA_HOME"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # 150,000 runs of the map file reader under the fuzzer, a little more
 # than a minute of one core gives, at a lower priority beside everything
@@ -24,11 +52,10 @@ trap 'kill "${background[@]}" 2> /dev/null || true; rm -rf "$XDG_DATA_HOME"' EXI
 CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz > /dev/null
 cmake --build build/fuzz -j"$jobs" > /dev/null
 mkdir -p build/fuzz/corpus build/fuzz/artifacts
-nice -n 10 build/fuzz/map_file_fuzz -runs=150000 -max_total_time=900 -timeout=10 \
+Background nice -n 10 build/fuzz/map_file_fuzz -runs=150000 -max_total_time=900 -timeout=10 \
   -max_len=8192 -dict=fuzz/map_file.dict -artifact_prefix=build/fuzz/artifacts/ \
-  -print_final_stats=1 build/fuzz/corpus tests/fuzz_corpus/map > build/fuzz/last_run.log 2>&1 &
-fuzzer=$!
-background+=("$fuzzer")
+  -print_final_stats=1 build/fuzz/corpus tests/fuzz_corpus/map > build/fuzz/last_run.log 2>&1
+fuzzer=$started
 
 cmake -S . -B build/test "${debugFlags[@]}" > /dev/null
 cmake --build build/test -j"$jobs"
@@ -37,9 +64,8 @@ cmake --build build/test -j"$jobs"
 # priority; its report follows them. The window checks run side by side,
 # hence the slots beyond the cores.
 testSlots=$((jobs + 4))
-ctest --test-dir build/test --output-on-failure -j"$testSlots" > build/test/ctest.log 2>&1 &
-plainSuite=$!
-background+=("$plainSuite")
+Background ctest --test-dir build/test --output-on-failure -j"$testSlots" > build/test/ctest.log 2>&1
+plainSuite=$started
 
 # Installed as a player would: cmake --install and the .deb, from a release
 # build of the game and its data alone.
@@ -60,24 +86,29 @@ cat build/test/ctest.log
 
 # Leak-free shut-down, beside the sanitizer suite: whole battles under
 # LeakSanitizer, the real game under valgrind and LeakSanitizer. Its
-# report follows the suite's.
-tests/leak_check.sh build/asan build/test > build/asan/leak_check.log 2>&1 &
-leakCheck=$!
-background+=("$leakCheck")
+# report follows the suite's. It runs at a lower priority: the suite's
+# window checks need the game to keep up sixty frames a second, and the
+# leak check has no clock to keep.
+Background nice -n 10 tests/leak_check.sh build/asan build/test > build/asan/leak_check.log 2>&1
+leakCheck=$started
 
 # LeakSanitizer cannot name the frames of Mesa's OpenGL driver, unloaded
 # before it looks, so the window test draws with SDL's software renderer
-# here; tests/leak_check.sh runs the OpenGL path under valgrind.
-LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+# here; tests/leak_check.sh runs the OpenGL path under valgrind. Its X
+# servers are stopped with it on any way out, hence a group of its own.
+Background env LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
   ctest --test-dir build/asan --output-on-failure -j"$testSlots"
+wait "$started"
 
 # A short soak in each build at once: random keys across seeds, the
 # field's rules every frame; memory must stay flat in the plain build.
-(cd build/test && ./kelvaran-soak --frames 100000 --seeds 4) > build/test/soak.log 2>&1 &
-plainSoak=$!
-(cd build/asan && ./kelvaran-soak --frames 100000 --seeds 4 --first-seed 101) > build/asan/soak.log 2>&1 &
-asanSoak=$!
+Background build/test/kelvaran-soak --data build/test --frames 100000 --seeds 4 \
+  > build/test/soak.log 2>&1
+plainSoak=$started
+Background build/asan/kelvaran-soak --data build/asan --frames 100000 --seeds 4 --first-seed 101 \
+  > build/asan/soak.log 2>&1
+asanSoak=$started
 soakStatus=0
 wait "$plainSoak" || soakStatus=1
 wait "$asanSoak" || soakStatus=1

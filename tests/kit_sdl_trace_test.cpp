@@ -25,10 +25,22 @@ std::vector<std::string> ReadLines(const fs::path& path) {
   return lines;
 }
 
-TEST(KitSdlTrace, WritesEveryCallAsTheRecordingKitLogsIt) {
+// The kit loads pictures by paths relative to the working folder: each
+// test runs in the build's data folder and leaves the folder as it was.
+class InTheDataFolder : public testing::Test {
+ protected:
+  void SetUp() override { fs::current_path(KELVARAN_DATA_DIR); }
+  void TearDown() override { fs::current_path(before); }
+
+ private:
+  fs::path before = fs::current_path();
+};
+class KitSdlTrace : public InTheDataFolder {};
+class KitSdlFrames : public InTheDataFolder {};
+
+TEST_F(KitSdlTrace, WritesEveryCallAsTheRecordingKitLogsIt) {
   fs::path trace = fs::temp_directory_path() / ("kit_trace_" + std::to_string(::getpid()));
   setenv("KELVARAN_KIT_TRACE", trace.c_str(), 1);
-  fs::current_path(KELVARAN_DATA_DIR);
   KitSdlSetPacing(false);
   MakeEveryKindOfKitCall();
   KitSdlSetPacing(true);
@@ -37,7 +49,7 @@ TEST(KitSdlTrace, WritesEveryCallAsTheRecordingKitLogsIt) {
   fs::remove(trace);
 }
 
-TEST(KitSdlFrames, AFrameThatDrawsNothingShowsTheLastAgain) {
+TEST_F(KitSdlFrames, AFrameThatDrawsNothingShowsTheLastAgain) {
   ASSERT_EQ(KitInit(), 0);
   ASSERT_EQ(KitSetDrawTargetBack(KitBackBuffer), 0);
   KitSdlSetPacing(false);

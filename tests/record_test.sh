@@ -9,8 +9,8 @@
 #     plays on;
 #  4. --watch shows the recording, keeps its last frame once it is over,
 #     and Escape ends it with status 0, recording nothing.
-#   usage: record_test.sh BINARY REPLAY DATA_DIR
-# REPLAY is kelvaran-replay; DATA_DIR holds image/ and txt/. Prints one
+#   usage: record_test.sh BINARY DATA_DIR REPLAY
+# DATA_DIR holds image/ and txt/; REPLAY is kelvaran-replay. Prints one
 # PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
 
@@ -21,19 +21,9 @@ readonly GameLimitSeconds=60
 
 source "$(dirname "$0")/x_session.sh"
 
-if [[ $# -ne 3 ]]; then
-  echo "usage: $0 BINARY REPLAY DATA_DIR" >&2
-  exit 2
-fi
-binary=$(realpath -e "$1" 2>/dev/null) || binary=""
-replay=$(realpath -e "$2" 2>/dev/null) || replay=""
-data=$(realpath -e "$3" 2>/dev/null) || data=""
-if [[ -z "$binary" || ! -x "$binary" || -z "$replay" || ! -x "$replay" ]]; then
-  echo "FAIL: $1 or $2 is missing or not executable"
-  exit 1
-fi
-if [[ -z "$data" || ! -d "$data/image" || ! -d "$data/txt" ]]; then
-  echo "FAIL: $3 does not hold image/ and txt/"
+ReadGameArguments REPLAY -- "$@"
+if [[ ! -x "$replay" ]]; then
+  echo "FAIL: $replay is not executable"
   exit 1
 fi
 RequireTools Xvfb xdotool import convert timeout setpriv sha256sum
@@ -227,9 +217,12 @@ if AwaitWindow "unwritable folder" unwritable; then
   # The game is playing: the cursor moved on the field, drawn anew.
   spread=$(ShotSpread "$window")
   Press Escape
+  exited=no
+  WaitForExit "$QuitWaitSeconds" && exited=yes
+  # Read once the game is over, so that a warning at shut-down counts too.
   said=$(grep '^kelvaran' "$work/unwritable.log")
   want="kelvaran: warning: cannot record this game: $unwritable/kelvaran/recordings: Permission denied"
-  if ! WaitForExit "$QuitWaitSeconds"; then
+  if [[ "$exited" != yes ]]; then
     Fail "unwritable folder: still running ${QuitWaitSeconds} s after Escape"
   elif [[ "$status" -ne 0 ]]; then
     Fail "unwritable folder: status $status, not 0"

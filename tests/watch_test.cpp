@@ -54,7 +54,10 @@ Watched Watch(const std::string& recordingText, const ViewerKeys& viewer) {
   Watched watched;
   // Start-up ends with its own flip.
   auto line = std::find(log.begin(), log.end(), "KitFlip");
-  EXPECT_NE(line, log.end());
+  if (line == log.end()) {
+    ADD_FAILURE() << "start-up never flipped";
+    return {};
+  }
   Shown frame;
   for (++line; line != log.end(); ++line) {
     frame.calls.push_back(*line);
@@ -89,11 +92,13 @@ TEST(Watch, PlaysAFrameAShownFrameThenHoldsTheLastUntilTheWindowCloses) {
   for (const Shown& frame : watched.shown) {
     EXPECT_EQ(std::count(frame.calls.begin(), frame.calls.end(), "KitReadKeyboard"), 1);
   }
+  ASSERT_GE(watched.shown.size(), static_cast<std::size_t>(WalkFrames));
   EXPECT_TRUE(
       Contains(watched.shown[WalkFrames - 1].calls, "KitDrawImage -160 -160 image/map02.png"));
   // Held, a frame draws nothing, and the kit shows the last one again.
   EXPECT_EQ(watched.shown.back().calls,
             (Lines{"KitProcessMessages", "KitReadKeyboard", "KitFlip"}));
+  ASSERT_FALSE(watched.after.empty());
   EXPECT_EQ(watched.after.front(), "KitProcessMessages");
   EXPECT_EQ(watched.after.back(), "KitEnd");
 }
@@ -107,6 +112,7 @@ TEST(Watch, TheSpaceBarPausesAndResumes) {
   expected.resize(watched.shown.size(), 0);
   EXPECT_EQ(GameFramesPerShown(watched), expected);
   EXPECT_EQ(watched.shown.size(), 33u);
+  ASSERT_GE(watched.shown.size(), 6u);
   EXPECT_EQ(watched.shown[5].calls,
             (Lines{"KitProcessMessages", "KitReadKeyboard 0x39", "KitFlip"}));
 }
@@ -117,6 +123,7 @@ TEST(Watch, HoldingTabRunsFourGameFramesAShownFrame) {
   // Each shown frame goes by the keys read in the one before.
   EXPECT_EQ(GameFramesPerShown(watched), Repeat(1, 3, Repeat(4, 3, Repeat(1, 8, Repeat(0, 11)))));
   // Four frames of drawing, then one flip.
+  ASSERT_GE(watched.shown.size(), 4u);
   const Lines& fast = watched.shown[3].calls;
   EXPECT_EQ(std::count(fast.begin(), fast.end(), "KitProcessMessages"), 4);
   EXPECT_EQ(std::count(fast.begin(), fast.end(), "KitFlip"), 1);
@@ -141,6 +148,7 @@ TEST(Watch, AGameThatEndedItselfStaysOnItsLastFrame) {
   Watched watched = Watch(
       Header + "2 -\n1 Z\n3 -\n1 Escape\n1 -  # the frame in which the game ended\n", {{20, {}}});
   EXPECT_EQ(GameFramesPerShown(watched), Repeat(1, 7, Repeat(0, 13)));
+  ASSERT_FALSE(watched.after.empty());
   EXPECT_EQ(watched.after.back(), "KitEnd");
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What the window shows, frame by frame, is the same whether the kit skips
 # frames that draw what the last one drew or draws and presents them all.
-#   usage: window_frames_test.sh PROGRAM DATA_DIR KEYS
-# PROGRAM is kelvaran_window_frames; DATA_DIR holds image/ and txt/. Runs
+#   usage: window_frames_test.sh BINARY DATA_DIR KEYS
+# BINARY is kelvaran_window_frames; DATA_DIR holds image/ and txt/. Runs
 # under a private Xvfb with each renderer; prints PASS/FAIL lines.
 set -u
 
@@ -10,17 +10,7 @@ readonly RunLimitSeconds=300
 
 source "$(dirname "$0")/x_session.sh"
 
-if [[ $# -ne 3 ]]; then
-  echo "usage: $0 PROGRAM DATA_DIR KEYS" >&2
-  exit 2
-fi
-program=$(realpath -e "$1" 2>/dev/null) || program=""
-data=$(realpath -e "$2" 2>/dev/null) || data=""
-keys=$(realpath -e "$3" 2>/dev/null) || keys=""
-if [[ -z "$program" || -z "$keys" || -z "$data" || ! -d "$data/image" ]]; then
-  echo "FAIL: a program, a data folder with image/ and a key script are needed"
-  exit 1
-fi
+ReadGameArguments KEYS -- "$@"
 RequireTools Xvfb timeout
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/window_frames.XXXXXX")
@@ -31,7 +21,7 @@ StartXServer
 Run() {
   local renderer=$1 list=$2
   (cd "$data" && KELVARAN_DISPLAY_LIST=$list exec timeout -k 5 "$RunLimitSeconds" \
-    "$program" --keys "$keys" --renderer "$renderer") \
+    "$binary" --keys "$keys" --renderer "$renderer") \
     >"$work/$renderer-$list.txt" 2>"$work/$renderer-$list.log"
 }
 

@@ -19,7 +19,7 @@ readonly FirstSize=1280x960
 
 source "$(dirname "$0")/x_session.sh"
 
-ReadGameArguments "$@"
+ReadGameArguments -- "$@"
 RequireTools Xvfb xdotool import convert compare timeout openbox xmessage xwininfo setpriv
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/window_mode_test.XXXXXX")
@@ -206,7 +206,10 @@ fi
 xmessage -name other -geometry 300x100+10+10 "another window" >"$work/xmessage.log" 2>&1 &
 otherPid=$!
 other=$(timeout 10 xdotool search --sync --classname '^other$' 2>/dev/null | head -n 1)
-if StartGame focus; then
+if [[ -z "$other" ]]; then
+  Fail "focus on another window: xmessage's window never showed, nothing to give focus to"
+  sed 's/^/    | /' "$work/xmessage.log"
+elif StartGame focus; then
   ExpectSize "started as the settings say" "$Screen"
   Focus "$other"
   if xwininfo -id "$window" 2>/dev/null | grep -q "Map State: IsViewable"; then
@@ -219,30 +222,42 @@ if StartGame focus; then
   # Row 7 of the field, where the cursor walks right and nothing else
   # moves: at 2x, 128 pixels below the top bar's 60.
   strip=1280x64+320+188
-  import -window "$window" "$work/before.png"
+  shots=()
+  import -window "$window" "$work/before.png" || shots+=("before the arrow;")
   xdotool keydown Right
   sleep 0.75
   Focus "$other"
-  import -window "$window" "$work/left.png"
+  import -window "$window" "$work/left.png" || shots+=("focus lost;")
   xdotool keyup Right
   sleep 0.3
   Focus "$window"
   sleep 1
-  import -window "$window" "$work/after.png"
-  # How wide the part is where two pictures of the row differ.
+  import -window "$window" "$work/after.png" || shots+=("focus back;")
+  # How wide the part is where two pictures of the row differ; false when
+  # they cannot be compared.
   Moved() {
-    convert "$1" "$2" -crop "$strip" +repage -compose difference -composite -threshold 0 \
-      -format '%@' info: 2>/dev/null | cut -dx -f1
+    local box
+    box=$(convert "$1" "$2" -crop "$strip" +repage -compose difference -composite \
+      -threshold 0 -format '%@' info: 2>/dev/null) || return 1
+    echo "${box%%x*}"
   }
-  if [[ "$(Moved "$work/before.png" "$work/left.png")" -gt 64 ]]; then
-    Pass "the held arrow walked the cursor while the window had focus"
+  walked=$(Moved "$work/before.png" "$work/left.png")
+  stayed=$(Moved "$work/left.png" "$work/after.png")
+  if [[ ${#shots[@]} -gt 0 ]]; then
+    Fail "the held arrow: import could not take the window's picture: ${shots[*]}"
+  elif [[ ! "$walked" =~ ^[0-9]+$ || ! "$stayed" =~ ^[0-9]+$ ]]; then
+    Fail "the held arrow: the pictures of the row could not be compared"
   else
-    Fail "the held arrow did not walk the cursor"
-  fi
-  if [[ "$(Moved "$work/left.png" "$work/after.png")" -le 64 ]]; then
-    Pass "focus lost while the arrow was held: the cursor stopped, and stays after focus returns"
-  else
-    Fail "focus lost while the arrow was held: the cursor went on walking"
+    if [[ "$walked" -gt 64 ]]; then
+      Pass "the held arrow walked the cursor while the window had focus"
+    else
+      Fail "the held arrow did not walk the cursor"
+    fi
+    if [[ "$stayed" -le 64 ]]; then
+      Pass "focus lost while the arrow was held: the cursor stopped, and stays after focus returns"
+    else
+      Fail "focus lost while the arrow was held: the cursor went on walking"
+    fi
   fi
   Quit "focus"
 fi

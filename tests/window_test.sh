@@ -14,7 +14,7 @@ readonly GameLimitSeconds=60
 
 source "$(dirname "$0")/x_session.sh"
 
-ReadGameArguments "$@"
+ReadGameArguments -- "$@"
 RequireTools Xvfb xdotool import convert timeout xprop openbox
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/window_test.XXXXXX")
@@ -185,20 +185,24 @@ if [[ -d "$latinFonts" ]]; then
   if [[ -n "$window" ]]; then
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
     sleep 0.3
-    # The first text is soldier 1's panel, shown with the cursor on it.
+    # The first text is soldier 1's panel, shown with the cursor on it:
+    # drawn with the fallback font, the game must still end well.
     for key in z Right Right Down; do
       xdotool keydown "$key" sleep 0.1 keyup "$key"
       sleep 0.2
     done
     sleep 0.5
-    import -window "$window" "$work/latin_fonts.png" 2>/dev/null
-    if grep -q "^kelvaran: warning: .*install fonts-ipafont-mincho$" "$work/latin_fonts.log"; then
+    QuitWithEscape latin_fonts "$window"
+    # Counted once the game is over, so that a warning again at shut-down
+    # counts too.
+    warnings=$(grep -c "^kelvaran: warning: " "$work/latin_fonts.log")
+    if [[ "$warnings" -eq 1 ]] &&
+      grep -q "^kelvaran: warning: .*install fonts-ipafont-mincho$" "$work/latin_fonts.log"; then
       Pass "without a Japanese font: one warning naming fonts-ipafont-mincho"
     else
-      Fail "without a Japanese font: no warning naming fonts-ipafont-mincho"
+      Fail "without a Japanese font: $warnings warnings, not one naming fonts-ipafont-mincho"
       ShowLog latin_fonts
     fi
-    QuitWithEscape latin_fonts "$window"
   else
     Fail "without a Japanese font, no window within ${WindowWaitSeconds} s"
     ShowLog latin_fonts
@@ -236,15 +240,18 @@ WindowPoint() {
 }
 
 # Digest of the menu region's pixels, brought back to the game's own size;
-# empty while the window cannot be read.
+# empty and false while the window cannot be read.
 RegionDigest() {
-  local window=$1 placement=$2 scale barX barY
+  local window=$1 placement=$2 scale barX barY digest
   read -r scale barX barY <<<"$placement"
   local x=$((barX + MenuRegion[0] * scale)) y=$((barY + MenuRegion[1] * scale))
   local w=$((MenuRegion[2] * scale)) h=$((MenuRegion[3] * scale))
-  timeout 10 import -window "$window" "$work/region.png" 2>/dev/null || return
-  timeout 10 convert "$work/region.png" -crop "${w}x${h}+${x}+${y}" +repage \
+  timeout 10 import -window "$window" "$work/region.png" 2>/dev/null || return 1
+  # md5sum gives a digest even of nothing: convert's own status decides.
+  digest=$(timeout 10 convert "$work/region.png" -crop "${w}x${h}+${x}+${y}" +repage \
     -sample "${MenuRegion[2]}x${MenuRegion[3]}!" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+  exit "${PIPESTATUS[0]}") || return 1
+  echo "$digest"
 }
 
 # Polls the region until its digest is (=) or is not (!=) the one given, and
@@ -266,8 +273,8 @@ WaitForRegion() {
   return 1
 }
 
-# Waits for the title, then for the region to change from it; prints the
-# field's digest, empty if either never came.
+# Waits for the title to be drawn, then prints the region's digest on it
+# once it holds still; empty and false if either never came.
 WaitForTitle() {
   local window=$1 placement=$2 spread=0
   for _ in $(seq $((ShotWaitSeconds * 4))); do
@@ -284,7 +291,8 @@ ClickSoldierOne() {
   local window=$1 placement=$2 label=$3 title field
   title=$(WaitForTitle "$window" "$placement")
   xdotool mousemove --window "$window" $(WindowPoint "$placement" 320 240) click 1
-  field=$(WaitForRegion "$window" "$placement" "!=" "$title")
+  field=""
+  [[ -n "$title" ]] && field=$(WaitForRegion "$window" "$placement" "!=" "$title")
   xdotool mousemove --window "$window" $(WindowPoint "$placement" 140 100) click 1
   if [[ -n "$field" ]] &&
     WaitForRegion "$window" "$placement" "=" "$menuByKeys" >/dev/null; then
@@ -310,7 +318,8 @@ if [[ -n "$window" ]]; then
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
   title=$(WaitForTitle "$window" "$placement")
   xdotool keydown z sleep 0.1 keyup z
-  field=$(WaitForRegion "$window" "$placement" "!=" "$title")
+  field=""
+  [[ -n "$title" ]] && field=$(WaitForRegion "$window" "$placement" "!=" "$title")
   for key in Right Right Down z; do
     xdotool keydown "$key" sleep 0.1 keyup "$key"
     sleep 0.2

@@ -49,11 +49,20 @@ RequireTools() {
   done
 }
 
-# A script's "BINARY DATA_DIR" (DATA_DIR holding image/ and txt/): sets
-# binary and data to their full paths, or says what is wrong and exits.
+# A script's "BINARY DATA_DIR" (DATA_DIR holding image/ and txt/), then a
+# file for each NAME given before the "--": sets binary, data and, for
+# each NAME, the variable of that name in lower case to their full paths,
+# or says what is wrong and exits.
+#   ReadGameArguments REPLAY -- "$@"    usage: SCRIPT BINARY DATA_DIR REPLAY
 ReadGameArguments() {
-  if [[ $# -ne 2 ]]; then
-    echo "usage: $0 BINARY DATA_DIR" >&2
+  local names=()
+  while [[ $# -gt 0 && "$1" != -- ]]; do
+    names+=("$1")
+    shift
+  done
+  shift
+  if [[ $# -ne $((2 + ${#names[@]})) ]]; then
+    echo "usage: $0 BINARY DATA_DIR${names[*]/#/ }" >&2
     exit 2
   fi
   binary=$(realpath -e "$1" 2>/dev/null) || binary=""
@@ -66,6 +75,17 @@ ReadGameArguments() {
     echo "FAIL: $2 does not hold image/ and txt/"
     exit 1
   fi
+  shift 2
+  local name path
+  for name in "${names[@]}"; do
+    path=$(realpath -e "$1" 2>/dev/null) || path=""
+    if [[ -z "$path" || ! -f "$path" ]]; then
+      echo "FAIL: $name $1 is missing"
+      exit 1
+    fi
+    printf -v "${name,,}" '%s' "$path"
+    shift
+  done
 }
 
 # The game's window id, waiting up to $1 seconds for it to map; empty if
