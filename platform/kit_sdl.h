@@ -87,6 +87,12 @@ int KitSdlImageDecodes();
 // place of the real keyboard, so a benchmark can replay a recorded game;
 // they hold until fed again. nullptr, or KitEnd, gives the keyboard back.
 void KitSdlFeedKeys(const std::uint8_t keys[256]);
+// Makes the kit read these as SDL's keyboard state (count entries indexed
+// by SDL scancode), under all its own rules for focus and presses. Events
+// pushed by a test never change SDL's state; this plays, say, SDL letting
+// go of every key when the focus goes. nullptr, or KitEnd, gives SDL's
+// state back.
+void KitSdlStandInKeyboardState(const std::uint8_t* state, int count);
 
 // PC set-1 code of an SDL_Scancode value; 0 for keys with no code.
 int KitSdlSet1Code(int sdlScancode);

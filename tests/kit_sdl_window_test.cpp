@@ -248,7 +248,8 @@ TEST_F(KitSdlWindowTest, BadLinesWarnOnceEachAndTheGameStarts) {
   // What the player wrote that the game cannot use is still there.
   EXPECT_EQ(SettingLines(settings),
             (std::vector<std::string>{"fullscreen=no", "window_size=640x480", "display=0",
-                                      "renderer=software", "volume=3", "no equals sign here"}));
+                                      "renderer=software", "fullscreen=maybe", "volume=3",
+                                      "no equals sign here"}));
   EXPECT_NE(ReadFile(settings).find("\n# written by hand\n"), std::string::npos);
 }
 
@@ -352,6 +353,9 @@ TEST_F(KitSdlWindowTest, FocusLostForgetsAPressNotYetRead) {
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   EXPECT_EQ(KeysAfterPump(), std::vector<int>{});
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  // A press counts once the key has been seen up with the focus back: till
+  // then it cannot be told from a key held all along.
+  EXPECT_EQ(KeysAfterPump(), std::vector<int>{});
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_Z);
   EXPECT_EQ(KeysAfterPump(), std::vector<int>{KitKeyZ});
 }
