@@ -607,51 +607,6 @@ void PushWindowEvent(Uint8 which) {
   ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
-// Pumps the events pushed so far, then reads the keys as a frame does:
-// the set-1 codes held.
-std::vector<int> PumpAndReadKeys() {
-  EXPECT_EQ(KitProcessMessages(), 0);
-  std::uint8_t keys[256];
-  EXPECT_EQ(KitReadKeyboard(keys), 0);
-  std::vector<int> held;
-  for (int code = 0; code < 256; ++code) {
-    if (keys[code] != 0) held.push_back(code);
-  }
-  return held;
-}
-
-// SDL counts every key as up while the window has no focus, and looks at
-// the keyboard again when the focus comes back: a key held all along must
-// still be let go and pressed again before it counts.
-TEST_F(KitSdlTest, KeyHeldThroughAFocusChangeWaitsToBePressedAgain) {
-  using Keys = std::vector<int>;
-  std::array<std::uint8_t, SDL_NUM_SCANCODES> state{};
-  auto hold = [&](SDL_Scancode key, bool down) {
-    state[key] = down ? 1 : 0;
-    KitSdlStandInKeyboardState(state.data(), static_cast<int>(state.size()));
-  };
-  hold(SDL_SCANCODE_RIGHT, true);
-  EXPECT_EQ(PumpAndReadKeys(), Keys{KitKeyRight});
-  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-  hold(SDL_SCANCODE_RIGHT, false);
-  EXPECT_EQ(PumpAndReadKeys(), Keys{});
-  EXPECT_EQ(PumpAndReadKeys(), Keys{});
-  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-  hold(SDL_SCANCODE_RIGHT, true);
-  EXPECT_EQ(PumpAndReadKeys(), Keys{});
-  EXPECT_EQ(PumpAndReadKeys(), Keys{});
-  // A key first pressed with the focus back counts at once.
-  hold(SDL_SCANCODE_Z, true);
-  EXPECT_EQ(PumpAndReadKeys(), Keys{KitKeyZ});
-  hold(SDL_SCANCODE_RIGHT, false);
-  EXPECT_EQ(PumpAndReadKeys(), Keys{KitKeyZ});
-  hold(SDL_SCANCODE_RIGHT, true);
-  EXPECT_EQ(PumpAndReadKeys(), (Keys{KitKeyZ, KitKeyRight}));
-  // Given back, SDL's own state counts again: nothing is held there.
-  KitSdlStandInKeyboardState(nullptr, 0);
-  EXPECT_EQ(PumpAndReadKeys(), Keys{});
-}
-
 // Pumps the events pushed so far, then reads the pointer as a frame does.
 KitPointer PumpAndReadPointer() {
   KitPointer pointer;

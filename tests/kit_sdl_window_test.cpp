@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -358,6 +359,39 @@ TEST_F(KitSdlWindowTest, FocusLostForgetsAPressNotYetRead) {
   EXPECT_EQ(KeysAfterPump(), std::vector<int>{});
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_Z);
   EXPECT_EQ(KeysAfterPump(), std::vector<int>{KitKeyZ});
+}
+
+// SDL counts every key as up while the window has no focus, and looks at
+// the keyboard again when the focus comes back: a key held all along must
+// still be let go and pressed again before it counts.
+TEST_F(KitSdlWindowTest, KeyHeldThroughAFocusChangeWaitsToBePressedAgain) {
+  Start();
+  using Keys = std::vector<int>;
+  std::array<std::uint8_t, SDL_NUM_SCANCODES> state{};
+  auto hold = [&](SDL_Scancode key, bool down) {
+    state[key] = down ? 1 : 0;
+    KitSdlStandInKeyboardState(state.data(), static_cast<int>(state.size()));
+  };
+  hold(SDL_SCANCODE_RIGHT, true);
+  EXPECT_EQ(KeysAfterPump(), Keys{KitKeyRight});
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  hold(SDL_SCANCODE_RIGHT, false);
+  EXPECT_EQ(KeysAfterPump(), Keys{});
+  EXPECT_EQ(KeysAfterPump(), Keys{});
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  hold(SDL_SCANCODE_RIGHT, true);
+  EXPECT_EQ(KeysAfterPump(), Keys{});
+  EXPECT_EQ(KeysAfterPump(), Keys{});
+  // A key first pressed with the focus back counts at once.
+  hold(SDL_SCANCODE_Z, true);
+  EXPECT_EQ(KeysAfterPump(), Keys{KitKeyZ});
+  hold(SDL_SCANCODE_RIGHT, false);
+  EXPECT_EQ(KeysAfterPump(), Keys{KitKeyZ});
+  hold(SDL_SCANCODE_RIGHT, true);
+  EXPECT_EQ(KeysAfterPump(), (Keys{KitKeyZ, KitKeyRight}));
+  // Given back, SDL's own state counts again: nothing is held there.
+  KitSdlStandInKeyboardState(nullptr, 0);
+  EXPECT_EQ(KeysAfterPump(), Keys{});
 }
 
 std::uint64_t Presented() { return KitSdlReadStats().framesPresented; }
