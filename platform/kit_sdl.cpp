@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/kit.h"
+#include "platform/kit_sdl_parts.h"
 
 namespace {
 

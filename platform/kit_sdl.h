@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/kit.h"
-#include "platform/kit_trace.h"
 
 // What the kit has done since the program started (these survive KitEnd)
 // and what it holds right now.
@@ -87,6 +86,12 @@ int KitSdlImageDecodes();
 // place of the real keyboard, so a benchmark can replay a recorded game;
 // they hold until fed again. nullptr, or KitEnd, gives the keyboard back.
 void KitSdlFeedKeys(const std::uint8_t keys[256]);
+// Makes the kit read these as SDL's keyboard state (count entries indexed
+// by SDL scancode), under all its own rules for focus and presses. Events
+// pushed by a test never change SDL's state; this plays, say, SDL letting
+// go of every key when the focus goes. nullptr, or KitEnd, gives SDL's
+// state back.
+void KitSdlStandInKeyboardState(const std::uint8_t* state, int count);
 
 // PC set-1 code of an SDL_Scancode value; 0 for keys with no code.
 int KitSdlSet1Code(int sdlScancode);
@@ -179,160 +184,7 @@ void KitSdlSetWindowIcon(const std::string& path);
 // Why the last KitInit failed, in SDL's words; empty after a success.
 std::string KitSdlInitFailure();
 
-// ---- Shared by the kit's own source files only. ----
-struct SDL_Rect;
-struct SDL_KeyboardEvent;
+// The renderer, through which tests and tools look at the window; null
+// unless KitInit has succeeded (and KitEnd not yet run).
 struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Window;
-struct SDL_WindowEvent;
-union SDL_Event;
-
-// One line on standard error: "kelvaran: warning: " and the text.
-void KitSdlWarn(const std::string& text);
-
-// The accelerated or the software renderer, as KitSdlSetRendererChoice,
-// the settings file and the machine decide. The look at the machine's
-// OpenGL is taken before SDL starts.
-void KitSdlProbeRenderer();
-// Whether the renderer tried first draws with OpenGL. SDL opens a window
-// made without OpenGL a second time for it, and the first one flashes on
-// the screen, so the window is made for it from the start.
-bool KitSdlRendererWantsOpenGl();
-// The settings file's renderer, below the player's choice for the run.
-void KitSdlSetSavedRendererChoice(std::optional<KitSdlRendererOption> option);
-
-// The window: its settings are read before SDL starts, its place and size
-// chosen once SDL knows the displays, then corrected for its frame once it
-// shows. Its events keep what is remembered up to date.
-struct KitSdlPlacement {
-  int x = 0;
-  int y = 0;
-  KitSdlSize size;
-  // SDL_WINDOW_FULLSCREEN_DESKTOP or 0.
-  std::uint32_t fullscreenFlag = 0;
-};
-void KitSdlLoadSettings();
-KitSdlPlacement KitSdlPlaceWindow();
-void KitSdlSettleWindow(SDL_Window* window);
-void KitSdlHandleWindowEvent(const SDL_WindowEvent& event);
-// At KitEnd, while the window is still open.
-void KitSdlSaveSettings();
-// Null unless KitInit has succeeded (and KitEnd not yet run).
-SDL_Window* KitSdlWindow();
-// The next frame is presented whole whatever it draws.
-void KitSdlRedrawWhole();
-SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window);
-
-// Pacing: set up at KitInit (and again when the window changes display),
-// then a wait at the end of every frame.
-void KitSdlStartPacing();
-void KitSdlChoosePacing();
-void KitSdlPaceFrame(bool presented);
-void KitSdlStopPacing();
-
-// The display list: every draw of a frame by value, replayed onto the
-// back buffer only when the frame differs from the one shown.
-enum class KitSdlDrawKind : std::uint8_t { Clear, Image, Text };
-struct KitSdlRect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  bool operator==(const KitSdlRect&) const = default;
-};
-struct KitSdlDraw {
-  KitSdlDrawKind kind = KitSdlDrawKind::Clear;
-  bool blended = false;
-  bool mirrored = false;
-  std::uint8_t opacity = 255;
-  // Image handle or text picture number; neither is ever given out twice.
-  std::int64_t picture = 0;
-  SDL_Texture* texture = nullptr;
-  KitSdlRect source;
-  KitSdlRect target;
-  bool operator==(const KitSdlDraw&) const = default;
-};
-void KitSdlStartDisplayList();
-void KitSdlAddDraw(const KitSdlDraw& draw);
-// Forgets the frame's draws unseen, as for a window no one can see.
-void KitSdlDropFrameDrawing();
-// Puts the draws not yet replayed on the back buffer: before it is read,
-// and before a texture they use goes.
-void KitSdlReplayDrawing();
-// Ends the frame's list and brings the back buffer up to it, telling how
-// the frame differs from the one shown: not at all, only inside the
-// rectangles of KitSdlChangedParts, or as a whole. A redraw is whole.
-enum class KitSdlFrameChange { Unchanged, InParts, Whole };
-KitSdlFrameChange KitSdlEndFrameDrawing(bool redraw);
-const std::vector<KitSdlRect>& KitSdlChangedParts();
-void KitSdlStopDisplayList();
-std::uint64_t KitSdlDrawsMade();
-
-// The frame log for the idle benchmark.
-void KitSdlStartFrameLog();
-void KitSdlLogFrame(bool presented);
-void KitSdlStopFrameLog();
-
-// Null unless KitInit has succeeded (and KitEnd not yet run).
 SDL_Renderer* KitSdlRenderer();
-// Opacity that draws use now, 0..255.
-int KitSdlDrawOpacity();
-// Number of the frame being drawn; grows by one at each KitFlip.
-std::uint64_t KitSdlFrameNumber();
-
-// Keyboard: events seen while pumping, focus, and forgetting state at
-// KitEnd. Keys that switch the window's mode never reach the game, and
-// focus lost counts every held key and button as released until it is let
-// go and pressed again.
-void KitSdlHandleKeyEvent(const SDL_KeyboardEvent& key);
-void KitSdlNoteFocus(bool focused);
-void KitSdlResetKeys();
-
-// Mouse: every event seen while pumping, the rectangle of the window each
-// frame is shown in (in the window's pixels), forgetting state at KitEnd.
-void KitSdlNotePointerEvent(const SDL_Event& event);
-void KitSdlNoteShownPicture(const SDL_Rect& shown);
-void KitSdlResetPointer();
-// Game pads, read as the keys they stand for: the D-pad and left stick as
-// the arrows, the south button as Z, the east one as X.
-void KitSdlStartGamepads();
-void KitSdlHandleGamepadEvent(const SDL_Event& event);
-// Sets the keys that the pads hold, or pressed since the last read.
-void KitSdlReadGamepads(std::uint8_t keys[256]);
-void KitSdlForgetGamepadPresses();
-void KitSdlStopGamepads();
-
-// Images: counts for the stats and release of everything at KitEnd.
-void KitSdlCountImages(KitSdlStats& stats);
-void KitSdlReleaseImages();
-// A PNG file's pixels, or null with the reason it cannot be drawn.
-SDL_Surface* KitSdlDecodePng(const std::string& path, std::string& reason);
-
-// The icon chosen by KitSdlSetWindowIcon, put on a window just opened.
-void KitSdlShowWindowIcon(SDL_Window* window);
-
-// Text: ageing of the cache at each flip, counts, release at KitEnd.
-void KitSdlAgeTextCache();
-void KitSdlCountText(KitSdlStats& stats);
-void KitSdlReleaseText();
-
-// Fonts: the file and face index fontconfig gives for a face name, and
-// release of fontconfig at KitEnd.
-struct KitSdlFontLocation {
-  std::string file;
-  int index = 0;
-};
-// False when no installed font can show even the Latin text. A font that
-// cannot show Japanese serves when no other can, with a warning.
-bool KitSdlFindFont(const std::string& face, KitSdlFontLocation& found);
-void KitSdlReleaseFonts();
-
-// The trace of every kit call (KELVARAN_KIT_TRACE), in platform/kit_trace.h's
-// lines. Each operation writes its line when KitSdlTracing; KitEnd closes it.
-bool KitSdlTracing();
-void KitSdlTrace(const std::string& line);
-// The trace's names of image handles.
-KitTraceImages& KitSdlTracedImages();
-void KitSdlStopTrace();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/kit_sdl.h"
+#include "platform/kit_sdl_parts.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/kit_sdl.h"
+#include "platform/kit_sdl_parts.h"
 
 namespace {
 

@@ -2,16 +2,15 @@
 // KELVARAN_FRAME_LOG names a file and written there at KitEnd. The idle
 // benchmark reads it to tell frame rates and intervals.
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/kit_sdl.h"
+#include "platform/kit_sdl_parts.h"
 
 namespace {
 
@@ -40,28 +39,21 @@ std::int64_t WallClockNow() {
   return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-bool WriteEntries(std::FILE* file) {
+std::string FormatEntries() {
   std::uint64_t kept = std::min<std::uint64_t>(frameLog.frames, FramesKept);
-  std::fprintf(file, "# frame-end wall-clock ns, 1 if presented\n");
+  std::string text = "# frame-end wall-clock ns, 1 if presented\n";
+  text.reserve(text.size() + kept * 24);
   for (std::uint64_t frame = frameLog.frames - kept; frame < frameLog.frames; ++frame) {
     const FrameEntry& entry = frameLog.ring[frame % FramesKept];
-    std::fprintf(file, "%lld %d\n", static_cast<long long>(entry.endedAt), entry.presented ? 1 : 0);
+    text += std::to_string(entry.endedAt) + (entry.presented ? " 1\n" : " 0\n");
   }
-  return std::fflush(file) == 0 && std::ferror(file) == 0;
+  return text;
 }
 
-// Written beside the target and renamed onto it, so a reader never sees
-// half a log.
 void WriteLog() {
-  std::string temporary = frameLog.path + ".tmp" + std::to_string(::getpid());
-  std::FILE* file = std::fopen(temporary.c_str(), "w");
-  bool written = file != nullptr && WriteEntries(file);
-  if (file != nullptr && std::fclose(file) != 0) {
-    written = false;
-  }
-  if (!written || std::rename(temporary.c_str(), frameLog.path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    std::fprintf(stderr, "kelvaran: cannot write the frame log %s\n", frameLog.path.c_str());
+  std::string reason;
+  if (!KitSdlWriteFileAtomically(frameLog.path, FormatEntries(), reason)) {
+    KitSdlWarn(reason + "; the frame log is lost");
   }
 }
 

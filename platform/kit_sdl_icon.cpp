@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/kit_sdl.h"
+#include "platform/kit_sdl_parts.h"
 
 namespace {
 

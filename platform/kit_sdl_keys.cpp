@@ -12,6 +12,7 @@
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
+#include "platform/kit_sdl_parts.h"
 
 namespace {
 
@@ -196,6 +197,13 @@ struct FedKeys {
 
 FedKeys fed;
 
+struct StandInState {
+  bool on = false;
+  std::array<std::uint8_t, SDL_NUM_SCANCODES> held{};
+};
+
+StandInState standIn;
+
 bool IsModeKey(const SDL_KeyboardEvent& key) {
   bool alt = (key.keysym.mod & KMOD_ALT) != 0;
   return std::any_of(std::begin(ModeKeys), std::end(ModeKeys), [&](const ModeKey& mode) {
@@ -204,11 +212,12 @@ bool IsModeKey(const SDL_KeyboardEvent& key) {
 }
 
 // Out of focus, nothing is held; a key held when focus went, or pressed
-// meanwhile, counts once it is seen up and pressed again.
+// meanwhile, counts once it is seen up and pressed again. Out of focus SDL
+// already counts every key as up, so only a read with the focus back can
+// see a key up: until then every key stays held back.
 void HoldBack(std::uint8_t keys[256]) {
   for (std::size_t code = 0; code < 256; ++code) {
     if (!focus.focused) {
-      focus.heldBack[code] = keys[code] != 0;
       keys[code] = 0;
     } else if (keys[code] == 0) {
       focus.heldBack[code] = false;
@@ -224,6 +233,15 @@ void KitSdlFeedKeys(const std::uint8_t keys[256]) {
   fed.on = keys != nullptr;
   if (fed.on) {
     std::copy(keys, keys + 256, fed.keys.begin());
+  }
+}
+
+void KitSdlStandInKeyboardState(const std::uint8_t* state, int count) {
+  standIn = StandInState{};
+  if (state != nullptr) {
+    standIn.on = true;
+    std::copy(state, state + std::clamp(count, 0, static_cast<int>(SDL_NUM_SCANCODES)),
+              standIn.held.begin());
   }
 }
 
@@ -268,6 +286,7 @@ void KitSdlResetKeys() {
   switchedMode.fill(false);
   focus = Focus{};
   fed = FedKeys{};
+  standIn = StandInState{};
 }
 
 namespace {
@@ -285,8 +304,8 @@ int ReadKeys(std::uint8_t keys[256]) {
     pressedSinceRead.fill(false);
     return 0;
   }
-  int count = 0;
-  const std::uint8_t* held = SDL_GetKeyboardState(&count);
+  int count = static_cast<int>(SDL_NUM_SCANCODES);
+  const std::uint8_t* held = standIn.on ? standIn.held.data() : SDL_GetKeyboardState(&count);
   count = std::min(count, static_cast<int>(SDL_NUM_SCANCODES));
   for (int scancode = 0; scancode < count; ++scancode) {
     std::size_t index = static_cast<std::size_t>(scancode);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/kit_sdl.h"
+#include "platform/kit_sdl_parts.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ constexpr std::size_t PngChunkOverhead = 12;
 // Room for the largest picture allowed, stored without compression.
 constexpr Sint64 MaxFileBytes = Sint64{MaxImageSide} * MaxImageSide * 4 + (Sint64{1} << 20);
 constexpr unsigned char PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// What libpng puts before each complaint it prints.
+// What libpng puts before the error that stops a decode.
 constexpr std::string_view LibpngPrefix = "libpng error: ";
 
 std::uint32_t BigEndian32(const unsigned char* bytes) {
@@ -111,6 +113,21 @@ bool PngChunksWhole(const std::vector<unsigned char>& bytes) {
   return false;
 }
 
+// The error among what libpng printed, without its prefix; its warnings
+// (a damaged side chunk, an odd colour profile) come before and are not
+// why the picture failed. Empty when there is none.
+std::string LibpngError(std::string_view printed) {
+  while (!printed.empty()) {
+    std::string_view line = printed.substr(0, printed.find('\n'));
+    printed.remove_prefix(std::min(printed.size(), line.size() + 1));
+    if (line.starts_with(LibpngPrefix)) {
+      line.remove_prefix(LibpngPrefix.size());
+      return std::string(line);
+    }
+  }
+  return "";
+}
+
 // libpng prints its complaint about damaged data on standard error itself,
 // and SDL_image's own error then says only that reading failed. Standard
 // error is lent to a pipe for the decode, so the complaint becomes the
@@ -141,11 +158,7 @@ SDL_Surface* DecodeCatchingComplaint(const std::vector<unsigned char>& bytes,
     complaint.assign(text, got > 0 ? static_cast<std::size_t>(got) : 0);
     close(pipeEnds[0]);
   }
-  // The first complaint alone, without libpng's prefix or line end.
-  complaint = complaint.substr(0, complaint.find('\n'));
-  if (complaint.starts_with(LibpngPrefix)) {
-    complaint.erase(0, LibpngPrefix.size());
-  }
+  complaint = LibpngError(complaint);
   return surface;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
+#include "platform/kit_sdl_parts.h"
 
 namespace {
 

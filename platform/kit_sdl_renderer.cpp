@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/kit_sdl.h"
+#include "platform/kit_sdl_parts.h"
 
 namespace {
 
@@ -113,6 +114,9 @@ std::string ProbeGlRendererApart() {
   if (pipe2(ends, O_CLOEXEC) != 0) {
     return "";
   }
+  // The child gets a copy of every unwritten buffer; should a library end it
+  // with exit(), as Xlib does on a lost display, that copy would come out too.
+  std::fflush(nullptr);
   pid_t child = fork();
   if (child == 0) {
     close(ends[0]);

@@ -181,6 +181,19 @@ bool WriteAll(int file, std::string_view text) {
   return true;
 }
 
+// A file written over keeps the mode it had; a new one gets what the
+// player's umask gives any new file.
+mode_t ModeFor(const std::string& path) {
+  struct stat facts {};
+  if (::stat(path.c_str(), &facts) == 0) {
+    return facts.st_mode & 0777;
+  }
+  // The umask can only be read by setting it, so it is put straight back.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 // So that a rename survives a crash of the machine, not only of the game.
 void SyncFolder(const fs::path& folder) {
   int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -243,8 +256,10 @@ std::vector<KitSdlSettingsWarning> KitSdlParseSettings(std::string_view text,
       warnings.push_back({number, "unknown key " + Quote(name)});
       settings.carried.emplace_back(raw);
     } else if (!ReadValue(key->key, value, number, settings)) {
+      // Kept as typed, so that the player can mend it; it changes nothing.
       warnings.push_back(
           {number, std::string(key->name) + " takes " + key->takes + ", not " + Quote(value)});
+      settings.carried.emplace_back(raw);
     }
   }
   return warnings;
@@ -301,6 +316,7 @@ std::string KitSdlFormatSettings(const KitSdlSettings& settings) {
 KitSdlFileState KitSdlReadTextFile(const std::string& path, std::string& text,
                                    std::string& reason) {
   text.clear();
+  reason.clear();
   // Not blocking, so that a FIFO in the file's place cannot stall the game.
   int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (file < 0) {
@@ -368,7 +384,8 @@ bool KitSdlWriteFileAtomically(const std::string& path, const std::string& text,
     reason = "cannot write in " + folder.string() + ": " + ErrorText(errno);
     return false;
   }
-  bool written = ::fchmod(file, 0644) == 0 && WriteAll(file, text) && ::fsync(file) == 0;
+  bool written =
+      ::fchmod(file, ModeFor(target.string())) == 0 && WriteAll(file, text) && ::fsync(file) == 0;
   int writeError = errno;
   if (::close(file) != 0 && written) {
     written = false;

@@ -2,6 +2,7 @@
 // shut-down has nothing to do.
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
+#include "platform/kit_sdl_parts.h"
 
 int KitDeleteAllSounds(int keep) {
   if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {keep}));

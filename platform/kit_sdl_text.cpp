@@ -13,6 +13,7 @@
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
+#include "platform/kit_sdl_parts.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/kit_sdl.h"
+#include "platform/kit_sdl_parts.h"
 #include "platform/kit_trace.h"
 
 namespace {

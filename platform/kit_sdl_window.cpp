@@ -10,6 +10,7 @@
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
+#include "platform/kit_sdl_parts.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ void KitSdlHandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: KitSdlNoteFocus(false); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: KitSdlNoteFocus(true); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      if (window != nullptr && IsPlainWindow(window)) {
+      if (window != nullptr) {
         RememberWindow(window);
       }
       break;
@@ -255,9 +256,16 @@ void KitSdlToggleFullscreen() {
   if (window != nullptr) {
     RememberWindow(window);
   }
+  std::optional<bool> before = mode.playerFullscreen;
   mode.playerFullscreen = fullscreen;
+  // A switch that did not happen is neither kept for the run nor saved.
+  if (!ApplyMode()) {
+    KitSdlWarn(std::string("cannot switch to ") + (fullscreen ? "full screen" : "a window") + ": " +
+               SDL_GetError());
+    mode.playerFullscreen = before;
+    return;
+  }
   mode.saved.fullscreen = fullscreen;
-  ApplyMode();
   Save();
 }
 

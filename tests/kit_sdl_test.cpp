@@ -959,6 +959,12 @@ TEST_F(KitSdlTest, FrameLogListsEveryFrame) {
   fs::path folder = TempFolder() / "frame_log";
   fs::create_directories(folder);
   std::string path = (folder / "frames.txt").string();
+  // A link laid in wait beside the log under a guessable temporary name is
+  // not written through.
+  fs::path elsewhere = TempFolder() / "elsewhere.txt";
+  std::ofstream(elsewhere) << "mine\n";
+  fs::path lure = path + ".tmp" + std::to_string(::getpid());
+  fs::create_symlink(elsewhere, lure);
   setenv("KELVARAN_FRAME_LOG", path.c_str(), 1);
   ASSERT_EQ(KitInit(), 0);
   unsetenv("KELVARAN_FRAME_LOG");
@@ -987,13 +993,19 @@ TEST_F(KitSdlTest, FrameLogListsEveryFrame) {
   }
   EXPECT_EQ(presented, (std::vector<int>{1, 0, 0, 1, 0}));
   // Written beside the log and renamed onto it: nothing else is left.
+  fs::remove(lure);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  std::ifstream kept(elsewhere);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine\n");
   ASSERT_EQ(KitInit(), 0);
 }
 
 TEST_F(KitSdlTest, UnwritableFrameLogIsOnlyReported) {
   KitEnd();
-  std::string path = (TempFolder() / "no_such_folder" / "frames.txt").string();
+  // A file stands where its folder would be made.
+  std::ofstream(TempFolder() / "in_the_way") << "x\n";
+  fs::path folder = TempFolder() / "in_the_way" / "logs";
+  std::string path = (folder / "frames.txt").string();
   setenv("KELVARAN_FRAME_LOG", path.c_str(), 1);
   ASSERT_EQ(KitInit(), 0);
   unsetenv("KELVARAN_FRAME_LOG");
@@ -1002,8 +1014,8 @@ TEST_F(KitSdlTest, UnwritableFrameLogIsOnlyReported) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(KitEnd(), 0);
   std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("cannot write the frame log " + path), std::string::npos) << said;
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+  EXPECT_EQ(said, "kelvaran: warning: cannot make the folder " + folder.string() +
+                      ": Not a directory; the frame log is lost\n");
   EXPECT_FALSE(fs::exists(path));
   ASSERT_EQ(KitInit(), 0);
 }
@@ -1111,6 +1123,15 @@ TEST_F(KitSdlTest, BadPicturesAreWarnedAboutOnceEach) {
   std::string text = "this is not a picture\n";
   std::vector<unsigned char> whole = ReadBytes(WriteSolidPng("whole.png", 16, 16, Red));
   std::vector<unsigned char> half(whole.begin(), whole.begin() + whole.size() / 2);
+  const std::vector<unsigned char> badStream = {0x12, 0x34, 0x56, 0x78, 0x9A};
+  // A note whose checksum fails, ahead of the image data: libpng warns of
+  // it before it fails on the data, and the failure is the reason.
+  std::vector<unsigned char> warnedFirst = WholePngClaiming(8, 8, badStream);
+  std::vector<unsigned char> note;
+  AppendChunk(note, "tEXt", {'a', 0, 'b'});
+  note.back() ^= 0xFF;
+  constexpr std::ptrdiff_t AfterHeader = 8 + 12 + 13;
+  warnedFirst.insert(warnedFirst.begin() + AfterHeader, note.begin(), note.end());
   struct Warned {
     std::string path;
     std::string reason;
@@ -1124,8 +1145,9 @@ TEST_F(KitSdlTest, BadPicturesAreWarnedAboutOnceEach) {
       {WriteBytes("no_pixels.png", PngHeaderClaiming(0, 10)), "a PNG file without pixels"},
       {WriteBytes("huge.png", PngHeaderClaiming(100000, 100000)),
        "larger than 8192 pixels on a side"},
-      {WriteBytes("bad_stream.png", WholePngClaiming(8, 8, {0x12, 0x34, 0x56, 0x78, 0x9A})),
-       "damaged PNG: "},
+      {WriteBytes("bad_stream.png", WholePngClaiming(8, 8, badStream)),
+       "damaged PNG: IDAT: incorrect header check\n"},
+      {WriteBytes("warned_first.png", warnedFirst), "damaged PNG: IDAT: incorrect header check\n"},
   };
   for (const Warned& c : cases) {
     testing::internal::CaptureStderr();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -248,7 +249,8 @@ TEST_F(KitSdlWindowTest, BadLinesWarnOnceEachAndTheGameStarts) {
   // What the player wrote that the game cannot use is still there.
   EXPECT_EQ(SettingLines(settings),
             (std::vector<std::string>{"fullscreen=no", "window_size=640x480", "display=0",
-                                      "renderer=software", "volume=3", "no equals sign here"}));
+                                      "renderer=software", "fullscreen=maybe", "volume=3",
+                                      "no equals sign here"}));
   EXPECT_NE(ReadFile(settings).find("\n# written by hand\n"), std::string::npos);
 }
 
@@ -352,8 +354,44 @@ TEST_F(KitSdlWindowTest, FocusLostForgetsAPressNotYetRead) {
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   EXPECT_EQ(KeysAfterPump(), std::vector<int>{});
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  // A press counts once the key has been seen up with the focus back: till
+  // then it cannot be told from a key held all along.
+  EXPECT_EQ(KeysAfterPump(), std::vector<int>{});
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_Z);
   EXPECT_EQ(KeysAfterPump(), std::vector<int>{KitKeyZ});
+}
+
+// SDL counts every key as up while the window has no focus, and looks at
+// the keyboard again when the focus comes back: a key held all along must
+// still be let go and pressed again before it counts.
+TEST_F(KitSdlWindowTest, KeyHeldThroughAFocusChangeWaitsToBePressedAgain) {
+  Start();
+  using Keys = std::vector<int>;
+  std::array<std::uint8_t, SDL_NUM_SCANCODES> state{};
+  auto hold = [&](SDL_Scancode key, bool down) {
+    state[key] = down ? 1 : 0;
+    KitSdlStandInKeyboardState(state.data(), static_cast<int>(state.size()));
+  };
+  hold(SDL_SCANCODE_RIGHT, true);
+  EXPECT_EQ(KeysAfterPump(), Keys{KitKeyRight});
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  hold(SDL_SCANCODE_RIGHT, false);
+  EXPECT_EQ(KeysAfterPump(), Keys{});
+  EXPECT_EQ(KeysAfterPump(), Keys{});
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  hold(SDL_SCANCODE_RIGHT, true);
+  EXPECT_EQ(KeysAfterPump(), Keys{});
+  EXPECT_EQ(KeysAfterPump(), Keys{});
+  // A key first pressed with the focus back counts at once.
+  hold(SDL_SCANCODE_Z, true);
+  EXPECT_EQ(KeysAfterPump(), Keys{KitKeyZ});
+  hold(SDL_SCANCODE_RIGHT, false);
+  EXPECT_EQ(KeysAfterPump(), Keys{KitKeyZ});
+  hold(SDL_SCANCODE_RIGHT, true);
+  EXPECT_EQ(KeysAfterPump(), (Keys{KitKeyZ, KitKeyRight}));
+  // Given back, SDL's own state counts again: nothing is held there.
+  KitSdlStandInKeyboardState(nullptr, 0);
+  EXPECT_EQ(KeysAfterPump(), Keys{});
 }
 
 std::uint64_t Presented() { return KitSdlReadStats().framesPresented; }

@@ -55,28 +55,33 @@ struct ParseCase {
   std::optional<int> display;
   std::optional<Option> renderer;
   Warnings warnings;
+  // Lines written back as they were.
+  std::vector<std::string> carried;
 };
 
 const std::vector<ParseCase>& ParseCases() {
   static const std::vector<ParseCase> cases = {
-      {"empty", "", {}, {}, {}, {}, {}},
+      {"empty", "", {}, {}, {}, {}, {}, {}},
       {"as the game writes it",
        "# a comment\nfullscreen=yes\nwindow_size=1280x960\ndisplay=1\nrenderer=software\n",
        true,
        KitSdlSize{1280, 960},
        1,
        Option::Software,
-       {}},
+       {},
+       {"# a comment"}},
       {"spaces, tabs, CRLF, a byte-order mark and no last newline",
        "\xEF\xBB\xBF  fullscreen = no \r\n\twindow_size=\t800x600\r\n\r\nrenderer = gpu",
        false,
        KitSdlSize{800, 600},
        {},
        Option::Gpu,
+       {},
        {}},
       {"the other words for yes and no",
        "fullscreen=true\nfullscreen=off\nfullscreen=1\n",
        true,
+       {},
        {},
        {},
        {},
@@ -87,14 +92,16 @@ const std::vector<ParseCase>& ParseCases() {
        KitSdlSize{640, 480},
        {},
        {},
-       {{2, "not a key=value line: 'just words'"}, {3, "not a key=value line: '[window]'"}}},
+       {{2, "not a key=value line: 'just words'"}, {3, "not a key=value line: '[window]'"}},
+       {"just words", "[window]"}},
       {"unknown keys",
        "volume=7\nFullscreen=yes\n=yes\ndisplay=0\n",
        {},
        {},
        0,
        {},
-       {{1, "unknown key 'volume'"}, {2, "unknown key 'Fullscreen'"}, {3, "unknown key ''"}}},
+       {{1, "unknown key 'volume'"}, {2, "unknown key 'Fullscreen'"}, {3, "unknown key ''"}},
+       {"volume=7", "Fullscreen=yes", "=yes"}},
       {"values out of range or not numbers",
        "window_size=-640x480\nwindow_size=640x0\nwindow_size=99999x480\nwindow_size=big\n"
        "window_size=640 x 480\nwindow_size=640x480x2\ndisplay=-1\ndisplay=one\n"
@@ -112,7 +119,10 @@ const std::vector<ParseCase>& ParseCases() {
         {7, "display takes a display number from 0, not '-1'"},
         {8, "display takes a display number from 0, not 'one'"},
         {9, "display takes a display number from 0, not '99999999999999999999'"},
-        {10, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not '+640x480'"}}},
+        {10, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not '+640x480'"}},
+       {"window_size=-640x480", "window_size=640x0", "window_size=99999x480", "window_size=big",
+        "window_size=640 x 480", "window_size=640x480x2", "display=-1", "display=one",
+        "display=99999999999999999999", "window_size=+640x480"}},
       {"bad words",
        "fullscreen=maybe\nfullscreen=\nrenderer=vulkan\nrenderer=GPU\n",
        {},
@@ -122,28 +132,41 @@ const std::vector<ParseCase>& ParseCases() {
        {{1, "fullscreen takes yes or no, not 'maybe'"},
         {2, "fullscreen takes yes or no, not ''"},
         {3, "renderer takes auto, gpu or software, not 'vulkan'"},
-        {4, "renderer takes auto, gpu or software, not 'GPU'"}}},
+        {4, "renderer takes auto, gpu or software, not 'GPU'"}},
+       {"fullscreen=maybe", "fullscreen=", "renderer=vulkan", "renderer=GPU"}},
+      {"a bad value is kept as typed, and changes nothing",
+       "renderer=opengl\n  fullscreen = maybe \r\nfullscreen=no\n",
+       false,
+       {},
+       {},
+       {},
+       {{1, "renderer takes auto, gpu or software, not 'opengl'"},
+        {2, "fullscreen takes yes or no, not 'maybe'"}},
+       {"renderer=opengl", "  fullscreen = maybe "}},
       {"a bad value leaves the good one before it",
        "window_size=1024x768\nwindow_size=huge\n",
        {},
        KitSdlSize{1024, 768},
        {},
        {},
-       {{2, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not 'huge'"}}},
+       {{2, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not 'huge'"}},
+       {"window_size=huge"}},
       {"a long line is quoted in part",
        std::string(100, 'a') + "\n",
        {},
        {},
        {},
        {},
-       {{1, "not a key=value line: '" + std::string(40, 'a') + "...'"}}},
+       {{1, "not a key=value line: '" + std::string(40, 'a') + "...'"}},
+       {std::string(100, 'a')}},
       {"binary bytes",
        std::string("\x00\x01\xFF=\x02\n", 6),
        {},
        {},
        {},
        {},
-       {{1, "unknown key '??\xFF'"}}},
+       {{1, "unknown key '??\xFF'"}},
+       {std::string("\x00\x01\xFF=\x02", 5)}},
   };
   return cases;
 }
@@ -157,6 +180,7 @@ TEST(SettingsParse, EachBadLineWarnsOnceAndTheRestStillCounts) {
     EXPECT_EQ(settings.windowSize, c.windowSize) << c.name;
     EXPECT_EQ(settings.display, c.display) << c.name;
     EXPECT_EQ(settings.renderer, c.renderer) << c.name;
+    EXPECT_EQ(settings.carried, c.carried) << c.name;
   }
 }
 
@@ -235,10 +259,11 @@ TEST(SettingsFormat, ReadsBackAndKeepsWhatItDoesNotUse) {
   EXPECT_EQ(again.windowSize, (KitSdlSize{1280, 960}));
   EXPECT_EQ(again.display, 1);
   EXPECT_EQ(again.renderer, Option::Gpu);
-  EXPECT_EQ(again.carried, (std::vector<std::string>{"# my own note", "future_key=3", "nonsense"}));
+  EXPECT_EQ(again.carried, (std::vector<std::string>{"# my own note", "future_key=3",
+                                                     "window_size=big", "nonsense"}));
   // The game's own header is not carried, so it never doubles.
   EXPECT_EQ(KitSdlFormatSettings(again), written);
-  EXPECT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings.size(), 3u);
 
   // A renderer is written only when the player gave one; the mode always.
   std::string plain = KitSdlFormatSettings(KitSdlSettings{});
@@ -292,15 +317,19 @@ class SettingsFiles : public ::testing::Test {
 };
 
 TEST_F(SettingsFiles, ReadTellsMissingReadAndUnreadable) {
+  // Nothing of an earlier read is left in the text or the reason.
   std::string text = "stale";
-  std::string reason;
+  std::string reason = "stale";
   EXPECT_EQ(KitSdlReadTextFile((folder / "none.ini").string(), text, reason),
             KitSdlFileState::Missing);
   EXPECT_EQ(text, "");
+  EXPECT_EQ(reason, "");
   std::ofstream(folder / "good.ini") << "fullscreen=yes\n";
+  reason = "stale";
   EXPECT_EQ(KitSdlReadTextFile((folder / "good.ini").string(), text, reason),
             KitSdlFileState::Read);
   EXPECT_EQ(text, "fullscreen=yes\n");
+  EXPECT_EQ(reason, "");
 
   struct Case {
     fs::path path;
@@ -317,7 +346,6 @@ TEST_F(SettingsFiles, ReadTellsMissingReadAndUnreadable) {
       {folder / "plain_file" / "settings.ini", "Not a directory"},
   };
   for (const Case& c : cases) {
-    reason.clear();
     EXPECT_EQ(KitSdlReadTextFile(c.path.string(), text, reason), KitSdlFileState::Unreadable)
         << c.path;
     EXPECT_EQ(reason, c.reason) << c.path;
@@ -334,6 +362,8 @@ TEST_F(SettingsFiles, ReadTellsMissingReadAndUnreadable) {
 
 TEST_F(SettingsFiles, WriteIsWholeOrNothing) {
   std::string reason;
+  // A new file gets what the umask leaves of 0666.
+  mode_t umaskBefore = umask(027);
   fs::path target = folder / "made" / "kelvaran" / "settings.ini";
   ASSERT_TRUE(KitSdlWriteFileAtomically(target.string(), "one\n", reason)) << reason;
   ASSERT_TRUE(KitSdlWriteFileAtomically(target.string(), "two\n", reason)) << reason;
@@ -342,9 +372,14 @@ TEST_F(SettingsFiles, WriteIsWholeOrNothing) {
   // Nothing is left beside it: the temporary file became the file.
   std::vector<fs::path> left(fs::directory_iterator(target.parent_path()), {});
   EXPECT_EQ(left, std::vector<fs::path>{target});
+  umask(umaskBefore);
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                fs::perms::others_read);
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // One the player keeps to themself stays so.
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(KitSdlWriteFileAtomically(target.string(), "three\n", reason)) << reason;
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 
   // A file linked from elsewhere is written where it lives.
   fs::path real = folder / "dotfiles" / "settings.ini";
