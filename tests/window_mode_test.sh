@@ -268,23 +268,29 @@ otherPid=""
 export KELVARAN_FRAME_LOG="$work/frames.log"
 if StartGame minimised; then
   Press z
-  minimised=$(date +%s%N)
   xdotool windowminimize --sync "$window" 2>/dev/null
+  minimised=$(date +%s%N)
   sleep 2
   restored=$(date +%s%N)
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowmap "$window"
   sleep 1
   Quit "minimised"
   # Frames ended while it was surely minimised, and how many were presented.
-  read -r frames presented < <(awk -v from=$((minimised + 300000000)) -v to="$restored" \
+  from=$((minimised + 300000000))
+  read -r frames presented < <(awk -v from="$from" -v to="$restored" \
     '!/^#/ && $1 > from && $1 < to { frames++; presented += $2 }
      END { print frames + 0, presented + 0 }' "$work/frames.log")
   read -r after < <(awk -v from="$restored" '!/^#/ && $1 > from { presented += $2 }
      END { print presented + 0 }' "$work/frames.log")
-  if [[ "$frames" -ge 94 && "$frames" -le 110 && "$presented" -eq 0 ]]; then
-    Pass "minimised: $frames frames in 1.7 s, none presented"
+  # The stretch as it really lasted: on a loaded machine this script may
+  # wake well after its two seconds, while the game keeps its pace.
+  stretch=$(awk -v ns=$((restored - from)) 'BEGIN { printf "%.2f", ns / 1e9 }')
+  wanted=$(((restored - from) * 60 / 1000000000))
+  if [[ "$frames" -ge $((wanted * 92 / 100)) && "$frames" -le $((wanted * 108 / 100 + 1)) &&
+    "$presented" -eq 0 ]]; then
+    Pass "minimised: $frames frames in $stretch s, none presented"
   else
-    Fail "minimised: $frames frames in 1.7 s (about 102 wanted), $presented presented (0 wanted)"
+    Fail "minimised: $frames frames in $stretch s (about $wanted wanted), $presented presented (0 wanted)"
   fi
   if [[ "$after" -gt 0 ]]; then
     Pass "restored: the battlefield is presented again"
