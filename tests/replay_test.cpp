@@ -42,6 +42,10 @@ TEST(KeyScript, RefusesBadLinesNamingThem) {
     std::string text;
     const char* error;
   };
+  // "1 QQQ…", made in place: GCC 12, optimising, misjudges the sum of the
+  // two strings (a false -Warray-bounds).
+  std::string longLine(1'000'002, 'Q');
+  longLine.replace(0, 2, "1 ");
   for (const Case& c : {
            Case{"1 -\nZ 3\n", "line 2: bad frame count 'Z'"},
            Case{"-1 Z\n", "line 1: bad frame count '-1'"},
@@ -53,8 +57,7 @@ TEST(KeyScript, RefusesBadLinesNamingThem) {
            Case{"1 z\n", "line 1: unknown key 'z'"},
            Case{"1 Z\n1 Up,Down\n", "line 2: unknown key 'Up,Down'"},
            // A word is cut short, so a line of any length costs the same.
-           Case{"1 " + std::string(1'000'000, 'Q'),
-                "line 1: unknown key 'QQQQQQQQQQQQQQQQQQQQQQQQ...'"},
+           Case{longLine, "line 1: unknown key 'QQQQQQQQQQQQQQQQQQQQQQQQ...'"},
        }) {
     std::string error;
     ReadRuns(c.text, error);
