@@ -3,8 +3,6 @@
 // fixture that opens the kit, and pictures made to order.
 #pragma once
 
-#include "platform/kit_sdl.h"
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_sdl.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +49,7 @@ inline fs::path TempFolder() {
 }
 
 inline std::string WritePng(const std::string& name, int width, int height,
-                     const std::function<Rgba(int, int)>& pixel) {
+                            const std::function<Rgba(int, int)>& pixel) {
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) {
@@ -117,7 +116,7 @@ inline std::uint32_t Crc32(const unsigned char* bytes, std::size_t size) {
 }
 
 inline void AppendChunk(std::vector<unsigned char>& png, const char* type,
-                 const std::vector<unsigned char>& data) {
+                        const std::vector<unsigned char>& data) {
   std::vector<unsigned char> chunk(type, type + 4);
   chunk.insert(chunk.end(), data.begin(), data.end());
   auto size = static_cast<std::uint32_t>(data.size());
@@ -134,7 +133,7 @@ inline void AppendChunk(std::vector<unsigned char>& png, const char* type,
 // A PNG whose every chunk runs whole, with valid checksums, up to IEND, so
 // only the size it claims or the image data can give it away.
 inline std::vector<unsigned char> WholePngClaiming(std::uint32_t width, std::uint32_t height,
-                                            const std::vector<unsigned char>& data) {
+                                                   const std::vector<unsigned char>& data) {
   std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<unsigned char> header;
   for (std::uint32_t value : {width, height}) {
@@ -154,7 +153,8 @@ inline int Pixel(int x, int y) { return KitSdlBackBufferPixel(x, y); }
 inline int Channel(int rgb, int shift) { return rgb >> shift & 0xFF; }
 
 // Counts back-buffer pixels in a rectangle that satisfy a test.
-inline int CountPixels(int left, int top, int width, int height, const std::function<bool(int)>& wanted) {
+inline int CountPixels(int left, int top, int width, int height,
+                       const std::function<bool(int)>& wanted) {
   int count = 0;
   for (int y = top; y < top + height; ++y) {
     for (int x = left; x < left + width; ++x) {

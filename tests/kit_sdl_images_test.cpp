@@ -258,7 +258,6 @@ TEST_F(KitSdlTest, ColourIsPackedAndClamped) {
   EXPECT_EQ(KitColour(300, -1, 128), 0xFF0080u);
 }
 
-
 // Each picture that cannot be drawn is named once on standard error, with
 // the reason, however often it is loaded.
 TEST_F(KitSdlTest, BadPicturesAreWarnedAboutOnceEach) {

@@ -75,7 +75,6 @@ TEST_F(KitSdlTest, FormattedTextHasNoLengthLimit) {
   EXPECT_EQ(KitSetFontType(42), -1);
 }
 
-
 // Runs the kit with fontconfig limited to the given font folder.
 struct FontsLimitedTo {
   std::string config = (TempFolder() / "fonts.conf").string();
