@@ -82,10 +82,6 @@ KitSdlStats KitSdlReadStats();
 int KitSdlTextRenders();
 int KitSdlImageDecodes();
 
-// Makes KitReadKeyboard report these keys (indexed by set-1 code) in
-// place of the real keyboard, so a benchmark can replay a recorded game;
-// they hold until fed again. nullptr, or KitEnd, gives the keyboard back.
-void KitSdlFeedKeys(const std::uint8_t keys[256]);
 // Makes the kit read these as SDL's keyboard state (count entries indexed
 // by SDL scancode), under all its own rules for focus and presses. Events
 // pushed by a test never change SDL's state; this plays, say, SDL letting

@@ -8,10 +8,10 @@
 #include "map/cursor.h"
 #include "platform/kit.h"
 #include "shell/assets.h"
+#include "shell/input_source.h"
 #include "shell/pointer.h"
 #include "shell/recording.h"
 #include "shell/scenes.h"
-#include "shell/watch.h"
 #include "turn/enemy_phase.h"
 #include "turn/menu.h"
 #include "turn/player_phase.h"
@@ -71,18 +71,13 @@ FrameOutcome PlayFrame() {
   if (KitProcessMessages() != 0) return FrameOutcome::KitEnded;
   if (KitClearScreen() != 0) return FrameOutcome::KitEnded;
   if (GameIsEnding()) return FrameOutcome::GameEnded;
-  std::uint8_t snapshot[256] = {};
-  KitPointer pointer;
-  // A recording being watched stands in for the keyboard and the mouse.
-  if (!TakeWatchedInput(snapshot, pointer)) {
-    KitReadKeyboard(snapshot);
-    KitReadPointer(&pointer);
-  }
+  FrameInput input;
+  TakeFrameInput(input);
   // What the kit reported is recorded, before the pointer adds its presses.
-  RecordFrameInput(snapshot, pointer);
+  RecordFrameInput(input.keys.data(), input.pointer);
   // The pointer's presses join the keys before they are counted.
-  ApplyPointer(pointer, SceneId, snapshot);
-  UpdateKeyHoldCounters(snapshot);
+  ApplyPointer(input.pointer, SceneId, input.keys.data());
+  UpdateKeyHoldCounters(input.keys.data());
   DispatchScene(SceneId);
   return FrameOutcome::Played;
 }
@@ -90,6 +85,7 @@ FrameOutcome PlayFrame() {
 bool RunFrame() { return PlayFrame() == FrameOutcome::Played && KitFlip() == 0; }
 
 void EndGame() {
+  UseKitInput();
   ReleaseAssets();
   KitDeleteAllSounds(0);
   KitDeleteAllImages(0);

@@ -1,30 +1,9 @@
 #include "shell/watch.h"
 
 #include "shell/frame_loop.h"
-#include "shell/key_script.h"
+#include "shell/input_source.h"
 
 namespace {
-
-struct Watching {
-  bool on = false;
-  KeyScriptReader reader;
-  // The run being played and its frames not yet played.
-  KeyScriptRun run;
-  long long left = 0;
-  // Where the recording last put the pointer; it stays there until moved.
-  int pointerX = -1;
-  int pointerY = -1;
-};
-
-Watching Watched;
-
-// False once the recording has no frame left.
-bool NextFrameReady() {
-  if (Watched.left == 0 && ReadKeyScriptRun(Watched.reader, Watched.run)) {
-    Watched.left = Watched.run.frames;
-  }
-  return Watched.left > 0;
-}
 
 // What the viewer asks for, from the viewer's keys as read each shown frame.
 struct Viewer {
@@ -57,7 +36,7 @@ void ShowRecording() {
     for (int i = 0; i < frames; ++i) {
       // Checked before the frame starts: a frame that ended the loop would
       // have cleared the screen and drawn nothing more.
-      if (GameIsEnding() || !NextFrameReady()) {
+      if (GameIsEnding() || !FrameInputLeft()) {
         over = true;
         break;
       }
@@ -73,31 +52,8 @@ void ShowRecording() {
 }  // namespace
 
 int WatchRecording(unsigned seed, std::istream& script) {
-  Watched = Watching{};
-  Watched.reader.in = &script;
-  Watched.reader.dropCutLine = true;
-  Watched.on = true;
+  UseRecordedInput(script, true);
   if (StartGame(seed)) ShowRecording();
-  Watched.on = false;
   EndGame();
   return 0;
-}
-
-bool TakeWatchedInput(std::uint8_t snapshot[256], KitPointer& pointer) {
-  if (!Watched.on) return false;
-  pointer = KitPointer{};
-  if (NextFrameReady()) {
-    const KeyScriptRun& run = Watched.run;
-    for (int code : run.keys) snapshot[code] = 1;
-    if (run.pointerPlaced) {
-      Watched.pointerX = run.pointerX;
-      Watched.pointerY = run.pointerY;
-    }
-    pointer.buttons = run.buttons;
-    --Watched.left;
-  }
-  pointer.x = Watched.pointerX;
-  pointer.y = Watched.pointerY;
-  pointer.inside = KitPointOnScreen(pointer.x, pointer.y);
-  return true;
 }

@@ -16,6 +16,7 @@
 #include "core/scene.h"
 #include "platform/kit_sdl.h"
 #include "shell/frame_loop.h"
+#include "shell/input_source.h"
 #include "testsupport/game_dir.h"
 
 namespace {
@@ -33,15 +34,13 @@ std::string TruncatedPng() {
   return bytes.substr(0, bytes.size() / 2);
 }
 
-// Runs frames with the keys held, through the kit's fed keyboard.
+// Runs frames with the keys held.
 bool Frames(int count, std::vector<int> keys) {
-  std::uint8_t held[256] = {};
-  for (int key : keys) held[key] = 1;
+  FrameInput held;
+  for (int key : keys) held.keys[static_cast<std::size_t>(key)] = 1;
+  UseHeldInput(held);
   bool running = true;
-  for (int i = 0; i < count && running; ++i) {
-    KitSdlFeedKeys(held);
-    running = RunFrame();
-  }
+  for (int i = 0; i < count && running; ++i) running = RunFrame();
   return running;
 }
 
@@ -81,7 +80,6 @@ TEST(GameOnSdlKit, BrokenPicturesLeaveTheBattleRunning) {
     EXPECT_EQ(SceneId, SceneEnemyBanner);
     EXPECT_TRUE(Frames(1500, {}));
     EXPECT_EQ(SceneId, ScenePlayerSelect);
-    KitSdlFeedKeys(nullptr);
     EndGame();
   }
 }
