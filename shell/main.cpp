@@ -79,7 +79,10 @@ int main(int argc, char** argv) {
   std::optional<RecordingStart> recording;
   if (line.watch.empty() && line.record.empty()) {
     recording = RecordingStart{RecordingFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
-                               KELVARAN_VERSION, seed, now};
+                               KELVARAN_VERSION,
+                               seed,
+                               now,
+                               {}};
   }
   // The game opens its files by relative paths, so it runs from its data.
   if (!EnterDataFolder(line.dataDir)) return 1;

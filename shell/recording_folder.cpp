@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view StampPattern = "9999-99-99T99-99-99";
 constexpr std::string_view Extension = ".kvr";
 
-// Recordings sort by start time, then by their number within the second.
+// A recording's name: its start time, and its number within the second.
 struct RecordingOrder {
   std::string stamp;
   long long number = 1;
@@ -44,6 +44,15 @@ bool ReadOrder(std::string_view name, RecordingOrder& order) {
   return problem == std::errc() && end == rest.data() + rest.size() && order.number >= 2;
 }
 
+}  // namespace
+
+bool NamedAsRecording(const std::string& name) {
+  RecordingOrder order;
+  return ReadOrder(name, order);
+}
+
+namespace {
+
 bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 }  // namespace
@@ -64,16 +73,24 @@ std::string RecordingFileName(const std::tm& started, int number) {
   return name + std::string(Extension);
 }
 
-std::vector<std::string> RecordingsToRemove(const std::vector<std::string>& names,
-                                            const std::string& current, std::size_t kept) {
-  std::vector<std::pair<RecordingOrder, std::string>> others;
-  for (const std::string& name : names) {
-    RecordingOrder order;
-    if (name != current && ReadOrder(name, order)) others.emplace_back(order, name);
+std::vector<std::string> RecordingsToRemove(const std::vector<RecordingOnDisk>& found,
+                                            const std::vector<std::string>& spared,
+                                            std::size_t kept) {
+  std::vector<const RecordingOnDisk*> others;
+  std::size_t keptSpared = 0;
+  for (const RecordingOnDisk& file : found) {
+    if (!NamedAsRecording(file.name)) continue;
+    if (std::find(spared.begin(), spared.end(), file.name) != spared.end()) {
+      ++keptSpared;
+    } else {
+      others.push_back(&file);
+    }
   }
-  std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a > b; });
+  std::sort(others.begin(), others.end(), [](const RecordingOnDisk* a, const RecordingOnDisk* b) {
+    return a->written != b->written ? a->written > b->written : a->name > b->name;
+  });
   std::vector<std::string> removed;
-  std::size_t keptOthers = kept > 0 ? kept - 1 : 0;
-  for (std::size_t i = keptOthers; i < others.size(); ++i) removed.push_back(others[i].second);
+  std::size_t keptOthers = kept > keptSpared ? kept - keptSpared : 0;
+  for (std::size_t i = keptOthers; i < others.size(); ++i) removed.push_back(others[i]->name);
   return removed;
 }

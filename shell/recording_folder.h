@@ -3,6 +3,7 @@
 // clock or a home.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -20,8 +21,21 @@ std::filesystem::path RecordingFolder(const char* xdgDataHome, const char* home)
 // second run of the same second on, "2026-12-13T14-30-05-2.kvr" and so on.
 std::string RecordingFileName(const std::tm& started, int number);
 
-// The recordings among names that are not current and fall beyond the
-// newest kept - 1, so that with current kept - 1 others remain. Files not
-// named as recordings are never among them.
-std::vector<std::string> RecordingsToRemove(const std::vector<std::string>& names,
-                                            const std::string& current, std::size_t kept);
+// The name is one RecordingFileName gives.
+bool NamedAsRecording(const std::string& name);
+
+// A file found in the recordings folder.
+struct RecordingOnDisk {
+  std::string name;
+  // When this machine last wrote it, in nanoseconds: the file's change
+  // time, which neither its name nor a copy's preserved dates can fake.
+  std::int64_t written = 0;
+};
+
+// The recordings of found beyond the kept newest, newest by when they were
+// written, then by name. Those named in spared (the run's own, the battle
+// offered to go on) are never among them and count toward those kept.
+// Files not named as recordings are never among them either.
+std::vector<std::string> RecordingsToRemove(const std::vector<RecordingOnDisk>& found,
+                                            const std::vector<std::string>& spared,
+                                            std::size_t kept);
