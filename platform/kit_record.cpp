@@ -253,6 +253,11 @@ KitColourValue KitColour(int red, int green, int blue) {
          static_cast<KitColourValue>(Clamp255(blue));
 }
 
+int KitSetUnseen(int unseen) {
+  if (Logging()) Log(KitTraceNumbers(__func__, {unseen}));
+  return 0;
+}
+
 int KitSetFontType(int type) {
   if (Logging()) Log(KitTraceNumbers(__func__, {type}));
   return 0;

@@ -28,6 +28,7 @@ constexpr const char* HeadlessDrivers[] = {"offscreen", "dummy"};
 struct KitSettings {
   std::string title;
   int opacity = 255;
+  bool unseen = false;
 };
 
 struct KitWindow {
@@ -210,6 +211,8 @@ void KitSdlRedrawWhole() { screen.redraw = true; }
 
 int KitSdlDrawOpacity() { return settings.opacity; }
 
+bool KitSdlUnseen() { return settings.unseen; }
+
 std::uint64_t KitSdlFrameNumber() { return framesShown; }
 
 void KitSdlWarn(const std::string& text) {
@@ -313,6 +316,10 @@ int KitFlip() {
   if (screen.renderer == nullptr) {
     return -1;
   }
+  if (settings.unseen) {
+    KitSdlDropFrameDrawing();
+    return 0;
+  }
   // A window no one sees is neither drawn nor presented, but its frames
   // keep their pace, so the game's timings hold; it is drawn whole again
   // once it shows.
@@ -363,6 +370,9 @@ int KitClearScreen() {
   if (screen.renderer == nullptr) {
     return -1;
   }
+  if (settings.unseen) {
+    return 0;
+  }
   KitSdlDraw clear;
   clear.kind = KitSdlDrawKind::Clear;
   KitSdlAddDraw(clear);
@@ -378,6 +388,14 @@ int KitSetBlend(int mode, int parameter) {
   } else {
     return -1;
   }
+  return 0;
+}
+
+int KitSetUnseen(int unseen) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {unseen}));
+  // What was shown before is stale once frames have gone by unseen.
+  if (settings.unseen && unseen == 0) screen.redraw = true;
+  settings.unseen = unseen != 0;
   return 0;
 }
 

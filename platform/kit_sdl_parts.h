@@ -108,6 +108,8 @@ void KitSdlStopFrameLog();
 
 // Opacity that draws use now, 0..255.
 int KitSdlDrawOpacity();
+// Frames are played unseen: draws do nothing (KitSetUnseen).
+bool KitSdlUnseen();
 // Number of the frame being drawn; grows by one at each KitFlip.
 std::uint64_t KitSdlFrameNumber();
 

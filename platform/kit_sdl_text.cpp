@@ -250,7 +250,7 @@ int DrawTextLine(int x, int y, const char* line, KitColourValue colour, KitColou
   if (renderer == nullptr || line == nullptr || !FontsReady()) {
     return -1;
   }
-  if (line[0] == '\0') {
+  if (line[0] == '\0' || KitSdlUnseen()) {
     return 0;
   }
   const RenderedText& rendered = CachedText(line, colour, edgeColour);
@@ -281,6 +281,10 @@ int KitDrawText(int x, int y, const char* line, KitColourValue colour, KitColour
 int KitDrawTextF(int x, int y, KitColourValue colour, const char* format, ...) {
   if (format == nullptr) {
     return -1;
+  }
+  // Unseen, a text costs nothing: formatting is most of what it would.
+  if (KitSdlUnseen() && !KitSdlTracing()) {
+    return KitSdlRenderer() != nullptr ? 0 : -1;
   }
   va_list arguments;
   va_start(arguments, format);

@@ -20,6 +20,8 @@ struct CommandLine {
   std::string watch;
   // "no" to leave this game unrecorded.
   std::string record;
+  // "continue" to go on with the battle left unfinished, without the title.
+  std::string continuing = {};
 };
 
 // One option. A switch stores switchValue in its field; an option with a
@@ -48,6 +50,8 @@ constexpr CommandOption CommandOptions[] = {
     {'\0', "watch", "FILE", &CommandLine::watch, nullptr,
      "play the recording FILE: space pauses, Tab hurries, Escape ends"},
     {'\0', "no-record", nullptr, &CommandLine::record, "no", "do not record this game"},
+    {'\0', "continue", nullptr, &CommandLine::continuing, "continue",
+     "go on with the battle left unfinished, without the title"},
 };
 
 // Fills line from argv[1..argc-1]. False with problem set (one line, no

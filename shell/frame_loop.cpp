@@ -8,6 +8,8 @@
 #include "map/cursor.h"
 #include "platform/kit.h"
 #include "shell/assets.h"
+#include "shell/beside_scenes.h"
+#include "shell/continuing.h"
 #include "shell/input_source.h"
 #include "shell/pointer.h"
 #include "shell/recording.h"
@@ -18,12 +20,10 @@
 #include "turn/strike.h"
 #include "turn/strike_display.h"
 
-bool StartGame(std::optional<unsigned> seed) {
-  KitSetLogOutput(0);
-  KitSetWindowTitle("Kelvaran");
-  ChangeWindowMode(1);
-  KitInit();
-  KitSetDrawTargetBack(KitBackBuffer);
+namespace {
+
+// The battle's start: every record at its start value, everything loaded.
+void StartBattle(std::optional<unsigned> seed) {
   ResetSceneState();
   // Start values of the rest of the program-wide state, so a second run in
   // one process (the tests) starts like a fresh one.
@@ -34,9 +34,26 @@ bool StartGame(std::optional<unsigned> seed) {
   ResetEnemyPhase();
   StrikeOutcome = StrikeOutcomeRecord{};
   Cursor = MapCursor{};
+  ResetBesideScenes();
   LoadAssets();
   std::srand(seed ? *seed : static_cast<unsigned>(std::time(nullptr)));
+}
+
+}  // namespace
+
+bool StartGame(std::optional<unsigned> seed) {
+  KitSetLogOutput(0);
+  KitSetWindowTitle("Kelvaran");
+  ChangeWindowMode(1);
+  KitInit();
+  KitSetDrawTargetBack(KitBackBuffer);
+  StartBattle(seed);
   return KitFlip() == 0;
+}
+
+void RestartBattle(unsigned seed) {
+  ReleaseAssets();
+  StartBattle(seed);
 }
 
 static void DispatchScene(Scene& sceneId) {
@@ -78,7 +95,9 @@ FrameOutcome PlayFrame() {
   // The pointer's presses join the keys before they are counted.
   ApplyPointer(input.pointer, SceneId, input.keys.data());
   UpdateKeyHoldCounters(input.keys.data());
+  Scene before = SceneId;
   DispatchScene(SceneId);
+  AfterScene(before, input);
   return FrameOutcome::Played;
 }
 
@@ -92,14 +111,22 @@ void EndGame() {
   KitEnd();
 }
 
-int RunGame(unsigned seed, const std::optional<RecordingStart>& recording) {
+int RunGame(unsigned seed, const std::optional<RecordingStart>& recording, bool continueNow) {
   FrameOutcome outcome = FrameOutcome::KitEnded;
   if (StartGame(seed)) {
-    // Only a game that opened its window is recorded.
-    if (recording) StartRecording(*recording);
-    do {
+    // Only a game that opened its window is recorded; one going on with
+    // an earlier battle records into that battle's file.
+    outcome = FrameOutcome::Played;
+    if (continueNow) {
+      outcome = ContinueBattle();
+    } else if (recording) {
+      StartRecording(*recording);
+    }
+    while (outcome != FrameOutcome::KitEnded) {
       outcome = PlayFrame();
-    } while (outcome == FrameOutcome::Played && KitFlip() == 0);
+      if (outcome != FrameOutcome::Played || KitFlip() != 0) break;
+      if (ContinueAsked()) outcome = ContinueBattle();
+    }
   }
   StopRecording(outcome == FrameOutcome::GameEnded);
   EndGame();

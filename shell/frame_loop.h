@@ -8,6 +8,9 @@
 // Opens the kit and loads everything. The seed reproduces a battle; without
 // one the clock seeds it. False when the first flip failed.
 bool StartGame(std::optional<unsigned> seed);
+// The battle from its start again, in the window already open: everything
+// released, set to its start value and loaded, the generator seeded.
+void RestartBattle(unsigned seed);
 
 // True when the loop ends at the next frame's check: the quit key was
 // held, or a scene asked to quit.
@@ -23,5 +26,7 @@ bool RunFrame();
 void EndGame();
 
 // The game from start-up to shut-down, recorded as recording says unless
-// it is empty.
-int RunGame(unsigned seed, const std::optional<RecordingStart>& recording);
+// it is empty. continueNow goes on with the battle offered, without the
+// title.
+int RunGame(unsigned seed, const std::optional<RecordingStart>& recording,
+            bool continueNow = false);

@@ -17,6 +17,7 @@
 #include "shell/recording.h"
 #include "shell/recording_file.h"
 #include "shell/recording_folder.h"
+#include "shell/unfinished_battle.h"
 #include "shell/watch.h"
 
 namespace {
@@ -77,12 +78,26 @@ int main(int argc, char** argv) {
   std::time_t now = std::time(nullptr);
   unsigned seed = static_cast<unsigned>(now);
   std::optional<RecordingStart> recording;
+  bool continueNow = false;
   if (line.watch.empty() && line.record.empty()) {
     recording = RecordingStart{RecordingFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
                                KELVARAN_VERSION,
                                seed,
                                now,
                                {}};
+    // A battle goes on in its own recording, so only a recorded game
+    // offers one.
+    std::string why;
+    FindUnfinishedBattle(recording->folder, KELVARAN_VERSION, why);
+    if (!why.empty() && (!line.verbose.empty() || !line.continuing.empty())) {
+      std::fprintf(stderr, "kelvaran: %s%s\n", line.verbose.empty() ? "warning: " : "",
+                   why.c_str());
+    }
+    if (Unfinished.offered) recording->spared = Unfinished.path.filename().string();
+    continueNow = !line.continuing.empty() && Unfinished.offered;
+  }
+  if (!line.continuing.empty() && !continueNow) {
+    std::fputs("kelvaran: there is no unfinished battle to go on with; a new one starts\n", stderr);
   }
   // The game opens its files by relative paths, so it runs from its data.
   if (!EnterDataFolder(line.dataDir)) return 1;
@@ -99,7 +114,7 @@ int main(int argc, char** argv) {
   KitSdlSetVerbose(!line.verbose.empty());
   if (!line.window.empty()) KitSdlSetFullscreen(line.window == "fullscreen");
   KitSdlSetWindowIcon(WindowIconPicture);
-  int status = line.watch.empty() ? RunGame(seed, recording)
+  int status = line.watch.empty() ? RunGame(seed, recording, continueNow)
                                   : WatchRecording(watched.header.seed, watched.stream);
   std::string failure = KitSdlInitFailure();
   if (!failure.empty()) {

@@ -1,7 +1,6 @@
 #include "shell/recording.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,15 +125,7 @@ bool CreateRecordingFile(const RecordingStart& start, std::string& problem) {
 
 void RemoveOldRecordings(const std::filesystem::path& folder, const std::string& spared) {
   std::error_code error;
-  std::vector<RecordingOnDisk> found;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    // An entry that cannot be looked at is passed over, not the rest.
-    struct stat status {};
-    if (::lstat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-    found.push_back({entry->path().filename().string(),
-                     std::int64_t{status.st_ctim.tv_sec} * 1'000'000'000 + status.st_ctim.tv_nsec});
-  }
+  std::vector<RecordingOnDisk> found = RecordingsIn(folder);
   std::vector<std::string> keep = {Recording.path.filename().string()};
   if (!spared.empty()) keep.push_back(spared);
   for (const std::string& name : RecordingsToRemove(found, keep, RecordingsKept)) {

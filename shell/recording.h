@@ -53,6 +53,9 @@ void DiscardRecording();
 // itself, the frame in which it did is recorded too, so that a replay ends
 // the same way.
 void StopRecording(bool gameEndedLoop);
+// The notes of a battle's turns ("turn 3") and of its end ("end victory").
+constexpr const char* BattleTurnNote = "turn";
+constexpr const char* BattleEndNote = "end";
 // Written after the run of the frame in which the game ended its loop
 // itself, as that frame's note.
 constexpr const char* GameEndedNote = "the frame in which the game ended";

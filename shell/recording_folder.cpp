@@ -1,5 +1,7 @@
 #include "shell/recording_folder.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <string_view>
@@ -71,6 +73,24 @@ std::string RecordingFileName(const std::tm& started, int number) {
   std::string name(stamp, length);
   if (number > 1) name += "-" + std::to_string(number);
   return name + std::string(Extension);
+}
+
+std::vector<RecordingOnDisk> RecordingsIn(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::vector<RecordingOnDisk> found;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    std::string name = entry->path().filename().string();
+    // An entry that cannot be looked at is passed over, not the rest.
+    struct stat status {};
+    if (!NamedAsRecording(name) || ::lstat(entry->path().c_str(), &status) != 0 ||
+        !S_ISREG(status.st_mode)) {
+      continue;
+    }
+    found.push_back(
+        {name, std::int64_t{status.st_ctim.tv_sec} * 1'000'000'000 + status.st_ctim.tv_nsec});
+  }
+  return found;
 }
 
 std::vector<std::string> RecordingsToRemove(const std::vector<RecordingOnDisk>& found,

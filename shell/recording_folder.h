@@ -1,6 +1,6 @@
 // Where recordings are kept: the folder, the file names, which old ones
-// go. Pure functions of what they are given, so they are tested without a
-// clock or a home.
+// go. All but the listing of a folder are pure functions of what they are
+// given, so they are tested without a clock or a home.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,10 @@ struct RecordingOnDisk {
   // time, which neither its name nor a copy's preserved dates can fake.
   std::int64_t written = 0;
 };
+
+// The regular files in folder named as recordings, with when each was
+// written; none when the folder cannot be read.
+std::vector<RecordingOnDisk> RecordingsIn(const std::filesystem::path& folder);
 
 // The recordings of found beyond the kept newest, newest by when they were
 // written, then by name. Those named in spared (the run's own, the battle

@@ -39,6 +39,8 @@ inline void MakeEveryKindOfKitCall() {
   KitDrawText(5, 6, "待機", colour, edge);
   KitDrawTextF(7, 8, KitColour(9, 9, 9), "%d/%d", 50, 55);
   KitSetBlend(KitBlendNone, 0);
+  KitSetUnseen(1);
+  KitSetUnseen(0);
   KitFlip();
   KitDeleteImage(cells[2]);
   KitDrawImage(0, 0, cells[2], 1);
@@ -75,6 +77,8 @@ inline const std::vector<std::string> EveryKindOfKitCallLines = {
     "KitColour 9 9 9",
     "KitDrawTextF 7 8 \"50/55\" 9,9,9",
     "KitSetBlend 0 0",
+    "KitSetUnseen 1",
+    "KitSetUnseen 0",
     "KitFlip",
     "KitDeleteImage image/attack.png#2",
     "KitDrawImage 0 0 released:image/attack.png#2",
