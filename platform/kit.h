@@ -123,6 +123,10 @@ KitColourValue KitColour(int red, int green, int blue);
 // again, which the player need not watch. 0 shows frames again, the next
 // one whole.
 int KitSetUnseen(int unseen);
+// A line the kit shows in the screen's top right corner over every frame
+// until changed, drawn after the game's own drawing and in none of its
+// calls: what the player is looking at ("a replay"). Empty shows nothing.
+int KitSetOverlay(const char* text);
 
 int KitSetFontType(int type);
 int KitSetFontFace(const char* face, int charset);

@@ -258,6 +258,11 @@ int KitSetUnseen(int unseen) {
   return 0;
 }
 
+int KitSetOverlay(const char* text) {
+  if (Logging()) Log(KitTraceSetOverlay(text));
+  return 0;
+}
+
 int KitSetFontType(int type) {
   if (Logging()) Log(KitTraceNumbers(__func__, {type}));
   return 0;

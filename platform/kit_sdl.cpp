@@ -325,6 +325,7 @@ int KitFlip() {
   // once it shows.
   KitSdlFrameChange change = KitSdlFrameChange::Unchanged;
   if (WindowIsSeen()) {
+    KitSdlDrawOverlay();
     change = KitSdlEndFrameDrawing(screen.redraw);
     screen.redraw = false;
   } else {

@@ -144,7 +144,9 @@ SDL_Surface* KitSdlDecodePng(const std::string& path, std::string& reason);
 // The icon chosen by KitSdlSetWindowIcon, put on a window just opened.
 void KitSdlShowWindowIcon(SDL_Window* window);
 
-// Text: ageing of the cache at each flip, counts, release at KitEnd.
+// Text: ageing of the cache at each flip, counts, release at KitEnd. The
+// overlay (KitSetOverlay) is drawn last in each frame, at its flip.
+void KitSdlDrawOverlay();
 void KitSdlAgeTextCache();
 void KitSdlCountText(KitSdlStats& stats);
 void KitSdlReleaseText();

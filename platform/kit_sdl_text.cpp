@@ -73,6 +73,7 @@ struct TextStore {
   int renders = 0;
   // Never reset, so a number stays unique for the life of the program.
   std::int64_t nextNumber = 0;
+  std::string overlay;
 };
 
 TextStore text;
@@ -205,6 +206,7 @@ void KitSdlReleaseText() {
     SDL_DestroyTexture(rendered.texture);
   }
   text.cache.clear();
+  text.overlay.clear();
   CloseFonts();
 }
 
@@ -272,6 +274,33 @@ int DrawTextLine(int x, int y, const char* line, KitColourValue colour, KitColou
 }
 
 }  // namespace
+
+int KitSetOverlay(const char* line) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceSetOverlay(line));
+  text.overlay = line != nullptr ? line : "";
+  return 0;
+}
+
+void KitSdlDrawOverlay() {
+  if (text.overlay.empty() || KitSdlRenderer() == nullptr || !FontsReady()) {
+    return;
+  }
+  constexpr KitColourValue White = 0xFFFFFF;
+  constexpr KitColourValue Black = 0;
+  constexpr int Margin = 6;
+  const RenderedText& rendered = CachedText(text.overlay.c_str(), White, Black);
+  if (rendered.texture == nullptr) {
+    return;
+  }
+  KitSdlDraw draw;
+  draw.kind = KitSdlDrawKind::Text;
+  draw.blended = true;
+  draw.picture = rendered.number;
+  draw.texture = rendered.texture;
+  draw.source = {0, 0, rendered.width, rendered.height};
+  draw.target = {KitScreenWidth - rendered.width - Margin, Margin, rendered.width, rendered.height};
+  KitSdlAddDraw(draw);
+}
 
 int KitDrawText(int x, int y, const char* line, KitColourValue colour, KitColourValue edgeColour) {
   if (KitSdlTracing()) KitSdlTrace(KitTraceDrawText(x, y, line, colour, edgeColour));

@@ -1,5 +1,7 @@
 #include "shell/watch.h"
 
+#include <string>
+
 #include "shell/frame_loop.h"
 #include "shell/input_source.h"
 
@@ -24,13 +26,24 @@ void ReadViewer(Viewer& viewer) {
   viewer.fast = keys[WatchFastKey] != 0;
 }
 
+// What the corner says: that this is a replay, and how it is shown.
+std::string Label(const Viewer& viewer) {
+  if (viewer.paused) return "Replay: paused";
+  return viewer.fast ? "Replay ×4" : "Replay";
+}
+
 // Shown frames until the viewer ends it or the window closes. Paused, or
 // once the recording is over, a shown frame draws nothing, and the kit
 // shows the last frame again.
 void ShowRecording() {
   Viewer viewer;
   bool over = false;
+  std::string shown;
   while (true) {
+    if (Label(viewer) != shown) {
+      shown = Label(viewer);
+      KitSetOverlay(shown.c_str());
+    }
     bool pumped = false;
     int frames = viewer.paused || over ? 0 : viewer.fast ? WatchFastFrames : 1;
     for (int i = 0; i < frames; ++i) {
@@ -53,7 +66,10 @@ void ShowRecording() {
 
 int WatchRecording(unsigned seed, std::istream& script) {
   UseRecordedInput(script, true);
-  if (StartGame(seed)) ShowRecording();
+  if (StartGame(seed)) {
+    KitSetWindowTitle("Kelvaran — replay");
+    ShowRecording();
+  }
   EndGame();
   return 0;
 }

@@ -41,6 +41,7 @@ inline void MakeEveryKindOfKitCall() {
   KitSetBlend(KitBlendNone, 0);
   KitSetUnseen(1);
   KitSetUnseen(0);
+  KitSetOverlay("a replay");
   KitFlip();
   KitDeleteImage(cells[2]);
   KitDrawImage(0, 0, cells[2], 1);
@@ -79,6 +80,7 @@ inline const std::vector<std::string> EveryKindOfKitCallLines = {
     "KitSetBlend 0 0",
     "KitSetUnseen 1",
     "KitSetUnseen 0",
+    "KitSetOverlay \"a replay\"",
     "KitFlip",
     "KitDeleteImage image/attack.png#2",
     "KitDrawImage 0 0 released:image/attack.png#2",

@@ -325,4 +325,67 @@ TEST_F(KitSdlTest, FlipKeepsSixtyFramesASecond) {
   EXPECT_LT(took.count(), 2.0);
 }
 
+// Frames played unseen (a battle brought back) draw, present and wait for
+// nothing; the first frame seen again is shown whole.
+TEST_F(KitSdlTest, UnseenFramesCostNothingAndTheNextSeenIsShownWhole) {
+  std::string path = WriteSolidPng("unseen.png", 4, 4, Red);
+  int picture = KitLoadImage(path.c_str());
+  ASSERT_GE(picture, 0);
+  KitSetFontFace("ＭＳ 明朝", KitDefaultCharset);
+  DrawFrame(picture, 10);
+  ASSERT_EQ(KitFlip(), 0);
+  std::uint64_t presented = Presented();
+  std::uint64_t made = DrawsMade();
+  int renders = KitSdlTextRenders();
+  KitSdlSetPacing(true);
+  auto began = std::chrono::steady_clock::now();
+  ASSERT_EQ(KitSetUnseen(1), 0);
+  for (int frame = 0; frame < 120; ++frame) {
+    EXPECT_EQ(KitClearScreen(), 0);
+    EXPECT_EQ(KitDrawImage(frame, 10, picture, 1), 0);
+    EXPECT_EQ(KitDrawTextF(0, 40, KitColour(255, 255, 255), "%d", frame), 0);
+    ASSERT_EQ(KitFlip(), 0);
+  }
+  // Paced, 120 frames would take two seconds.
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+  KitSdlSetPacing(false);
+  EXPECT_EQ(Presented(), presented);
+  EXPECT_EQ(DrawsMade(), made);
+  EXPECT_EQ(KitSdlTextRenders(), renders) << "no text is rendered unseen";
+  ASSERT_EQ(KitSetUnseen(0), 0);
+  // The same frame as the last one shown is still shown anew, whole.
+  DrawFrame(picture, 10);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), presented + 1);
+  EXPECT_EQ(KitSdlReadStats().framesPresentedInParts, 0u);
+}
+
+// The overlay is drawn over the game's frame in the top right corner; a
+// change of it alone presents the frame anew.
+TEST_F(KitSdlTest, TheOverlayIsDrawnOverTheFrameAndItsChangePresents) {
+  KitSetFontFace("ＭＳ 明朝", KitDefaultCharset);
+  auto whiteInCorner = [] {
+    return CountPixels(KitScreenWidth - 120, 0, 120, 30, [](int p) {
+      return Channel(p, 16) > 180 && Channel(p, 8) > 180 && Channel(p, 0) > 180;
+    });
+  };
+  KitClearScreen();
+  ASSERT_EQ(KitFlip(), 0);
+  std::uint64_t presented = Presented();
+  ASSERT_EQ(KitSetOverlay("Replay"), 0);
+  KitClearScreen();
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), presented + 1);
+  EXPECT_GT(whiteInCorner(), 20);
+  EXPECT_EQ(CountPixels(0, 0, 120, 30, [](int p) { return p != Black; }), 0);
+  KitClearScreen();
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), presented + 1) << "the same frame with the same overlay";
+  ASSERT_EQ(KitSetOverlay(""), 0);
+  KitClearScreen();
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), presented + 2);
+  EXPECT_EQ(whiteInCorner(), 0);
+}
+
 }  // namespace
