@@ -354,10 +354,11 @@ TEST_F(KitSdlTest, UnseenFramesCostNothingAndTheNextSeenIsShownWhole) {
   EXPECT_EQ(KitSdlTextRenders(), renders) << "no text is rendered unseen";
   ASSERT_EQ(KitSetUnseen(0), 0);
   // The same frame as the last one shown is still shown anew, whole.
+  std::uint64_t inParts = KitSdlReadStats().framesPresentedInParts;
   DrawFrame(picture, 10);
   ASSERT_EQ(KitFlip(), 0);
   EXPECT_EQ(Presented(), presented + 1);
-  EXPECT_EQ(KitSdlReadStats().framesPresentedInParts, 0u);
+  EXPECT_EQ(KitSdlReadStats().framesPresentedInParts, inParts);
 }
 
 // The overlay is drawn over the game's frame in the top right corner; a
