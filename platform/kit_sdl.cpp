@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -24,6 +25,11 @@ namespace {
 // no display, which would leave the game running unseen; they are taken
 // only when SDL_VIDEODRIVER asks for them, as tests do.
 constexpr const char* HeadlessDrivers[] = {"offscreen", "dummy"};
+
+// Where SDL 2.26 looks for the window's class: X11's WM_CLASS, Wayland's
+// app id.
+constexpr const char* WindowClassVariables[] = {"SDL_VIDEO_X11_WMCLASS",
+                                                "SDL_VIDEO_WAYLAND_WMCLASS"};
 
 struct KitSettings {
   std::string title;
@@ -281,6 +287,11 @@ int KitInit() {
   // window opens, and the player switches modes at will).
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Docks match a window to its launcher by the window's class; SDL 2.26
+  // reads it from these when its video starts. A player's own value stands.
+  for (const char* variable : WindowClassVariables) {
+    setenv(variable, KELVARAN_APP_ID, 0);
+  }
   bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
   std::string printed = KitSdlReturnStderr(loan);
   if (!started) {
