@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -24,6 +25,11 @@ namespace {
 // no display, which would leave the game running unseen; they are taken
 // only when SDL_VIDEODRIVER asks for them, as tests do.
 constexpr const char* HeadlessDrivers[] = {"offscreen", "dummy"};
+
+// Where SDL 2.26 looks for the window's class: X11's WM_CLASS, Wayland's
+// app id.
+constexpr const char* WindowClassVariables[] = {"SDL_VIDEO_X11_WMCLASS",
+                                                "SDL_VIDEO_WAYLAND_WMCLASS"};
 
 struct KitSettings {
   std::string title;
@@ -272,6 +278,11 @@ int KitInit() {
   }
   // The settings may name the renderer, which is chosen before SDL starts.
   KitSdlLoadSettings();
+  initFailure.clear();
+  // What the libraries print while SDL starts (libwayland missing its
+  // XDG_RUNTIME_DIR, say) would stand before the game's own line on why
+  // there is no window; it is held, to follow that line or pass on as is.
+  KitSdlStderrLoan loan = KitSdlLendStderr();
   KitSdlProbeRenderer();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // Alt+Tab away from full screen leaves the game on the screen, and a
@@ -279,21 +290,33 @@ int KitInit() {
   // window opens, and the player switches modes at will).
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  initFailure.clear();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    initFailure = SdlReason();
-    return -1;
+  // Docks match a window to its launcher by the window's class; SDL 2.26
+  // reads it from these when its video starts. A player's own value stands.
+  for (const char* variable : WindowClassVariables) {
+    setenv(variable, KELVARAN_APP_ID, 0);
   }
-  if (!DriverShowsWindows()) {
+  bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  std::string printed = KitSdlReturnStderr(loan);
+  if (!started) {
+    initFailure = SdlReason();
+  } else if (!DriverShowsWindows()) {
     const char* driver = SDL_GetCurrentVideoDriver();
     initFailure = std::string("no display to show a window on (SDL found only its ") +
                   (driver != nullptr ? driver : "unknown") + " video driver, which shows nothing)";
-  } else if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0 || TTF_Init() != 0 || !OpenScreen()) {
-    initFailure = SdlReason();
+  } else {
+    std::fputs(printed.c_str(), stderr);
+    printed.clear();
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0 || TTF_Init() != 0 || !OpenScreen()) {
+      initFailure = SdlReason();
+    }
   }
   if (!initFailure.empty()) {
-    DestroyScreen();
-    QuitLibraries();
+    if (printed.ends_with('\n')) printed.pop_back();
+    if (!printed.empty()) initFailure += "\n" + printed;
+    if (started) {
+      DestroyScreen();
+      QuitLibraries();
+    }
     return -1;
   }
   KitSdlStartGamepads();

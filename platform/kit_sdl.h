@@ -177,7 +177,8 @@ KitSdlSize KitSdlFirstWindowSize(KitSdlSize usable, KitSdlSize frame);
 // PNG file shown as the window's icon: read when the window opens, or at
 // once if it is open. One that cannot be read is warned about and skipped.
 void KitSdlSetWindowIcon(const std::string& path);
-// Why the last KitInit failed, in SDL's words; empty after a success.
+// Why the last KitInit failed, in SDL's words, then on lines of their own
+// whatever the libraries printed while SDL started; empty after a success.
 std::string KitSdlInitFailure();
 
 // The renderer, through which tests and tools look at the window; null

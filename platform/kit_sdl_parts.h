@@ -22,6 +22,14 @@ union SDL_Event;
 
 // One line on standard error: "kelvaran: warning: " and the text.
 void KitSdlWarn(const std::string& text);
+// Standard error lent to a pipe until given back, with what was printed
+// in between; if no pipe can be had, it stays where it was.
+struct KitSdlStderrLoan {
+  int ends[2] = {-1, -1};
+  int saved = -1;
+};
+KitSdlStderrLoan KitSdlLendStderr();
+std::string KitSdlReturnStderr(KitSdlStderrLoan& loan);
 
 // The accelerated or the software renderer, as KitSdlSetRendererChoice,
 // the settings file and the machine decide. The look at the machine's

@@ -2,8 +2,6 @@
 // reason they cannot be, in words a player can act on.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -134,31 +132,10 @@ std::string LibpngError(std::string_view printed) {
 // warning's reason rather than a stray line of its own.
 SDL_Surface* DecodeCatchingComplaint(const std::vector<unsigned char>& bytes,
                                      std::string& complaint) {
-  int pipeEnds[2] = {-1, -1};
-  int saved = -1;
-  std::fflush(stderr);
-  if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) == 0) {
-    saved = dup(STDERR_FILENO);
-    if (saved < 0 || dup2(pipeEnds[1], STDERR_FILENO) < 0) {
-      close(saved);
-      saved = -1;
-    }
-  }
+  KitSdlStderrLoan loan = KitSdlLendStderr();
   SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surface = memory != nullptr ? IMG_LoadTyped_RW(memory, 1, "PNG") : nullptr;
-  if (saved >= 0) {
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-  }
-  if (pipeEnds[1] >= 0) {
-    close(pipeEnds[1]);
-    char text[512];
-    ssize_t got = read(pipeEnds[0], text, sizeof text - 1);
-    complaint.assign(text, got > 0 ? static_cast<std::size_t>(got) : 0);
-    close(pipeEnds[0]);
-  }
-  complaint = LibpngError(complaint);
+  complaint = LibpngError(KitSdlReturnStderr(loan));
   return surface;
 }
 

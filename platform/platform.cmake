@@ -25,6 +25,7 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl_renderer.cpp
   platform/kit_sdl_settings.cpp
   platform/kit_sdl_sounds.cpp
+  platform/kit_sdl_stderr.cpp
   platform/kit_sdl_text.cpp
   platform/kit_sdl_trace.cpp
   platform/kit_sdl_window.cpp

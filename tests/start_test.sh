@@ -153,6 +153,17 @@ Expect "no HOME" 1 err \
   "kelvaran: warning: neither XDG_CONFIG_HOME nor HOME names a folder for the settings; they are not saved" \
   "$noWindow"
 
+# Without XDG_RUNTIME_DIR libwayland complains as SDL starts; the game's own
+# line on why it has no window comes first, the complaint after it.
+Run / env -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY SDL_VIDEODRIVER=wayland "$binary" --data-dir "$data"
+if [[ "$status" -eq 1 && "$(sed -n 1p <<<"$err")" == "kelvaran: cannot open the game's window: "* ]] &&
+  sed 1d <<<"$err" | grep -q XDG_RUNTIME_DIR; then
+  Pass "no XDG_RUNTIME_DIR: the game's line first, libwayland's after it"
+else
+  Fail "no XDG_RUNTIME_DIR: status $status, not 1 with the game's line first, then libwayland's:"
+  sed 's/^/    | /' "$work/err" | head -n 5
+fi
+
 # --- 2. Where the data is found. ---
 # Every place holds data whose map names the place in its refusal: a
 # size of N x 15 for place N. The first place looked at that holds data
