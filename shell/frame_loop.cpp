@@ -8,6 +8,7 @@
 #include "map/cursor.h"
 #include "platform/kit.h"
 #include "shell/assets.h"
+#include "shell/kit_news.h"
 #include "shell/pointer.h"
 #include "shell/recording.h"
 #include "shell/scenes.h"
@@ -34,7 +35,7 @@ bool StartGame(std::optional<unsigned> seed) {
   ResetEnemyPhase();
   StrikeOutcome = StrikeOutcomeRecord{};
   Cursor = MapCursor{};
-  LoadAssets();
+  if (!LoadAssets()) return false;
   std::srand(seed ? *seed : static_cast<unsigned>(std::time(nullptr)));
   return KitFlip() == 0;
 }
@@ -68,6 +69,7 @@ static void DispatchScene(Scene& sceneId) {
 bool GameIsEnding() { return KeyHoldCounters[KeyEscape] != 0 || QuitRequested; }
 
 FrameOutcome PlayFrame() {
+  TakeKitNews();
   if (KitProcessMessages() != 0) return FrameOutcome::KitEnded;
   if (KitClearScreen() != 0) return FrameOutcome::KitEnded;
   if (GameIsEnding()) return FrameOutcome::GameEnded;

@@ -6,7 +6,8 @@
 #include "shell/recording.h"
 
 // Opens the kit and loads everything. The seed reproduces a battle; without
-// one the clock seeds it. False when the first flip failed.
+// one the clock seeds it. False when the map or a roster was refused
+// (LoadRefusal says why) or the first flip failed.
 bool StartGame(std::optional<unsigned> seed);
 
 // True when the loop ends at the next frame's check: the quit key was

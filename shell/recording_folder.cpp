@@ -1,8 +1,11 @@
 #include "shell/recording_folder.h"
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <string_view>
+
+#include "shell/whole_number.h"
+#include "shell/xdg_folders.h"
 
 namespace {
 
@@ -39,21 +42,19 @@ bool ReadOrder(std::string_view name, RecordingOrder& order) {
   if (rest.empty()) return true;
   // "-2" and on; no sign, no leading zero, no other spelling of a number.
   if (rest.size() < 2 || rest[0] != '-' || rest[1] == '0') return false;
-  rest.remove_prefix(1);
-  auto [end, problem] = std::from_chars(rest.data(), rest.data() + rest.size(), order.number);
-  return problem == std::errc() && end == rest.data() + rest.size() && order.number >= 2;
+  return ReadWholeNumber(rest.substr(1), 2, LLONG_MAX, order.number);
 }
-
-bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 }  // namespace
 
 std::filesystem::path RecordingFolder(const char* xdgDataHome, const char* home) {
-  if (Absolute(xdgDataHome)) return std::filesystem::path(xdgDataHome) / "kelvaran" / "recordings";
-  if (Absolute(home)) {
-    return std::filesystem::path(home) / ".local" / "share" / "kelvaran" / "recordings";
-  }
-  return {};
+  std::filesystem::path folder = KelvaranFolder(XdgHome::Data, xdgDataHome, home);
+  return folder.empty() ? folder : folder / "recordings";
+}
+
+std::filesystem::path RecordingFolder() {
+  std::filesystem::path folder = KelvaranFolder(XdgHome::Data);
+  return folder.empty() ? folder : folder / "recordings";
 }
 
 std::string RecordingFileName(const std::tm& started, int number) {

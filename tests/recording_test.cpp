@@ -553,10 +553,10 @@ TEST(RecordingFile, RefusesABadFileNamingItAndTheLine) {
     EXPECT_EQ(error, c.error) << c.text;
   }
   fs::create_directory(dir.root / "folder.kvr");
-  for (const auto& [path, error] :
-       {std::pair{"none.kvr", "none.kvr: no such file"},
-        std::pair{"folder.kvr", "folder.kvr: a folder, not a recording"},
-        std::pair{"/dev/null", "/dev/null: not a regular file"}}) {
+  for (const auto& [path, error] : {std::pair{"none.kvr", "none.kvr: no such file"},
+                                    std::pair{"folder.kvr", "folder.kvr: a folder, not a file"},
+                                    std::pair{"/dev/null", "/dev/null: not a regular file"},
+                                    std::pair{"/dev/zero", "/dev/zero: not a regular file"}}) {
     RecordingToPlay recording;
     std::string said;
     EXPECT_FALSE(OpenRecording(path, Version, true, recording, said));

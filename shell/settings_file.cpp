@@ -1,0 +1,91 @@
+#include "shell/settings_file.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/readable_file.h"
+#include "shell/atomic_file.h"
+#include "shell/messages.h"
+#include "shell/xdg_folders.h"
+
+namespace {
+
+// Far larger than any settings file the game writes; a bigger file is not
+// one, and is left alone.
+constexpr FileKind SettingsFile{"a settings file", 64 * 1024};
+// A broken file could otherwise fill the terminal.
+constexpr std::size_t MostWarnings = 10;
+
+struct PlayerSettingsFile {
+  std::string path;
+  // Off while there is no file to use, and once the file could not be
+  // read or its folder not written to; the game goes on without it.
+  bool saving = false;
+  Settings settings;
+};
+
+PlayerSettingsFile File;
+
+void WarnAll(const std::vector<SettingsWarning>& warnings) {
+  for (std::size_t i = 0; i < std::min(warnings.size(), MostWarnings); ++i) {
+    Warn(File.path + ":" + std::to_string(warnings[i].line) + ": " + warnings[i].text);
+  }
+  if (warnings.size() > MostWarnings) {
+    Warn(File.path + ": " + std::to_string(warnings.size() - MostWarnings) +
+         " more lines the game cannot use");
+  }
+}
+
+}  // namespace
+
+std::filesystem::path SettingsPath(const char* xdgConfigHome, const char* home) {
+  std::filesystem::path folder = KelvaranFolder(XdgHome::Config, xdgConfigHome, home);
+  return folder.empty() ? folder : folder / "settings.ini";
+}
+
+std::filesystem::path SettingsPath() {
+  std::filesystem::path folder = KelvaranFolder(XdgHome::Config);
+  return folder.empty() ? folder : folder / "settings.ini";
+}
+
+void LoadSettingsFile(const std::string& path) {
+  File = PlayerSettingsFile{};
+  File.path = path;
+  if (path.empty()) {
+    Warn(std::string("neither ") + XdgVariable(XdgHome::Config) +
+         " nor HOME names a folder for the settings; they are not saved");
+  } else {
+    std::string text;
+    std::string why;
+    FileCheck check = ReadWholeFile(path, SettingsFile, text, why);
+    if (check == FileCheck::Ready) {
+      WarnAll(ParseSettings(text, File.settings));
+    } else if (check == FileCheck::Refused) {
+      // Writing over a file that could not be read might lose what it holds.
+      Warn(path + ": " + why + "; settings are neither read nor saved");
+    }
+    File.saving = check != FileCheck::Refused;
+  }
+  KitHandWindowChoices(WindowChoicesOf(File.settings));
+}
+
+const Settings& PlayerSettings() { return File.settings; }
+
+void WarnAboutSetting(const KitNote& note) {
+  const char* key = note.kind == KitNoteKind::DisplayDropped ? "display" : "window_size";
+  auto line = File.settings.lines.find(key);
+  std::string where = line != File.settings.lines.end() ? ":" + std::to_string(line->second) : "";
+  Warn(File.path + where + ": " + note.text);
+}
+
+void SaveWindowChoices(const KitWindowChoices& choices) {
+  KeepWindowChoices(File.settings, choices);
+  if (!File.saving) {
+    return;
+  }
+  std::string reason;
+  if (!WriteFileAtomically(File.path, FormatSettings(File.settings), reason)) {
+    Warn(reason + "; settings are not saved");
+    File.saving = false;
+  }
+}
