@@ -1,5 +1,5 @@
 // What the SDL2 kit's own source files share among themselves: the
-// window's settings and placement, pacing, the display list, keys, pads,
+// window's choices and placement, pacing, the display list, keys, pads,
 // mouse, pictures, text, fonts and the trace. Nothing outside platform/
 // includes it; the entry, tools and tests have kit_sdl.h.
 #pragma once
@@ -29,7 +29,7 @@ void KitSdlTellWindowChoices(const KitWindowChoices& choices);
 void KitSdlTrace(const std::string& line);
 
 // The accelerated or the software renderer, as KitSdlSetRendererChoice,
-// the settings file and the machine decide. The look at the machine's
+// the window choices and the machine decide. The look at the machine's
 // OpenGL is taken before SDL starts.
 void KitSdlProbeRenderer();
 // Whether the renderer tried first draws with OpenGL. SDL opens a window

@@ -42,7 +42,7 @@ constexpr RendererOptionName RendererOptionNames[] = {
 };
 
 struct RendererRequest {
-  // The player's say for this run, which outweighs the settings file's.
+  // The player's say for this run, which outweighs the window choices'.
   std::optional<KitSdlRendererOption> chosen;
   KitSdlRendererOption saved = KitSdlRendererOption::Auto;
   bool verbose = false;

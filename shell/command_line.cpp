@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "shell/messages.h"
-#include "shell/whole_number.h"
+#include "shell/typed_text.h"
 
 namespace {
 
@@ -53,26 +53,6 @@ const CommandOption* FindShort(const CommandLineRules& rules, char name) {
   return found != rules.options.end() ? &*found : nullptr;
 }
 
-bool IsChoice(std::string_view choices, std::string_view word) {
-  while (true) {
-    std::size_t bar = choices.find('|');
-    if (choices.substr(0, bar) == word) return true;
-    if (bar == std::string_view::npos) return false;
-    choices.remove_prefix(bar + 1);
-  }
-}
-
-// "auto|gpu|software" as a sentence says it: "auto, gpu or software".
-std::string ChoiceWords(std::string_view choices) {
-  std::string words(choices);
-  std::size_t last = words.rfind('|');
-  if (last != std::string::npos) words.replace(last, 1, " or ");
-  for (std::size_t bar = words.find('|'); bar != std::string::npos; bar = words.find('|')) {
-    words.replace(bar, 1, ", ");
-  }
-  return words;
-}
-
 // Why the value will not do; empty when it will, and it is then stored.
 std::string TakeValue(const CommandOption& option, std::string_view value) {
   std::string spelling = Spelling(option);
@@ -91,8 +71,8 @@ std::string TakeValue(const CommandOption& option, std::string_view value) {
       return {};
     }
     case OptionKind::Choice:
-      if (!IsChoice(option.choices, value)) {
-        return spelling + " takes " + ChoiceWords(option.choices) + ", not " + Quoted(value);
+      if (!IsOneOfWords(option.choices, value)) {
+        return spelling + " takes " + WordsAsSentence(option.choices) + ", not " + Quoted(value);
       }
       break;
     case OptionKind::File: {

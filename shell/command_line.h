@@ -52,6 +52,12 @@ struct CommandOption {
   std::string* text = nullptr;
 };
 
+// The row every program has.
+constexpr CommandOption HelpOption{.shortName = 'h',
+                                   .longName = "help",
+                                   .kind = OptionKind::Help,
+                                   .help = "show this help and quit"};
+
 struct CommandLineRules {
   // The name its messages start with: "kelvaran-replay".
   const char* program = "";

@@ -13,7 +13,7 @@ CommandLineRules GameRules(const std::vector<CommandOption>& options, const std:
 std::vector<CommandOption> GameCommandOptions(GameOptions& options) {
   using enum OptionKind;
   return {
-      {.shortName = 'h', .longName = "help", .kind = Help, .help = "show this help and quit"},
+      HelpOption,
       {.shortName = 'V',
        .longName = "version",
        .kind = Version,

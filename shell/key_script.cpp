@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/kit.h"
-#include "shell/whole_number.h"
+#include "shell/typed_text.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "shell/recording_folder.h"
 #include "shell/settings_file.h"
 #include "shell/watch.h"
+#include "shell/xdg_folders.h"
 
 namespace {
 
@@ -75,12 +76,13 @@ int main(int argc, char** argv) {
   unsigned seed = static_cast<unsigned>(now);
   std::optional<RecordingStart> recording;
   if (options.watch.empty() && !options.noRecord) {
-    recording = RecordingStart{RecordingFolder(), KELVARAN_VERSION, seed, now};
+    recording = RecordingStart{KelvaranFolder(XdgHome::Data, RecordingsFolderName),
+                               KELVARAN_VERSION, seed, now};
   }
   // The game opens its files by relative paths, so it runs from its data.
   if (!EnterDataFolder(options.dataDir)) return 1;
   StartKitFiles();
-  LoadSettingsFile(SettingsPath().string());
+  LoadSettingsFile(KelvaranFolder(XdgHome::Config, SettingsFileName).string());
   HandKitTheCommandLine(options);
   KitSdlSetWindowIcon(WindowIconPicture);
   int status = options.watch.empty() ? RunGame(seed, recording)

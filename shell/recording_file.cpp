@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "shell/key_script.h"
-#include "shell/whole_number.h"
+#include "shell/typed_text.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 #include <climits>
 #include <string_view>
 
-#include "shell/whole_number.h"
-#include "shell/xdg_folders.h"
+#include "shell/typed_text.h"
 
 namespace {
 
@@ -46,16 +45,6 @@ bool ReadOrder(std::string_view name, RecordingOrder& order) {
 }
 
 }  // namespace
-
-std::filesystem::path RecordingFolder(const char* xdgDataHome, const char* home) {
-  std::filesystem::path folder = KelvaranFolder(XdgHome::Data, xdgDataHome, home);
-  return folder.empty() ? folder : folder / "recordings";
-}
-
-std::filesystem::path RecordingFolder() {
-  std::filesystem::path folder = KelvaranFolder(XdgHome::Data);
-  return folder.empty() ? folder : folder / "recordings";
-}
 
 std::string RecordingFileName(const std::tm& started, int number) {
   char stamp[32];

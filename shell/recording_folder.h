@@ -1,6 +1,6 @@
 // Where recordings are kept: the folder, the file names, which old ones
-// go. Pure functions of what they are given (the environment, for the
-// folder without arguments), so they are tested without a clock or a home.
+// go. Pure functions of what they are given, so they are tested without a
+// clock or a home.
 #pragma once
 
 #include <ctime>
@@ -11,12 +11,9 @@
 // So many recordings are kept, the newest; older ones go at start.
 constexpr std::size_t RecordingsKept = 50;
 
-// <data home>/kelvaran/recordings (shell/xdg_folders.h): $XDG_DATA_HOME,
-// or ~/.local/share when that is unset, empty or not absolute. Empty when
-// no folder is named. Either argument may be null; without them, from the
-// environment.
-std::filesystem::path RecordingFolder(const char* xdgDataHome, const char* home);
-std::filesystem::path RecordingFolder();
+// Recordings are kept in the data home's kelvaran/recordings
+// (KelvaranFolder in shell/xdg_folders.h).
+constexpr const char* RecordingsFolderName = "recordings";
 
 // "2026-12-13T14-30-05.kvr" for a run started then (local time); from the
 // second run of the same second on, "2026-12-13T14-30-05-2.kvr" and so on.

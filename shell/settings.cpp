@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "shell/messages.h"
-#include "shell/whole_number.h"
+#include "shell/typed_text.h"
 
 namespace {
 
@@ -50,15 +50,6 @@ bool IsHeader(std::string_view line) {
   return std::find(header.begin(), header.end(), line) != header.end();
 }
 
-bool IsWord(std::string_view words, std::string_view word) {
-  while (true) {
-    std::size_t bar = words.find('|');
-    if (words.substr(0, bar) == word) return true;
-    if (bar == std::string_view::npos) return false;
-    words.remove_prefix(bar + 1);
-  }
-}
-
 std::optional<KitSize> ReadSize(std::string_view text, long long low, long long high) {
   std::size_t cross = text.find('x');
   long long width = 0;
@@ -94,7 +85,7 @@ std::optional<std::string> ReadValue(const SettingKey& key, std::string_view val
       return SizeText(*size);
     }
     case SettingKind::Word:
-      if (!IsWord(key.words, value)) return std::nullopt;
+      if (!IsOneOfWords(key.words, value)) return std::nullopt;
       return std::string(value);
   }
   return std::nullopt;

@@ -38,16 +38,6 @@ void WarnAll(const std::vector<SettingsWarning>& warnings) {
 
 }  // namespace
 
-std::filesystem::path SettingsPath(const char* xdgConfigHome, const char* home) {
-  std::filesystem::path folder = KelvaranFolder(XdgHome::Config, xdgConfigHome, home);
-  return folder.empty() ? folder : folder / "settings.ini";
-}
-
-std::filesystem::path SettingsPath() {
-  std::filesystem::path folder = KelvaranFolder(XdgHome::Config);
-  return folder.empty() ? folder : folder / "settings.ini";
-}
-
 void LoadSettingsFile(const std::string& path) {
   File = PlayerSettingsFile{};
   File.path = path;

@@ -5,16 +5,14 @@
 // tried once, and play goes on unsaved.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include "platform/kit_host.h"
 #include "shell/settings.h"
 
-// <config home>/kelvaran/settings.ini (shell/xdg_folders.h); empty when no
-// folder is named.
-std::filesystem::path SettingsPath(const char* xdgConfigHome, const char* home);
-std::filesystem::path SettingsPath();
+// The file in the config home's kelvaran folder (KelvaranFolder in
+// shell/xdg_folders.h).
+constexpr const char* SettingsFileName = "settings.ini";
 
 // Reads the file at path, warning once about each line it cannot use (one
 // more line counts the rest past ten), and hands the kit the window

@@ -30,13 +30,20 @@ bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 const char* XdgVariable(XdgHome home) { return PlaceOf(home).variable; }
 
-std::filesystem::path KelvaranFolder(XdgHome home, const char* xdgValue, const char* homeValue) {
-  if (Absolute(xdgValue)) return std::filesystem::path(xdgValue) / "kelvaran";
-  if (Absolute(homeValue))
-    return std::filesystem::path(homeValue) / PlaceOf(home).fallback / "kelvaran";
-  return {};
+std::filesystem::path KelvaranFolder(XdgHome home, const char* xdgValue, const char* homeValue,
+                                     std::string_view name) {
+  std::filesystem::path base;
+  if (Absolute(xdgValue)) {
+    base = xdgValue;
+  } else if (Absolute(homeValue)) {
+    base = std::filesystem::path(homeValue) / PlaceOf(home).fallback;
+  } else {
+    return {};
+  }
+  std::filesystem::path folder = base / "kelvaran";
+  return name.empty() ? folder : folder / name;
 }
 
-std::filesystem::path KelvaranFolder(XdgHome home) {
-  return KelvaranFolder(home, std::getenv(XdgVariable(home)), std::getenv("HOME"));
+std::filesystem::path KelvaranFolder(XdgHome home, std::string_view name) {
+  return KelvaranFolder(home, std::getenv(XdgVariable(home)), std::getenv("HOME"), name);
 }

@@ -23,6 +23,7 @@
 #include "shell/key_script.h"
 #include "shell/recording_file.h"
 #include "shell/recording_folder.h"
+#include "shell/xdg_folders.h"
 #include "tests/every_kit_call.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
@@ -124,7 +125,8 @@ TEST(RecordingFolder, FollowsXdgDataHomeThenTheHome) {
            Case{nullptr, "", ""},
            Case{"data", "ann", ""},
        }) {
-    EXPECT_EQ(RecordingFolder(c.xdgDataHome, c.home), fs::path(c.folder))
+    EXPECT_EQ(KelvaranFolder(XdgHome::Data, c.xdgDataHome, c.home, RecordingsFolderName),
+              fs::path(c.folder))
         << (c.xdgDataHome ? c.xdgDataHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
   }
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/xdg_folders.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,9 +57,12 @@ class SettingsFileTest : public ::testing::Test {
 };
 
 TEST(SettingsPath, IsTheConfigHomesKelvaranSettings) {
-  EXPECT_EQ(SettingsPath("/xdg", "/home/p"), fs::path("/xdg/kelvaran/settings.ini"));
-  EXPECT_EQ(SettingsPath(nullptr, "/home/p"), fs::path("/home/p/.config/kelvaran/settings.ini"));
-  EXPECT_EQ(SettingsPath("relative", "also/relative"), fs::path());
+  auto path = [](const char* xdg, const char* home) {
+    return KelvaranFolder(XdgHome::Config, xdg, home, SettingsFileName);
+  };
+  EXPECT_EQ(path("/xdg", "/home/p"), fs::path("/xdg/kelvaran/settings.ini"));
+  EXPECT_EQ(path(nullptr, "/home/p"), fs::path("/home/p/.config/kelvaran/settings.ini"));
+  EXPECT_EQ(path("relative", "also/relative"), fs::path());
 }
 
 TEST_F(SettingsFileTest, NoFileIsSilentAndTheFirstSaveMakesIt) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -41,6 +42,37 @@ TEST(XdgFolders, TheVariableThenHomeAndNeverARelativePath) {
               fs::path(c.expected).lexically_normal())
         << XdgVariable(c.home) << "=" << (c.xdg != nullptr ? c.xdg : "(unset)")
         << " HOME=" << (c.homeValue != nullptr ? c.homeValue : "(unset)");
+  }
+}
+
+TEST(XdgFolders, ANameGoesInsideTheFolder) {
+  EXPECT_EQ(KelvaranFolder(XdgHome::Cache, "/c", nullptr, "renderer"),
+            fs::path("/c/kelvaran/renderer"));
+  EXPECT_EQ(KelvaranFolder(XdgHome::Data, nullptr, "/h", "recordings"),
+            fs::path("/h/.local/share/kelvaran/recordings"));
+  EXPECT_EQ(KelvaranFolder(XdgHome::Config, nullptr, "h", "settings.ini"), fs::path());
+}
+
+// The environment as the program finds it, put back as it was.
+TEST(XdgFolders, ReadsTheEnvironment) {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  std::string savedCache = cache != nullptr ? cache : "";
+  std::string savedHome = home != nullptr ? home : "";
+  setenv("HOME", "/home/q", 1);
+  setenv("XDG_CACHE_HOME", "not/absolute", 1);
+  EXPECT_EQ(KelvaranFolder(XdgHome::Cache, "verdict"), fs::path("/home/q/.cache/kelvaran/verdict"));
+  setenv("XDG_CACHE_HOME", "/var/cache/q", 1);
+  EXPECT_EQ(KelvaranFolder(XdgHome::Cache), fs::path("/var/cache/q/kelvaran"));
+  if (cache != nullptr) {
+    setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
+  } else {
+    unsetenv("XDG_CACHE_HOME");
+  }
+  if (home != nullptr) {
+    setenv("HOME", savedHome.c_str(), 1);
+  } else {
+    unsetenv("HOME");
   }
 }
 

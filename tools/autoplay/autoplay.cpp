@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
   std::string style = "win";
   long long limit = Bot.limit;
   const CommandOption options[] = {
-      {.shortName = 'h', .longName = "help", .kind = OptionKind::Help},
+      HelpOption,
       {.longName = "seed",
        .valueName = "N",
        .kind = OptionKind::Whole,

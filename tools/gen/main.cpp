@@ -113,7 +113,7 @@ std::string CatalogueProblem(const std::vector<Output>& outputs) {
 int main(int argc, char** argv) {
   std::string outdir;
   const CommandOption options[] = {
-      {.shortName = 'h', .longName = "help", .kind = OptionKind::Help},
+      HelpOption,
       {.valueName = "OUTDIR", .kind = OptionKind::Text, .required = true, .text = &outdir},
   };
   if (std::optional<int> status =

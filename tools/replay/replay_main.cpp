@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   std::string keysPath;
   bool quiet = false;
   const CommandOption options[] = {
-      {.shortName = 'h', .longName = "help", .kind = OptionKind::Help},
+      HelpOption,
       {.longName = "seed",
        .valueName = "N",
        .kind = OptionKind::Whole,

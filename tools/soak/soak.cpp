@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
   long long seeds = options.seeds;
   long long firstSeed = options.firstSeed;
   const CommandOption table[] = {
-      {.shortName = 'h', .longName = "help", .kind = OptionKind::Help},
+      HelpOption,
       {.longName = "frames",
        .valueName = "N",
        .kind = OptionKind::Whole,

@@ -1,5 +1,6 @@
-// The one reader of whole numbers: plain digits in a range, nothing else.
-#include "shell/whole_number.h"
+// What people type, read one way: whole numbers in plain digits within a
+// range, and a word of a list.
+#include "shell/typed_text.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,18 @@ TEST(WholeNumber, DigitsAloneWithinTheRange) {
     EXPECT_EQ(ReadWholeNumber(c.text, c.low, c.high, number), c.read) << c.text;
     EXPECT_EQ(number, c.read ? c.number : -42) << c.text;
   }
+}
+
+TEST(TypedWords, OneOfTheListExactly) {
+  EXPECT_TRUE(IsOneOfWords("auto|gpu|software", "auto"));
+  EXPECT_TRUE(IsOneOfWords("auto|gpu|software", "software"));
+  EXPECT_TRUE(IsOneOfWords("one", "one"));
+  for (const char* word : {"", "GPU", "gp", "gpu|software", "auto|", " auto", "soft"}) {
+    EXPECT_FALSE(IsOneOfWords("auto|gpu|software", word)) << word;
+  }
+  EXPECT_EQ(WordsAsSentence("auto|gpu|software"), "auto, gpu or software");
+  EXPECT_EQ(WordsAsSentence("win|lose"), "win or lose");
+  EXPECT_EQ(WordsAsSentence("one"), "one");
 }
 
 }  // namespace
