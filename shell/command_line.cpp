@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t HelpColumn = 24;
 
 struct Reader {
+  explicit Reader(const CommandLineRules& read) : rules(read), given(read.options.size(), false) {}
   const CommandLineRules& rules;
   CommandLineReading reading;
   // Rows given so far, by their place in the table.
@@ -187,7 +188,7 @@ std::string UsageLine(const CommandLineRules& rules) {
 
 CommandLineReading ParseCommandLine(const CommandLineRules& rules, int argc,
                                     const char* const* argv) {
-  Reader reader{rules, {}, std::vector<bool>(rules.options.size(), false)};
+  Reader reader(rules);
   bool optionsEnded = false;
   for (int i = 1; i < argc;) {
     std::string_view argument = argv[i];
