@@ -37,14 +37,13 @@ void SayNote(const KitNote& note) {
   }
 }
 
-// Kept from frame to frame, so its room is taken once.
-KitNews News;
-
 }  // namespace
 
 void TakeKitNews() {
-  KitTakeNews(News);
-  for (const KitNote& note : News.notes) SayNote(note);
-  if (News.window) SaveWindowChoices(*News.window);
-  if (!News.trace.empty()) WriteKitTrace(News.trace);
+  // Most frames there is none, and an empty record costs nothing.
+  KitNews news;
+  KitTakeNews(news);
+  for (const KitNote& note : news.notes) SayNote(note);
+  if (news.window) SaveWindowChoices(*news.window);
+  if (!news.trace.empty()) WriteKitTrace(news.trace);
 }

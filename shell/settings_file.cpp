@@ -24,14 +24,14 @@ struct PlayerSettingsFile {
   Settings settings;
 };
 
-PlayerSettingsFile File;
+PlayerSettingsFile SettingsInUse;
 
 void WarnAll(const std::vector<SettingsWarning>& warnings) {
   for (std::size_t i = 0; i < std::min(warnings.size(), MostWarnings); ++i) {
-    Warn(File.path + ":" + std::to_string(warnings[i].line) + ": " + warnings[i].text);
+    Warn(SettingsInUse.path + ":" + std::to_string(warnings[i].line) + ": " + warnings[i].text);
   }
   if (warnings.size() > MostWarnings) {
-    Warn(File.path + ": " + std::to_string(warnings.size() - MostWarnings) +
+    Warn(SettingsInUse.path + ": " + std::to_string(warnings.size() - MostWarnings) +
          " more lines the game cannot use");
   }
 }
@@ -39,8 +39,8 @@ void WarnAll(const std::vector<SettingsWarning>& warnings) {
 }  // namespace
 
 void LoadSettingsFile(const std::string& path) {
-  File = PlayerSettingsFile{};
-  File.path = path;
+  SettingsInUse = PlayerSettingsFile{};
+  SettingsInUse.path = path;
   if (path.empty()) {
     Warn(std::string("neither ") + XdgVariable(XdgHome::Config) +
          " nor HOME names a folder for the settings; they are not saved");
@@ -49,33 +49,34 @@ void LoadSettingsFile(const std::string& path) {
     std::string why;
     FileCheck check = ReadWholeFile(path, SettingsFile, text, why);
     if (check == FileCheck::Ready) {
-      WarnAll(ParseSettings(text, File.settings));
+      WarnAll(ParseSettings(text, SettingsInUse.settings));
     } else if (check == FileCheck::Refused) {
       // Writing over a file that could not be read might lose what it holds.
       Warn(path + ": " + why + "; settings are neither read nor saved");
     }
-    File.saving = check != FileCheck::Refused;
+    SettingsInUse.saving = check != FileCheck::Refused;
   }
-  KitHandWindowChoices(WindowChoicesOf(File.settings));
+  KitHandWindowChoices(WindowChoicesOf(SettingsInUse.settings));
 }
 
-const Settings& PlayerSettings() { return File.settings; }
+const Settings& PlayerSettings() { return SettingsInUse.settings; }
 
 void WarnAboutSetting(const KitNote& note) {
   const char* key = note.kind == KitNoteKind::DisplayDropped ? "display" : "window_size";
-  auto line = File.settings.lines.find(key);
-  std::string where = line != File.settings.lines.end() ? ":" + std::to_string(line->second) : "";
-  Warn(File.path + where + ": " + note.text);
+  auto line = SettingsInUse.settings.lines.find(key);
+  std::string where =
+      line != SettingsInUse.settings.lines.end() ? ":" + std::to_string(line->second) : "";
+  Warn(SettingsInUse.path + where + ": " + note.text);
 }
 
 void SaveWindowChoices(const KitWindowChoices& choices) {
-  KeepWindowChoices(File.settings, choices);
-  if (!File.saving) {
+  KeepWindowChoices(SettingsInUse.settings, choices);
+  if (!SettingsInUse.saving) {
     return;
   }
   std::string reason;
-  if (!WriteFileAtomically(File.path, FormatSettings(File.settings), reason)) {
+  if (!WriteFileAtomically(SettingsInUse.path, FormatSettings(SettingsInUse.settings), reason)) {
     Warn(reason + "; settings are not saved");
-    File.saving = false;
+    SettingsInUse.saving = false;
   }
 }

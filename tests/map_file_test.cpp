@@ -84,7 +84,9 @@ TEST(MapFile, CellsIndexedColumnThenRowAndStartEmpty) {
   std::string text = "20,15\n";
   for (int row = 0; row < 15; ++row) {
     for (int column = 0; column < 20; ++column) {
-      text += (column ? "," : "") + std::to_string(1 + (column + row) % 3);
+      // Appended apart: GCC 12 optimising misjudges the joined string's size.
+      text += column ? "," : "";
+      text += std::to_string(1 + (column + row) % 3);
     }
     text += "\n";
   }
