@@ -1,7 +1,7 @@
 // The SDL2 kit: window, frame presentation, event pump and draw state.
 // Pacing, the renderer choice, the display list, the window's mode and
-// settings, images, text, fonts, keys and game pads live in the other
-// kit_sdl_*.cpp files.
+// choices, images, text, fonts, keys, game pads and what the kit has to
+// tell the program live in the other kit_sdl_*.cpp files.
 #include "platform/kit_sdl.h"
 
 #include <SDL2/SDL.h>
@@ -221,10 +221,6 @@ bool KitSdlUnseen() { return settings.unseen; }
 
 std::uint64_t KitSdlFrameNumber() { return framesShown; }
 
-void KitSdlWarn(const std::string& text) {
-  std::fprintf(stderr, "kelvaran: warning: %s\n", text.c_str());
-}
-
 std::string KitSdlInitFailure() { return initFailure; }
 
 KitSdlStats KitSdlReadStats() {
@@ -276,12 +272,12 @@ int KitInit() {
   if (screen.renderer != nullptr) {
     return 0;
   }
-  // The settings may name the renderer, which is chosen before SDL starts.
-  KitSdlLoadSettings();
   initFailure.clear();
   // What the libraries print while SDL starts (libwayland missing its
   // XDG_RUNTIME_DIR, say) would stand before the game's own line on why
   // there is no window; it is held, to follow that line or pass on as is.
+  // The window's choices may name the renderer, which is chosen before
+  // SDL starts.
   KitSdlStderrLoan loan = KitSdlLendStderr();
   KitSdlProbeRenderer();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -430,12 +426,10 @@ KitColourValue KitColour(int red, int green, int blue) {
 
 int KitEnd() {
   if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
-  KitSdlStopTrace();
   if (screen.renderer == nullptr) {
     return -1;
   }
-  KitSdlSaveSettings();
-  KitSdlStopFrameLog();
+  KitSdlHandBackWindowChoices();
   KitSdlStopDisplayList();
   KitSdlStopPacing();
   KitSdlStopGamepads();

@@ -60,7 +60,7 @@ FrameOutcome ContinueBattle() {
       Warn("cannot go on with the last battle: " + problem);
       return FrameOutcome::Played;
     }
-    RestartBattle(recording.header.seed);
+    if (!RestartBattle(recording.header.seed)) return FrameOutcome::KitEnded;
     UseRecordedInput(recording.stream, true);
     KitSetUnseen(1);
     FrameOutcome outcome = FrameOutcome::Played;
@@ -94,6 +94,5 @@ FrameOutcome ContinueBattle() {
     return FrameOutcome::Played;
   }
   Warn("the last battle in " + battle.path.string() + " quits before it can go on");
-  RestartBattle(battle.seed);
-  return FrameOutcome::Played;
+  return RestartBattle(battle.seed) ? FrameOutcome::Played : FrameOutcome::KitEnded;
 }

@@ -11,6 +11,7 @@
 #include "shell/beside_scenes.h"
 #include "shell/continuing.h"
 #include "shell/input_source.h"
+#include "shell/kit_news.h"
 #include "shell/pointer.h"
 #include "shell/recording.h"
 #include "shell/scenes.h"
@@ -23,7 +24,8 @@
 namespace {
 
 // The battle's start: every record at its start value, everything loaded.
-void StartBattle(std::optional<unsigned> seed) {
+// False when the map or a roster was refused.
+bool StartBattle(std::optional<unsigned> seed) {
   ResetSceneState();
   // Start values of the rest of the program-wide state, so a second run in
   // one process (the tests) starts like a fresh one.
@@ -35,8 +37,9 @@ void StartBattle(std::optional<unsigned> seed) {
   StrikeOutcome = StrikeOutcomeRecord{};
   Cursor = MapCursor{};
   ResetBesideScenes();
-  LoadAssets();
+  if (!LoadAssets()) return false;
   std::srand(seed ? *seed : static_cast<unsigned>(std::time(nullptr)));
+  return true;
 }
 
 }  // namespace
@@ -47,13 +50,12 @@ bool StartGame(std::optional<unsigned> seed) {
   ChangeWindowMode(1);
   KitInit();
   KitSetDrawTargetBack(KitBackBuffer);
-  StartBattle(seed);
-  return KitFlip() == 0;
+  return StartBattle(seed) && KitFlip() == 0;
 }
 
-void RestartBattle(unsigned seed) {
+bool RestartBattle(unsigned seed) {
   ReleaseAssets();
-  StartBattle(seed);
+  return StartBattle(seed);
 }
 
 static void DispatchScene(Scene& sceneId) {
@@ -85,6 +87,7 @@ static void DispatchScene(Scene& sceneId) {
 bool GameIsEnding() { return KeyHoldCounters[KeyEscape] != 0 || QuitRequested; }
 
 FrameOutcome PlayFrame() {
+  TakeKitNews();
   if (KitProcessMessages() != 0) return FrameOutcome::KitEnded;
   if (KitClearScreen() != 0) return FrameOutcome::KitEnded;
   if (GameIsEnding()) return FrameOutcome::GameEnded;

@@ -6,11 +6,13 @@
 #include "shell/recording.h"
 
 // Opens the kit and loads everything. The seed reproduces a battle; without
-// one the clock seeds it. False when the first flip failed.
+// one the clock seeds it. False when the map or a roster was refused
+// (LoadRefusal says why) or the first flip failed.
 bool StartGame(std::optional<unsigned> seed);
 // The battle from its start again, in the window already open: everything
 // released, set to its start value and loaded, the generator seeded.
-void RestartBattle(unsigned seed);
+// False as StartGame's.
+bool RestartBattle(unsigned seed);
 
 // True when the loop ends at the next frame's check: the quit key was
 // held, or a scene asked to quit.

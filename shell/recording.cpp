@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <vector>
 
 #include "platform/kit.h"
 #include "shell/key_script.h"
+#include "shell/messages.h"
 #include "shell/recording_file.h"
 #include "shell/recording_folder.h"
 
@@ -37,10 +37,6 @@ struct Recorder {
 };
 
 Recorder Recording;
-
-void Warn(const std::string& text) {
-  std::fprintf(stderr, "kelvaran: warning: %s\n", text.c_str());
-}
 
 std::int64_t MonotonicNow() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <string_view>
+
+#include "shell/typed_text.h"
 
 namespace {
 
@@ -41,9 +43,7 @@ bool ReadOrder(std::string_view name, RecordingOrder& order) {
   if (rest.empty()) return true;
   // "-2" and on; no sign, no leading zero, no other spelling of a number.
   if (rest.size() < 2 || rest[0] != '-' || rest[1] == '0') return false;
-  rest.remove_prefix(1);
-  auto [end, problem] = std::from_chars(rest.data(), rest.data() + rest.size(), order.number);
-  return problem == std::errc() && end == rest.data() + rest.size() && order.number >= 2;
+  return ReadWholeNumber(rest.substr(1), 2, LLONG_MAX, order.number);
 }
 
 }  // namespace
@@ -51,20 +51,6 @@ bool ReadOrder(std::string_view name, RecordingOrder& order) {
 bool NamedAsRecording(const std::string& name) {
   RecordingOrder order;
   return ReadOrder(name, order);
-}
-
-namespace {
-
-bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
-
-}  // namespace
-
-std::filesystem::path RecordingFolder(const char* xdgDataHome, const char* home) {
-  if (Absolute(xdgDataHome)) return std::filesystem::path(xdgDataHome) / "kelvaran" / "recordings";
-  if (Absolute(home)) {
-    return std::filesystem::path(home) / ".local" / "share" / "kelvaran" / "recordings";
-  }
-  return {};
 }
 
 std::string RecordingFileName(const std::tm& started, int number) {

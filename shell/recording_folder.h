@@ -12,10 +12,9 @@
 // So many recordings are kept, the newest; older ones go at start.
 constexpr std::size_t RecordingsKept = 50;
 
-// $XDG_DATA_HOME/kelvaran/recordings, or ~/.local/share/... when that is
-// unset, empty or not absolute (as the XDG base directory rules say).
-// Empty when there is no home either. Either argument may be null.
-std::filesystem::path RecordingFolder(const char* xdgDataHome, const char* home);
+// Recordings are kept in the data home's kelvaran/recordings
+// (KelvaranFolder in shell/xdg_folders.h).
+constexpr const char* RecordingsFolderName = "recordings";
 
 // "2026-12-13T14-30-05.kvr" for a run started then (local time); from the
 // second run of the same second on, "2026-12-13T14-30-05-2.kvr" and so on.

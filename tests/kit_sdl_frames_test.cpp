@@ -245,22 +245,13 @@ TEST_F(KitSdlTest, ListSwitchedOffPresentsEveryFrame) {
   }
 }
 
-// KELVARAN_FRAME_LOG: at KitEnd, one line per frame, its end on the wall
-// clock in nanoseconds and 1 if it was presented.
+// Asked for, the frame log keeps each frame's end on the wall clock and
+// whether it was presented, past KitEnd until it is taken.
 TEST_F(KitSdlTest, FrameLogListsEveryFrame) {
   KitEnd();
-  fs::path folder = TempFolder() / "frame_log";
-  fs::create_directories(folder);
-  std::string path = (folder / "frames.txt").string();
-  // A link laid in wait beside the log under a guessable temporary name is
-  // not written through.
-  fs::path elsewhere = TempFolder() / "elsewhere.txt";
-  std::ofstream(elsewhere) << "mine\n";
-  fs::path lure = path + ".tmp" + std::to_string(::getpid());
-  fs::create_symlink(elsewhere, lure);
-  setenv("KELVARAN_FRAME_LOG", path.c_str(), 1);
+  KitKeepFrameLog(true);
   ASSERT_EQ(KitInit(), 0);
-  unsetenv("KELVARAN_FRAME_LOG");
+  KitKeepFrameLog(false);
   KitSdlSetPacing(false);
   std::string picture = WriteSolidPng("logged.png", 4, 4, Green);
   int handle = KitLoadImage(picture.c_str());
@@ -271,46 +262,21 @@ TEST_F(KitSdlTest, FrameLogListsEveryFrame) {
     ASSERT_EQ(KitFlip(), 0);
   }
   ASSERT_EQ(KitEnd(), 0);
-  std::ifstream log(path);
-  std::string header;
-  std::getline(log, header);
-  EXPECT_EQ(header[0], '#');
+  std::vector<KitFrameEnd> frames = KitTakeFrameLog();
   std::vector<int> presented;
-  long long last = 0;
-  long long at = 0;
-  int shown = 0;
-  while (log >> at >> shown) {
-    EXPECT_GE(at, last);
-    last = at;
-    presented.push_back(shown);
+  std::int64_t last = 0;
+  for (const KitFrameEnd& frame : frames) {
+    EXPECT_GE(frame.endedAt, last);
+    last = frame.endedAt;
+    presented.push_back(frame.presented ? 1 : 0);
   }
   EXPECT_EQ(presented, (std::vector<int>{1, 0, 0, 1, 0}));
-  // Written beside the log and renamed onto it: nothing else is left.
-  fs::remove(lure);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-  std::ifstream kept(elsewhere);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine\n");
+  // Taken, it is gone; not asked for, nothing is kept.
+  EXPECT_TRUE(KitTakeFrameLog().empty());
   ASSERT_EQ(KitInit(), 0);
-}
-
-TEST_F(KitSdlTest, UnwritableFrameLogIsOnlyReported) {
-  KitEnd();
-  // A file stands where its folder would be made.
-  std::ofstream(TempFolder() / "in_the_way") << "x\n";
-  fs::path folder = TempFolder() / "in_the_way" / "logs";
-  std::string path = (folder / "frames.txt").string();
-  setenv("KELVARAN_FRAME_LOG", path.c_str(), 1);
-  ASSERT_EQ(KitInit(), 0);
-  unsetenv("KELVARAN_FRAME_LOG");
   KitSdlSetPacing(false);
   ASSERT_EQ(KitFlip(), 0);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(KitEnd(), 0);
-  std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said, "kelvaran: warning: cannot make the folder " + folder.string() +
-                      ": Not a directory; the frame log is lost\n");
-  EXPECT_FALSE(fs::exists(path));
-  ASSERT_EQ(KitInit(), 0);
+  EXPECT_TRUE(KitTakeFrameLog().empty());
 }
 
 TEST_F(KitSdlTest, FlipKeepsSixtyFramesASecond) {

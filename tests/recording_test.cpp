@@ -25,6 +25,7 @@
 #include "shell/key_script.h"
 #include "shell/recording_file.h"
 #include "shell/recording_folder.h"
+#include "shell/xdg_folders.h"
 #include "tests/every_kit_call.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
@@ -126,7 +127,8 @@ TEST(RecordingFolder, FollowsXdgDataHomeThenTheHome) {
            Case{nullptr, "", ""},
            Case{"data", "ann", ""},
        }) {
-    EXPECT_EQ(RecordingFolder(c.xdgDataHome, c.home), fs::path(c.folder))
+    EXPECT_EQ(KelvaranFolder(XdgHome::Data, c.xdgDataHome, c.home, RecordingsFolderName),
+              fs::path(c.folder))
         << (c.xdgDataHome ? c.xdgDataHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
   }
 }
@@ -638,10 +640,10 @@ TEST(RecordingFile, RefusesABadFileNamingItAndTheLine) {
     EXPECT_EQ(error, c.error) << c.text;
   }
   fs::create_directory(dir.root / "folder.kvr");
-  for (const auto& [path, error] :
-       {std::pair{"none.kvr", "none.kvr: no such file"},
-        std::pair{"folder.kvr", "folder.kvr: a folder, not a recording"},
-        std::pair{"/dev/null", "/dev/null: not a regular file"}}) {
+  for (const auto& [path, error] : {std::pair{"none.kvr", "none.kvr: no such file"},
+                                    std::pair{"folder.kvr", "folder.kvr: a folder, not a file"},
+                                    std::pair{"/dev/null", "/dev/null: not a regular file"},
+                                    std::pair{"/dev/zero", "/dev/zero: not a regular file"}}) {
     RecordingToPlay recording;
     std::string said;
     EXPECT_FALSE(OpenRecording(path, Version, true, recording, said));
