@@ -1,11 +1,11 @@
 #include "shell/continuing.h"
 
-#include <cstdio>
 #include <string>
 
 #include "core/pictures.h"
 #include "platform/kit.h"
 #include "shell/input_source.h"
+#include "shell/messages.h"
 #include "shell/recording.h"
 #include "shell/recording_file.h"
 #include "shell/unfinished_battle.h"
@@ -24,10 +24,6 @@ Continuing Continue;
 constexpr int OfferX = 150;
 constexpr int OfferY = 380;
 constexpr const char* OfferText = "C: continue the last battle (turn %d)";
-
-void Warn(const std::string& text) {
-  std::fprintf(stderr, "kelvaran: warning: %s\n", text.c_str());
-}
 
 }  // namespace
 

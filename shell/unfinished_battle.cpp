@@ -1,22 +1,17 @@
 #include "shell/unfinished_battle.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
+#include "platform/readable_file.h"
+#include "shell/atomic_file.h"
 #include "shell/key_script.h"
 #include "shell/recording.h"
 #include "shell/recording_file.h"
 #include "shell/recording_folder.h"
+#include "shell/typed_text.h"
 
 UnfinishedBattle Unfinished;
 
@@ -76,53 +71,12 @@ bool ReadRunLine(std::string_view line, KeyScriptRun& run) {
   return ReadKeyScriptRun(reader, run);
 }
 
-bool ReadWholeText(const std::filesystem::path& path, std::string& text, std::string& problem) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problem = std::strerror(errno);
-    return false;
-  }
-  std::ostringstream read;
-  read << in.rdbuf();
-  text = read.str();
-  return true;
-}
-
-// Written beside the file, then renamed over it, keeping its mode.
-bool ReplaceFile(const std::filesystem::path& path, const std::string& text, std::string& problem) {
-  struct stat status {};
-  mode_t mode = ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0644;
-  std::string temporary = path.string() + ".XXXXXX";
-  int file = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (file < 0) {
-    problem = std::strerror(errno);
-    return false;
-  }
-  std::size_t written = 0;
-  bool good = ::fchmod(file, mode) == 0;
-  while (good && written < text.size()) {
-    ssize_t wrote = ::write(file, text.data() + written, text.size() - written);
-    if (wrote < 0 && errno == EINTR) continue;
-    good = wrote > 0;
-    if (good) written += static_cast<std::size_t>(wrote);
-  }
-  good = good && ::fsync(file) == 0;
-  if (!good) problem = std::strerror(errno);
-  ::close(file);
-  if (good && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    problem = std::strerror(errno);
-    good = false;
-  }
-  if (!good) ::unlink(temporary.c_str());
-  return good;
-}
-
 }  // namespace
 
 RecordingSummary SummariseRecording(const std::filesystem::path& path) {
   RecordingSummary summary;
   std::string text;
-  if (!ReadWholeText(path, text, summary.problem)) {
+  if (ReadWholeFile(path.string(), RecordingFile, text, summary.problem) != FileCheck::Ready) {
     summary.problem = path.string() + ": " + summary.problem;
     return summary;
   }
@@ -132,8 +86,9 @@ RecordingSummary SummariseRecording(const std::filesystem::path& path) {
     std::string_view value;
     if (!IsRunLine(line)) {
       std::string_view note = NoteOf(line);
+      long long turn = 0;
       if (NoteSays(note, BattleTurnNote, value)) {
-        std::from_chars(value.data(), value.data() + value.size(), summary.turn);
+        if (ReadWholeNumber(value, 1, 1'000'000, turn)) summary.turn = static_cast<int>(turn);
       } else if (NoteSays(note, BattleEndNote, value)) {
         summary.ended = true;
       }
@@ -187,7 +142,7 @@ void FindUnfinishedBattle(const std::filesystem::path& folder, const std::string
 
 bool TrimRecording(const std::filesystem::path& path, long long frames, std::string& problem) {
   std::string text;
-  if (!ReadWholeText(path, text, problem)) return false;
+  if (ReadWholeFile(path.string(), RecordingFile, text, problem) != FileCheck::Ready) return false;
   std::string kept;
   long long played = 0;
   for (std::string_view line : WholeLines(text)) {
@@ -207,5 +162,5 @@ bool TrimRecording(const std::filesystem::path& path, long long frames, std::str
     played += run.frames;
   }
   if (kept == text) return true;
-  return ReplaceFile(path, kept, problem);
+  return WriteFileAtomically(path.string(), kept, problem);
 }
