@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/texts.h"
 #include "platform/kit.h"
 
 struct RecordingStart {
@@ -22,6 +23,8 @@ struct RecordingStart {
   // A recording in the folder that the rotation must keep: the battle
   // offered to go on. Empty when none is.
   std::string spared;
+  // The language the game's texts are drawn in.
+  Language language = Language::Japanese;
 };
 
 // What is waiting to be written goes out once this long has passed.

@@ -1,12 +1,15 @@
 // A recording on disk: a key script whose header of comment lines names
-// the game's version and seed. Written by the recording of a game, read by
+// the game's version, its seed and the language of its texts. Written by the recording of a game,
+// read by
 // --watch and the replay runner.
 #pragma once
 
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/texts.h"
 #include "platform/readable_file.h"
 
 // The first line of every recording.
@@ -20,10 +23,17 @@ struct RecordingHeader {
   bool present = false;
   std::string version;
   unsigned seed = 0;
+  // What its texts were drawn in, and are shown in again.
+  Language language = Language::Japanese;
 };
 
 // The header's lines, each with its newline.
-std::string FormatRecordingHeader(const std::string& version, unsigned seed);
+std::string FormatRecordingHeader(const std::string& version, unsigned seed,
+                                  Language language = Language::Japanese);
+
+// A recording's text with its header naming language, every other line as
+// it was; text without a header stays as it is.
+std::string WithRecordingLanguage(std::string_view text, Language language);
 
 // A recording opened to play, checked whole.
 struct RecordingToPlay {
@@ -39,7 +49,7 @@ struct RecordingToPlay {
 // the file, and the line where there is one ("FILE: no such file", "FILE:
 // line 1: not a kelvaran recording", "FILE: line 7: unknown key 'Enter'"),
 // for a file that cannot be read, one without the header when the header
-// is needed, and one with a bad line. A last line cut short and a version
-// other than this one's are warnings.
+// is needed, and one with a bad line. A last line cut short, a version
+// other than this one's and a language the game does not have are warnings.
 bool OpenRecording(const std::string& path, const std::string& version, bool needHeader,
                    RecordingToPlay& recording, std::string& error);

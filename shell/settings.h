@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/texts.h"
 #include "platform/kit_host.h"
 
 enum class SettingKind {
@@ -53,6 +54,8 @@ constexpr SettingKey SettingKeys[] = {
      "a display number from 0", 0, LargestDisplayNumber},
     {"renderer", SettingKind::Word, KitRendererChoices, "how it draws, as --renderer does",
      "auto, gpu or software", 0, 0, KitRendererChoices},
+    {"language", SettingKind::Word, LanguageChoices,
+     "the language of its texts; without it, the desktop's", "ja or en", 0, 0, LanguageChoices},
 };
 
 // How players may write on and off. What the game writes comes first.

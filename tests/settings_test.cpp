@@ -228,6 +228,7 @@ TEST(SettingsFormat, WritesTheFileAsItAlwaysHas) {
             "#   window_size=WIDTHxHEIGHT     the window's inside in pixels\n"
             "#   display=N                    the display it opens on, counted from 0\n"
             "#   renderer=auto|gpu|software   how it draws, as --renderer does\n"
+            "#   language=ja|en               the language of its texts; without it, the desktop's\n"
             "fullscreen=yes\n"
             "window_size=800x600\n"
             "display=0\n");

@@ -14,6 +14,7 @@
 #include "shell/recording_file.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
+#include "testsupport/language.h"
 
 namespace {
 
@@ -119,31 +120,46 @@ TEST(Watch, TheSpaceBarPausesAndResumes) {
 
 // A replay says so: in the window's caption, and in a corner of the
 // screen drawn by the kit over the game's frame, which tells a pause and
-// the hurry too.
+// the hurry too; all in the language the game is drawn in.
 TEST(Watch, SaysItIsAReplayAndHowItIsShown) {
   const int Space = WatchPauseKey;
   const int Tab = WatchFastKey;
-  GameDir dir;
-  dir.WriteFile("watched.kvr", Walk);
-  RecordingToPlay recording;
-  std::string error;
-  ASSERT_TRUE(OpenRecording("watched.kvr", Version, true, recording, error)) << error;
-  RecordReset();
-  for (const auto& [frames, keys] :
-       ViewerKeys{{2, {}}, {1, {Space}}, {3, {}}, {1, {Space}}, {2, {Tab}}, {3, {}}}) {
-    RecordQueueKeys(frames, keys);
-  }
-  WatchRecording(recording.header.seed, recording.stream);
-  Lines told;
-  for (const std::string& line : RecordTakeLog()) {
-    if (line.rfind("KitSetOverlay", 0) == 0 || line.rfind("KitSetWindowTitle", 0) == 0) {
-      told.push_back(line);
+  struct Case {
+    Language language;
+    Lines told;
+  };
+  const Case cases[] = {
+      {Language::Japanese,
+       {"KitSetWindowTitle \"Kelvaran\"", "KitSetWindowTitle \"Kelvaran — リプレイ\"",
+        "KitSetOverlay \"リプレイ\"", "KitSetOverlay \"リプレイ：一時停止\"",
+        "KitSetOverlay \"リプレイ\"", "KitSetOverlay \"リプレイ ×4\"",
+        "KitSetOverlay \"リプレイ\""}},
+      {Language::English,
+       {"KitSetWindowTitle \"Kelvaran\"", "KitSetWindowTitle \"Kelvaran — replay\"",
+        "KitSetOverlay \"Replay\"", "KitSetOverlay \"Replay: paused\"", "KitSetOverlay \"Replay\"",
+        "KitSetOverlay \"Replay ×4\"", "KitSetOverlay \"Replay\""}},
+  };
+  for (const Case& c : cases) {
+    LanguageForTest language(c.language);
+    GameDir dir;
+    dir.WriteFile("watched.kvr", Walk);
+    RecordingToPlay recording;
+    std::string error;
+    ASSERT_TRUE(OpenRecording("watched.kvr", Version, true, recording, error)) << error;
+    RecordReset();
+    for (const auto& [frames, keys] :
+         ViewerKeys{{2, {}}, {1, {Space}}, {3, {}}, {1, {Space}}, {2, {Tab}}, {3, {}}}) {
+      RecordQueueKeys(frames, keys);
     }
+    WatchRecording(recording.header.seed, recording.stream);
+    Lines told;
+    for (const std::string& line : RecordTakeLog()) {
+      if (line.rfind("KitSetOverlay", 0) == 0 || line.rfind("KitSetWindowTitle", 0) == 0) {
+        told.push_back(line);
+      }
+    }
+    EXPECT_EQ(told, c.told);
   }
-  EXPECT_EQ(told, (Lines{"KitSetWindowTitle \"Kelvaran\"",
-                         "KitSetWindowTitle \"Kelvaran — replay\"", "KitSetOverlay \"Replay\"",
-                         "KitSetOverlay \"Replay: paused\"", "KitSetOverlay \"Replay\"",
-                         "KitSetOverlay \"Replay ×4\"", "KitSetOverlay \"Replay\""}));
 }
 
 TEST(Watch, HoldingTabRunsFourGameFramesAShownFrame) {

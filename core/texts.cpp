@@ -1,0 +1,40 @@
+#include "core/texts.h"
+
+#include <cstring>
+
+Language TextLanguage = Language::Japanese;
+
+const char* LanguageCodeOf(Language language) {
+  for (const LanguageCode& code : LanguageCodes) {
+    if (code.language == language) return code.code;
+  }
+  return LanguageCodes[0].code;
+}
+
+std::optional<Language> LanguageOfCode(std::string_view code) {
+  for (const LanguageCode& known : LanguageCodes) {
+    if (code == known.code) return known.language;
+  }
+  return std::nullopt;
+}
+
+const char* TextIn(Language language, const char* text) {
+  // The designed game draws its texts as they are, at no cost.
+  if (language == Language::Japanese || text == nullptr) return text;
+  for (const GameText& row : GameTexts) {
+    if (std::strcmp(row.japanese, text) == 0) return row.english;
+  }
+  return text;
+}
+
+const char* ShownText(KnownText text) {
+  const GameText& row = GameTexts[text.row];
+  return TextLanguage == Language::English ? row.english : row.japanese;
+}
+
+std::string ShownText(KnownText text, int number) {
+  std::string shown = ShownText(text);
+  std::size_t slot = shown.find("%d");
+  if (slot != std::string::npos) shown.replace(slot, 2, std::to_string(number));
+  return shown;
+}
