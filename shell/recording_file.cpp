@@ -86,7 +86,8 @@ bool ReadHeaderValue(HeaderField field, const std::string& value, RecordingHeade
       if (std::optional<Language> language = LanguageOfCode(value)) {
         header.language = *language;
       } else {
-        warning = "unknown language '" + value + "' (ja or en); it is shown in Japanese";
+        warning = "unknown language '" + value + "' (" + WordsAsSentence(LanguageChoices) +
+                  "); it is shown in Japanese";
       }
       break;
   }

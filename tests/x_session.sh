@@ -90,7 +90,9 @@ ReadGameArguments() {
 
 # The game's window id, waiting up to $1 seconds for it to map; empty if
 # none came. Setting up OpenGL, SDL may show a window and put a new one in
-# its place at once, so the one returned has stayed for a second.
+# its place at once, so the one returned has stayed for a second. Its
+# caption begins with the game's name; the rest, a replay's in either
+# language, may reach xdotool in another encoding, so it is not matched.
 FindGameWindow() {
   local deadline found
   deadline=$(awk -v now="$(date +%s.%N)" -v limit="$1" 'BEGIN { printf "%.3f", now + limit }')
@@ -98,7 +100,7 @@ FindGameWindow() {
     local left
     left=$(awk -v now="$(date +%s.%N)" -v end="$deadline" 'BEGIN { printf "%.3f", end - now }')
     awk -v left="$left" 'BEGIN { exit !(left > 0) }' || return 0
-    found=$(timeout "$left" xdotool search --sync --onlyvisible --name '^Kelvaran( — replay)?$' \
+    found=$(timeout "$left" xdotool search --sync --onlyvisible --name '^Kelvaran' \
       2>/dev/null |
       head -n 1)
     [[ -z "$found" ]] && return 0
@@ -131,6 +133,26 @@ WaitForExit() {
   return 0
 }
 
+# Presses each key briefly, in the focused window, one after another.
+Press() {
+  local key
+  for key in "$@"; do
+    xdotool keydown "$key" sleep 0.1 keyup "$key"
+    sleep 0.2
+  done
+}
+
+# Waits up to $2 seconds for the file $1 to hold a line matching $3: a
+# recording is written out once a second, a kit trace as it goes.
+AwaitLine() {
+  local tries=$(($2 * 10))
+  while ((tries-- > 0)); do
+    grep -q -- "$3" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Starts Xvfb on a display it picks itself (-displayfd) and exports DISPLAY;
 # the screen is 1280x1024x24 unless given. Needs $work. The game records
 # every run it plays: into $work too, never into the home of whoever runs
@@ -155,4 +177,8 @@ StartXServer() {
   export DISPLAY
   # The game keeps its settings here, never in the real ~/.config.
   export XDG_CONFIG_HOME="$work/config"
+  # It plays the designed game, in Japanese, whatever the desktop running
+  # the check speaks; a check of another language says so itself.
+  export LANG=C.UTF-8
+  unset LANGUAGE LC_ALL LC_MESSAGES
 }
