@@ -1,6 +1,6 @@
 // What the SDL2 kit's own source files share among themselves: the
 // window's settings and placement, pacing, the display list, keys, pads,
-// mouse, pictures, text, fonts and the trace. Nothing outside platform/
+// mouse, pictures, text, fonts, sound and the trace. Nothing outside platform/
 // includes it; the entry, tools and tests have kit_sdl.h.
 #pragma once
 
@@ -158,10 +158,34 @@ struct KitSdlFontLocation {
 bool KitSdlFindFont(const std::string& face, KitSdlFontLocation& found);
 void KitSdlReleaseFonts();
 
+// Sound: the first call after KitInit opens the device, off the main
+// thread, and waits KitSdlAudioOpenLimitMs for it at most. True when a
+// device plays; what the first call found holds until KitEnd.
+bool KitSdlAudioReady();
+// At KitEnd, the sounds released first. False when the device is still
+// opening past its limit: SDL must then be left as it is, not quit.
+bool KitSdlStopAudio();
+void KitSdlReleaseSounds();
+void KitSdlCountSounds(KitSdlStats& stats);
+// The player's volume over a sound's own, 0 to 100: the effects' or the
+// music's, and 0 while muted.
+int KitSdlPlayerVolume(bool music);
+// Puts the player's volumes on every sound again, once they have changed.
+void KitSdlApplySoundVolumes();
+// M switches sound off and on, in every scene and while watching. The game
+// still reads the key, as it reads any other it has no use for.
+void KitSdlHandleMuteKey(const SDL_KeyboardEvent& key);
+bool KitSdlVerbose();
+// The settings as read at KitInit, for what the kit keeps beyond the
+// window; mute switched by the player is written to the file at once.
+const KitSdlSettings& KitSdlSavedSettings();
+void KitSdlSaveMuted(bool muted);
+
 // The trace of every kit call (KELVARAN_KIT_TRACE), in platform/kit_trace.h's
 // lines. Each operation writes its line when KitSdlTracing; KitEnd closes it.
 bool KitSdlTracing();
 void KitSdlTrace(const std::string& line);
-// The trace's names of image handles.
+// The trace's names of image and sound handles.
 KitTraceImages& KitSdlTracedImages();
+KitTraceSounds& KitSdlTracedSounds();
 void KitSdlStopTrace();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@ constexpr std::size_t LongestQuote = 40;
 // No display is wider or taller; X11 itself stops at this.
 constexpr int LargestWindowSide = 32767;
 constexpr int LargestDisplayNumber = 255;
+constexpr int LoudestVolume = 100;
 
 constexpr const char* Header[] = {
     "# Kelvaran's settings, written by the game when the window switches",
@@ -38,9 +40,12 @@ constexpr const char* Header[] = {
     "#   window_size=WIDTHxHEIGHT     the window's inside in pixels",
     "#   display=N                    the display it opens on, counted from 0",
     "#   renderer=auto|gpu|software   how it draws, as --renderer does",
+    "#   sound_volume=0..100          the sound effects' volume",
+    "#   music_volume=0..100          the music's volume",
+    "#   mute=yes|no                  no sound at all (M switches it)",
 };
 
-enum class Key { Fullscreen, WindowSize, Display, Renderer };
+enum class Key { Fullscreen, WindowSize, Display, Renderer, SoundVolume, MusicVolume, Mute };
 
 struct KeyInfo {
   Key key;
@@ -54,6 +59,9 @@ constexpr KeyInfo Keys[] = {
     {Key::WindowSize, "window_size", "WIDTHxHEIGHT, two whole numbers of pixels"},
     {Key::Display, "display", "a display number from 0"},
     {Key::Renderer, "renderer", "auto, gpu or software"},
+    {Key::SoundVolume, "sound_volume", "a whole number from 0 to 100"},
+    {Key::MusicVolume, "music_volume", "a whole number from 0 to 100"},
+    {Key::Mute, "mute", "yes or no"},
 };
 
 struct Switch {
@@ -107,17 +115,32 @@ bool ReadSize(std::string_view text, KitSdlSize& size) {
          ReadWhole(text.substr(cross + 1), 1, LargestWindowSide, size.height);
 }
 
+bool ReadSwitch(std::string_view text, std::optional<bool>& on) {
+  for (const Switch& known : Switches) {
+    if (text == known.word) {
+      on = known.on;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ReadVolume(std::string_view text, std::optional<int>& volume) {
+  int number = 0;
+  if (!ReadWhole(text, 0, LoudestVolume, number)) {
+    return false;
+  }
+  volume = number;
+  return true;
+}
+
 // False, with the settings untouched, for a value the key cannot take.
 bool ReadValue(Key key, std::string_view value, int line, KitSdlSettings& settings) {
   switch (key) {
-    case Key::Fullscreen:
-      for (const Switch& known : Switches) {
-        if (value == known.word) {
-          settings.fullscreen = known.on;
-          return true;
-        }
-      }
-      return false;
+    case Key::Fullscreen: return ReadSwitch(value, settings.fullscreen);
+    case Key::SoundVolume: return ReadVolume(value, settings.soundVolume);
+    case Key::MusicVolume: return ReadVolume(value, settings.musicVolume);
+    case Key::Mute: return ReadSwitch(value, settings.muted);
     case Key::WindowSize: {
       KitSdlSize size;
       if (!ReadSize(value, size)) {
@@ -306,6 +329,16 @@ std::string KitSdlFormatSettings(const KitSdlSettings& settings) {
   // renderer on its own.
   if (settings.renderer) {
     text += std::string("renderer=") + KitSdlRendererOptionName(*settings.renderer) + "\n";
+  }
+  // The game never changes a volume, so only the player's own is written.
+  if (settings.soundVolume) {
+    text += "sound_volume=" + std::to_string(*settings.soundVolume) + "\n";
+  }
+  if (settings.musicVolume) {
+    text += "music_volume=" + std::to_string(*settings.musicVolume) + "\n";
+  }
+  if (settings.muted) {
+    text += std::string("mute=") + SwitchWord(*settings.muted) + "\n";
   }
   for (const std::string& line : settings.carried) {
     text += line + "\n";

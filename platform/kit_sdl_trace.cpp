@@ -22,6 +22,7 @@ struct KitSdlTraceFile {
   std::string path;
   std::FILE* file = nullptr;
   KitTraceImages images;
+  KitTraceSounds sounds;
 };
 
 KitSdlTraceFile trace;
@@ -49,6 +50,8 @@ void KitSdlTrace(const std::string& line) {
 }
 
 KitTraceImages& KitSdlTracedImages() { return trace.images; }
+
+KitTraceSounds& KitSdlTracedSounds() { return trace.sounds; }
 
 void KitSdlStopTrace() {
   if (trace.file == nullptr) {

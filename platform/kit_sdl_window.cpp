@@ -243,6 +243,13 @@ void KitSdlSaveSettings() {
   Save();
 }
 
+const KitSdlSettings& KitSdlSavedSettings() { return mode.saved; }
+
+void KitSdlSaveMuted(bool muted) {
+  mode.saved.muted = muted;
+  Save();
+}
+
 void KitSdlSetFullscreen(std::optional<bool> fullscreen) {
   mode.playerFullscreen = fullscreen;
   ApplyMode();

@@ -20,6 +20,8 @@ struct CommandLine {
   std::string watch;
   // "no" to leave this game unrecorded.
   std::string record;
+  // "mute" to play without sound this time.
+  std::string mute{};
 };
 
 // One option. A switch stores switchValue in its field; an option with a
@@ -44,7 +46,10 @@ constexpr CommandOption CommandOptions[] = {
      "read the pictures and the map from DIR"},
     {'\0', "renderer", "KIND", &CommandLine::renderer, nullptr,
      "draw with auto (the best for this machine), gpu or software"},
-    {'\0', "verbose", nullptr, &CommandLine::verbose, "verbose", "say which renderer was chosen"},
+    {'\0', "verbose", nullptr, &CommandLine::verbose, "verbose",
+     "say which renderer and sound device were chosen"},
+    {'\0', "mute", nullptr, &CommandLine::mute, "mute",
+     "play without sound this time (M switches it)"},
     {'\0', "watch", "FILE", &CommandLine::watch, nullptr,
      "play the recording FILE: space pauses, Tab hurries, Escape ends"},
     {'\0', "no-record", nullptr, &CommandLine::record, "no", "do not record this game"},

@@ -11,6 +11,7 @@
 #include "shell/pointer.h"
 #include "shell/recording.h"
 #include "shell/scenes.h"
+#include "shell/sound.h"
 #include "shell/watch.h"
 #include "turn/enemy_phase.h"
 #include "turn/menu.h"
@@ -35,6 +36,7 @@ bool StartGame(std::optional<unsigned> seed) {
   StrikeOutcome = StrikeOutcomeRecord{};
   Cursor = MapCursor{};
   LoadAssets();
+  LoadSounds();
   std::srand(seed ? *seed : static_cast<unsigned>(std::time(nullptr)));
   return KitFlip() == 0;
 }
@@ -84,10 +86,18 @@ FrameOutcome PlayFrame() {
   ApplyPointer(pointer, SceneId, snapshot);
   UpdateKeyHoldCounters(snapshot);
   DispatchScene(SceneId);
+  // Sound: what the scene changed chooses the frame's cues.
+  NoteFrameCues();
   return FrameOutcome::Played;
 }
 
-bool RunFrame() { return PlayFrame() == FrameOutcome::Played && KitFlip() == 0; }
+// Sound: a frame's cues play as it is shown.
+static bool ShowFrame() {
+  PlayFrameCues();
+  return KitFlip() == 0;
+}
+
+bool RunFrame() { return PlayFrame() == FrameOutcome::Played && ShowFrame(); }
 
 void EndGame() {
   ReleaseAssets();
@@ -103,7 +113,7 @@ int RunGame(unsigned seed, const std::optional<RecordingStart>& recording) {
     if (recording) StartRecording(*recording);
     do {
       outcome = PlayFrame();
-    } while (outcome == FrameOutcome::Played && KitFlip() == 0);
+    } while (outcome == FrameOutcome::Played && ShowFrame());
   }
   StopRecording(outcome == FrameOutcome::GameEnded);
   EndGame();

@@ -17,6 +17,7 @@
 #include "shell/recording.h"
 #include "shell/recording_file.h"
 #include "shell/recording_folder.h"
+#include "shell/sound.h"
 #include "shell/watch.h"
 
 namespace {
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
   if (!line.renderer.empty()) KitSdlSetRendererChoice(renderer);
   KitSdlSetVerbose(!line.verbose.empty());
   if (!line.window.empty()) KitSdlSetFullscreen(line.window == "fullscreen");
+  if (!line.mute.empty()) KitSdlSetMuted(true);
+  // The game as played in the window has sound; the designed game has none.
+  UseSound(true);
   KitSdlSetWindowIcon(WindowIconPicture);
   int status = line.watch.empty() ? RunGame(seed, recording)
                                   : WatchRecording(watched.header.seed, watched.stream);

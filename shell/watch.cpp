@@ -2,6 +2,7 @@
 
 #include "shell/frame_loop.h"
 #include "shell/key_script.h"
+#include "shell/sound.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ void ShowRecording() {
     }
     if (!pumped && KitProcessMessages() != 0) return;
     ReadViewer(viewer);
+    // Sound: hurried frames play each cue once, as shown; paused, the music waits.
+    PlayFrameCues(viewer.paused);
     if (viewer.quit || KitFlip() != 0) return;
   }
 }

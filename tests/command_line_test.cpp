@@ -44,6 +44,8 @@ TEST(CommandLine, ReadsEachOptionAndRefusesMistakes) {
       {{"--no-record"}, {"", "", "", "", "", "", "no"}, ""},
       {{"--watch"}, {}, "option --watch needs a value FILE"},
       {{"--no-record=1"}, {}, "option --no-record takes no value"},
+      {{"--mute", "-f"}, {"", "fullscreen", "", "", "", "", "", "mute"}, ""},
+      {{"--mute=yes"}, {}, "option --mute takes no value"},
       {{"--bogus"}, {}, "unknown option '--bogus'"},
       {{"-x"}, {}, "unknown option '-x'"},
       {{"-fw"}, {}, "unknown option '-fw'"},
@@ -75,6 +77,7 @@ TEST(CommandLine, ReadsEachOptionAndRefusesMistakes) {
       EXPECT_EQ(line.verbose, c.line.verbose) << said;
       EXPECT_EQ(line.watch, c.line.watch) << said;
       EXPECT_EQ(line.record, c.line.record) << said;
+      EXPECT_EQ(line.mute, c.line.mute) << said;
     }
   }
 }

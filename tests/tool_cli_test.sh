@@ -63,7 +63,7 @@ Case() {
   sed 's/^/    | /' "$work/out" "$work/err" | head -n 10
 }
 
-replayUsage="usage: kelvaran-replay [--seed N] --keys FILE [--quiet]"
+replayUsage="usage: kelvaran-replay [--seed N] --keys FILE [--quiet] [--sound]"
 seeds="is not a whole number from 0 to 4294967295"
 Case 0 out "$replayUsage" kelvaran-replay --help
 Case 0 out "$replayUsage" kelvaran-replay -h

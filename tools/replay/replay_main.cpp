@@ -1,22 +1,25 @@
-// kelvaran-replay [--seed N] --keys FILE [--quiet]
+// kelvaran-replay [--seed N] --keys FILE [--quiet] [--sound]
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "shell/recording_file.h"
+#include "shell/sound.h"
 #include "tools/options.h"
 #include "tools/replay/replay.h"
 
 namespace {
 
 constexpr const char* Help =
-    "usage: kelvaran-replay [--seed N] --keys FILE [--quiet]\n"
+    "usage: kelvaran-replay [--seed N] --keys FILE [--quiet] [--sound]\n"
     "Plays the game on the recording kit, without a window, from the current\n"
     "folder, which must hold image/ and txt/. The keys come from the key script\n"
     "FILE and the random generator is seeded with N (0 to 4294967295), so the\n"
     "two reproduce a battle. A recording the game made names its seed, which\n"
     "serves when --seed is not given. Every kit call is printed, frame by frame,\n"
-    "unless --quiet. Exit status: the game's; 2 for a bad command line or script.\n";
+    "unless --quiet. The designed game has no sound; --sound plays the cues and\n"
+    "the music as the game in the window does.\n"
+    "Exit status: the game's; 2 for a bad command line or script.\n";
 
 }  // namespace
 
@@ -26,10 +29,12 @@ int main(int argc, char** argv) {
   long long seed = NoSeed;
   std::string keysPath;
   bool quiet = false;
+  bool sound = false;
   const ToolOption options[] = {
       {.name = "--seed", .kind = OptionWhole, .high = 0xFFFFFFFF, .whole = &seed},
       {.name = "--keys", .kind = OptionFile, .required = true, .text = &keysPath},
       {.name = "--quiet", .kind = OptionFlag, .flag = &quiet},
+      {.name = "--sound", .kind = OptionFlag, .flag = &sound},
   };
   const ToolCommandLine line{"kelvaran-replay", Help, options};
   if (std::optional<int> status = ReadCommandLine(line, argc, argv)) return *status;
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelvaran-replay: warning: %s\n", warning.c_str());
   }
   if (seed == NoSeed) seed = script.header.seed;
+  UseSound(sound);
   std::ios::sync_with_stdio(false);
   return RunReplay(static_cast<unsigned>(seed), script.stream, quiet ? nullptr : &std::cout,
                    script.header.present);

@@ -1,0 +1,204 @@
+// The SDL2 kit's sound device and the player's say over it. The device
+// opens through SDL_mixer when the first sound is loaded, on a thread of
+// its own and waited for a bounded time, so that a sound server that hangs
+// or a busy device never holds up the game, which then plays silently. The
+// volumes and mute come from the settings file, --mute and the M key.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/kit_sdl.h"
+#include "platform/kit_sdl_parts.h"
+
+namespace {
+
+// The format the game's sounds are made in, so they load as they are.
+constexpr int SampleRate = 44100;
+constexpr int OutputChannels = 1;
+
+// What the thread that opens the device found. Shared with it: a device
+// that opens too late is its alone.
+struct Opening {
+  std::mutex lock;
+  std::condition_variable done;
+  bool finished = false;
+  KitSdlAudioFacts facts;
+};
+
+struct Audio {
+  std::shared_ptr<Opening> opening{};
+  std::thread opener{};
+  // Once the first sound has waited for the device, what it found holds
+  // until KitEnd.
+  bool decided = false;
+  KitSdlAudioFacts facts{};
+  // The player's choice for this run, over the settings file's.
+  std::optional<bool> muted;
+};
+
+Audio audio;
+
+// ALSA's library writes its complaints to standard error itself, eight
+// lines when there is no sound card. The kit says what became of the sound
+// in one line, under --verbose, so ALSA is asked to keep quiet. SDL opens
+// the same library later and finds it so.
+void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) {
+    return;
+  }
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) {
+    setHandler(IgnoreAlsa);
+  }
+}
+
+// On the opening thread. Everything done with SDL here is done before
+// finished is set: the game's thread touches SDL's sound only after.
+void OpenDevice(std::shared_ptr<Opening> opening) {
+  KitSdlAudioFacts facts;
+  QuietAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    facts.failure = SDL_GetError();
+  } else if (Mix_OpenAudioDevice(SampleRate, AUDIO_S16SYS, OutputChannels, KitSdlAudioBufferFrames,
+                                 nullptr, 0) != 0) {
+    facts.failure = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  } else {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    facts.open = true;
+    facts.driver = driver != nullptr ? driver : "";
+    Uint16 format = 0;
+    Mix_QuerySpec(&facts.rate, &format, &facts.channels);
+    facts.bufferFrames = KitSdlAudioBufferFrames;
+  }
+  if (!facts.open && facts.failure.empty()) {
+    facts.failure = "SDL gave no reason";
+  }
+  std::lock_guard<std::mutex> hold(opening->lock);
+  opening->facts = facts;
+  opening->finished = true;
+  opening->done.notify_all();
+}
+
+void SayWhatBecameOfTheSound(const KitSdlAudioFacts& facts) {
+  if (!KitSdlVerbose()) {
+    return;
+  }
+  if (facts.open) {
+    std::fprintf(stderr, "kelvaran: sound on %s (%d Hz, %d channel%s, %d-frame buffer)\n",
+                 facts.driver.c_str(), facts.rate, facts.channels, facts.channels == 1 ? "" : "s",
+                 facts.bufferFrames);
+  } else {
+    std::fprintf(stderr, "kelvaran: no sound: %s; the game plays silently\n",
+                 facts.failure.c_str());
+  }
+}
+
+int SettingOr(const std::optional<int>& setting, int fallback) {
+  return setting.value_or(fallback);
+}
+
+}  // namespace
+
+bool KitSdlAudioReady() {
+  if (audio.decided) {
+    return audio.facts.open;
+  }
+  // Before KitInit, or after it failed, there is nothing to play through.
+  if (KitSdlRenderer() == nullptr) {
+    audio.facts.failure = "the game's window is not open";
+    return false;
+  }
+  audio.decided = true;
+  auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(KitSdlAudioOpenLimitMs);
+  audio.opening = std::make_shared<Opening>();
+  audio.opener = std::thread(OpenDevice, audio.opening);
+  std::unique_lock<std::mutex> hold(audio.opening->lock);
+  if (audio.opening->done.wait_until(hold, deadline, [] { return audio.opening->finished; })) {
+    audio.facts = audio.opening->facts;
+  } else {
+    audio.facts.failure =
+        "the sound device did not open within " + std::to_string(KitSdlAudioOpenLimitMs) + " ms";
+  }
+  hold.unlock();
+  SayWhatBecameOfTheSound(audio.facts);
+  return audio.facts.open;
+}
+
+bool KitSdlStopAudio() {
+  if (!audio.opening) {
+    audio = Audio{.muted = audio.muted};
+    return true;
+  }
+  bool finished = false;
+  {
+    std::lock_guard<std::mutex> hold(audio.opening->lock);
+    finished = audio.opening->finished;
+  }
+  if (!finished) {
+    // Stuck in the sound server or the device: nothing of SDL may be shut
+    // down under it. The process ends soon after KitEnd.
+    audio.opener.detach();
+    audio = Audio{.muted = audio.muted};
+    return false;
+  }
+  audio.opener.join();
+  if (audio.opening->facts.open) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  audio = Audio{.muted = audio.muted};
+  return true;
+}
+
+KitSdlAudioFacts KitSdlAudio() {
+  KitSdlAudioReady();
+  return audio.facts;
+}
+
+void KitSdlSetMuted(std::optional<bool> muted) {
+  audio.muted = muted;
+  KitSdlApplySoundVolumes();
+}
+
+bool KitSdlMuted() { return audio.muted.value_or(KitSdlSavedSettings().muted.value_or(false)); }
+
+void KitSdlToggleMute() {
+  bool muted = !KitSdlMuted();
+  audio.muted = muted;
+  KitSdlSaveMuted(muted);
+  KitSdlApplySoundVolumes();
+}
+
+int KitSdlPlayerVolume(bool music) {
+  if (KitSdlMuted()) {
+    return 0;
+  }
+  const KitSdlSettings& saved = KitSdlSavedSettings();
+  return music ? SettingOr(saved.musicVolume, KitSdlDefaultMusicVolume)
+               : SettingOr(saved.soundVolume, KitSdlDefaultSoundVolume);
+}
+
+void KitSdlHandleMuteKey(const SDL_KeyboardEvent& key) {
+  // The key labelled M, wherever a layout puts it; with Ctrl, Alt or the
+  // system key it is some other command's.
+  constexpr Uint16 Chords = KMOD_CTRL | KMOD_ALT | KMOD_GUI;
+  if (key.type == SDL_KEYDOWN && key.repeat == 0 && key.keysym.sym == SDLK_m &&
+      (key.keysym.mod & Chords) == 0) {
+    KitSdlToggleMute();
+  }
+}

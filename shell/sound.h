@@ -1,0 +1,17 @@
+// The game's sound: each frame's cues, played before the frame is shown,
+// and the music of its scene. The designed game has none, so sound is off
+// until the entry turns it on; the replay runner plays it when asked.
+#pragma once
+
+// For the whole program; off, every call below does nothing.
+void UseSound(bool on);
+
+// After the pictures: loads every sound and gives it its level.
+void LoadSounds();
+// After the scene has run: adds what the frame calls for to what the next
+// showing plays.
+void NoteFrameCues();
+// Before a frame is shown: plays the cues of the frames run since the last
+// showing, each once, and the music their last scene wants. Paused, the
+// music holds where it is.
+void PlayFrameCues(bool paused = false);
