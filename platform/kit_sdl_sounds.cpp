@@ -65,7 +65,9 @@ bool Open(const char* path, Mix_Chunk*& chunk) {
     return false;
   }
   if (KitSdlAudioReady()) {
-    chunk = Mix_LoadWAV(path);
+    // Opened here, so that a missing file is named as such.
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
     if (chunk == nullptr) {
       WarnOnce(path, Mix_GetError());
     }
@@ -189,7 +191,10 @@ int KitDeleteAllSounds(int keep) {
   return 0;
 }
 
-void KitSdlReleaseSounds() { ReleaseAll(); }
+void KitSdlReleaseSounds() {
+  ReleaseAll();
+  store.warned.clear();
+}
 
 void KitSdlCountSounds(KitSdlStats& stats) {
   stats.liveSounds = static_cast<int>(store.sounds.size());

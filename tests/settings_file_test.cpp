@@ -184,6 +184,76 @@ TEST(SettingsParse, EachBadLineWarnsOnceAndTheRestStillCounts) {
   }
 }
 
+// The sound's keys: a volume out of range or not a number warns and leaves
+// the default, as any bad value does.
+TEST(SettingsParse, VolumesFrom0To100AndMute) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::optional<int> soundVolume;
+    std::optional<int> musicVolume;
+    std::optional<bool> muted;
+    Warnings warnings;
+  };
+  const std::string takes = " takes a whole number from 0 to 100, not ";
+  const Case cases[] = {
+      {"as the player writes them", "sound_volume=35\nmusic_volume=0\nmute=yes\n", 35, 0, true, {}},
+      {"the loudest, and sound on",
+       "sound_volume=100\nmusic_volume = 100\nmute=off\n",
+       100,
+       100,
+       false,
+       {}},
+      {"out of range or not numbers",
+       "sound_volume=101\nsound_volume=-1\nmusic_volume=loud\nmusic_volume=50%\n"
+       "sound_volume=\nmusic_volume=1e2\nmute=maybe\n",
+       {},
+       {},
+       {},
+       {{1, "sound_volume" + takes + "'101'"},
+        {2, "sound_volume" + takes + "'-1'"},
+        {3, "music_volume" + takes + "'loud'"},
+        {4, "music_volume" + takes + "'50%'"},
+        {5, "sound_volume" + takes + "''"},
+        {6, "music_volume" + takes + "'1e2'"},
+        {7, "mute takes yes or no, not 'maybe'"}}},
+      {"a bad volume leaves the good one before it",
+       "music_volume=20\nmusic_volume=200\n",
+       {},
+       20,
+       {},
+       {{2, "music_volume" + takes + "'200'"}}},
+  };
+  for (const Case& c : cases) {
+    KitSdlSettings settings;
+    EXPECT_EQ(KitSdlParseSettings(c.text, settings), c.warnings) << c.name;
+    EXPECT_EQ(settings.soundVolume, c.soundVolume) << c.name;
+    EXPECT_EQ(settings.musicVolume, c.musicVolume) << c.name;
+    EXPECT_EQ(settings.muted, c.muted) << c.name;
+  }
+}
+
+// Mute is written once switched; a volume only as the player wrote it, for
+// the game never changes one.
+TEST(SettingsFormat, WritesTheSoundsKeysOnlyWhenSet) {
+  std::string plain = KitSdlFormatSettings(KitSdlSettings{});
+  for (const char* key : {"\nsound_volume=", "\nmusic_volume=", "\nmute="}) {
+    EXPECT_EQ(plain.find(key), std::string::npos) << key;
+  }
+  KitSdlSettings settings;
+  settings.soundVolume = 30;
+  settings.musicVolume = 0;
+  settings.muted = true;
+  std::string written = KitSdlFormatSettings(settings);
+  EXPECT_NE(written.find("\nsound_volume=30\nmusic_volume=0\nmute=yes\n"), std::string::npos)
+      << written;
+  KitSdlSettings again;
+  EXPECT_TRUE(KitSdlParseSettings(written, again).empty());
+  EXPECT_EQ(again.soundVolume, 30);
+  EXPECT_EQ(again.musicVolume, 0);
+  EXPECT_EQ(again.muted, true);
+}
+
 TEST(SettingsFit, DropsWhatTheDisplaysCannotHold) {
   struct Case {
     const char* name;
