@@ -107,10 +107,6 @@ void SayWhatBecameOfTheSound(const KitSdlAudioFacts& facts) {
   }
 }
 
-int SettingOr(const std::optional<int>& setting, int fallback) {
-  return setting.value_or(fallback);
-}
-
 }  // namespace
 
 bool KitSdlAudioReady() {
@@ -189,8 +185,8 @@ int KitSdlPlayerVolume(bool music) {
     return 0;
   }
   const KitSdlSettings& saved = KitSdlSavedSettings();
-  return music ? SettingOr(saved.musicVolume, KitSdlDefaultMusicVolume)
-               : SettingOr(saved.soundVolume, KitSdlDefaultSoundVolume);
+  return music ? saved.musicVolume.value_or(KitSdlDefaultMusicVolume)
+               : saved.soundVolume.value_or(KitSdlDefaultSoundVolume);
 }
 
 void KitSdlHandleMuteKey(const SDL_KeyboardEvent& key) {

@@ -27,6 +27,7 @@ constexpr int CueCount = static_cast<int>(Cue::Defeat) + 1;
 using Cues = std::bitset<CueCount>;
 
 enum class Music { None, Title, Battle };
+constexpr int MusicCount = static_cast<int>(Music::Battle) + 1;
 
 // What a frame leaves behind that its sounds go by.
 struct SoundFacts {

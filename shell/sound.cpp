@@ -46,7 +46,7 @@ struct SoundState {
   bool on = false;
   int cueHandles[CueCount] = {};
   // By Music; none for Music::None.
-  int musicHandles[3] = {KitInvalidHandle, KitInvalidHandle, KitInvalidHandle};
+  int musicHandles[MusicCount] = {KitInvalidHandle, KitInvalidHandle, KitInvalidHandle};
   // As the last frame left things.
   SoundFacts before{};
   // Waiting for the next showing.
