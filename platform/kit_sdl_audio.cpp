@@ -14,7 +14,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/kit_sdl.h"
 #include "platform/kit_sdl_parts.h"
@@ -36,7 +35,9 @@ struct Opening {
 
 struct Audio {
   std::shared_ptr<Opening> opening{};
-  std::thread opener{};
+  // An SDL thread, which SDL tidies after: what it keeps for a thread (its
+  // error text) would be lost with a thread of another making.
+  SDL_Thread* opener = nullptr;
   // Once the first sound has waited for the device, what it found holds
   // until KitEnd.
   bool decided = false;
@@ -93,6 +94,12 @@ void OpenDevice(std::shared_ptr<Opening> opening) {
   opening->done.notify_all();
 }
 
+int RunOpener(void* data) {
+  std::unique_ptr<std::shared_ptr<Opening>> opening(static_cast<std::shared_ptr<Opening>*>(data));
+  OpenDevice(*opening);
+  return 0;
+}
+
 void SayWhatBecameOfTheSound(const KitSdlAudioFacts& facts) {
   if (!KitSdlVerbose()) {
     return;
@@ -122,7 +129,15 @@ bool KitSdlAudioReady() {
   auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(KitSdlAudioOpenLimitMs);
   audio.opening = std::make_shared<Opening>();
-  audio.opener = std::thread(OpenDevice, audio.opening);
+  auto* share = new std::shared_ptr<Opening>(audio.opening);
+  audio.opener = SDL_CreateThread(RunOpener, "kelvaran-sound", share);
+  if (audio.opener == nullptr) {
+    delete share;
+    audio.opening.reset();
+    audio.facts.failure = std::string("cannot start the sound's thread: ") + SDL_GetError();
+    SayWhatBecameOfTheSound(audio.facts);
+    return false;
+  }
   std::unique_lock<std::mutex> hold(audio.opening->lock);
   if (audio.opening->done.wait_until(hold, deadline, [] { return audio.opening->finished; })) {
     audio.facts = audio.opening->facts;
@@ -148,11 +163,11 @@ bool KitSdlStopAudio() {
   if (!finished) {
     // Stuck in the sound server or the device: nothing of SDL may be shut
     // down under it. The process ends soon after KitEnd.
-    audio.opener.detach();
+    SDL_DetachThread(audio.opener);
     audio = Audio{.muted = audio.muted};
     return false;
   }
-  audio.opener.join();
+  SDL_WaitThread(audio.opener, nullptr);
   if (audio.opening->facts.open) {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -20,16 +20,6 @@ Samples Layered(std::initializer_list<Layer> layers, double peak) {
   return mix;
 }
 
-Voice Tone(Wave wave, double pitch, double attack, double sustain, double decay) {
-  Voice voice;
-  voice.wave = wave;
-  voice.pitch = pitch;
-  voice.attack = attack;
-  voice.sustain = sustain;
-  voice.decay = decay;
-  return voice;
-}
-
 Voice Sliding(Voice voice, double to) {
   voice.slideTo = to;
   return voice;

@@ -6,12 +6,10 @@
 
 namespace {
 
+// A part's voice; each note gives it its pitch and how long it is held.
 Voice Instrument(Wave wave, double duty, double attack, double decay, double cutoff) {
-  Voice voice;
-  voice.wave = wave;
+  Voice voice = Tone(wave, 0.0, attack, 0.0, decay);
   voice.duty = duty;
-  voice.attack = attack;
-  voice.decay = decay;
   voice.cutoff = cutoff;
   return voice;
 }

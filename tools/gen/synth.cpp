@@ -82,6 +82,16 @@ constexpr SemitoneName Letters[] = {{'C', -9}, {'D', -7}, {'E', -5}, {'F', -4},
 
 }  // namespace
 
+Voice Tone(Wave wave, double pitch, double attack, double sustain, double decay) {
+  Voice voice;
+  voice.wave = wave;
+  voice.pitch = pitch;
+  voice.attack = attack;
+  voice.sustain = sustain;
+  voice.decay = decay;
+  return voice;
+}
+
 double VoiceSeconds(const Voice& voice) { return voice.attack + voice.sustain + voice.decay; }
 
 std::size_t SampleCount(double seconds) {

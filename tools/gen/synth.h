@@ -33,6 +33,8 @@ struct Voice {
   std::uint32_t seed = 1;
 };
 
+// A voice of that wave and pitch, with that envelope; the rest as Voice has it.
+Voice Tone(Wave wave, double pitch, double attack, double sustain, double decay);
 double VoiceSeconds(const Voice& voice);
 Samples RenderVoice(const Voice& voice);
 
