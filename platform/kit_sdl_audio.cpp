@@ -24,8 +24,9 @@ namespace {
 constexpr int SampleRate = 44100;
 constexpr int OutputChannels = 1;
 
-// What the thread that opens the device found. Shared with it: a device
-// that opens too late is its alone.
+// What the thread that opens the device found. Shared with it, since the
+// game may stop waiting before it is done; a device it opens too late is
+// closed at KitEnd unused.
 struct Opening {
   std::mutex lock;
   std::condition_variable done;
