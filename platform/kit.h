@@ -31,6 +31,8 @@ constexpr int KitKeyUp = 0xC8;
 constexpr int KitKeyDown = 0xD0;
 constexpr int KitKeyLeft = 0xCB;
 constexpr int KitKeyRight = 0xCD;
+// Not one of the designed game's keys: continuing a battle on the title.
+constexpr int KitKeyC = 0x2E;
 
 struct KitKeyName {
   int code;
@@ -132,6 +134,16 @@ int KitDrawTextF(int x, int y, KitColourValue colour, const char* format, ...)
 // KitBlendNone switches it off.
 int KitSetBlend(int mode, int parameter);
 KitColourValue KitColour(int red, int green, int blue);
+
+// Unseen (1), frames are played but neither drawn, presented nor paced,
+// and every draw does nothing: a battle brought back by playing its frames
+// again, which the player need not watch. 0 shows frames again, the next
+// one whole.
+int KitSetUnseen(int unseen);
+// A line the kit shows in the screen's top right corner over every frame
+// until changed, drawn after the game's own drawing and in none of its
+// calls: what the player is looking at ("a replay"). Empty shows nothing.
+int KitSetOverlay(const char* text);
 
 int KitSetFontType(int type);
 int KitSetFontFace(const char* face, int charset);

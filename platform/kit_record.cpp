@@ -10,12 +10,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_host.h"
 #include "platform/kit_trace.h"
+#include "platform/readable_file.h"
 
 namespace {
 
@@ -70,11 +73,12 @@ int NewHandle(const char* path, int cell) {
   return handle;
 }
 
+// A picture is looked at here, never read, so any size will do.
+constexpr FileKind AnyPicture{"a picture", std::numeric_limits<std::size_t>::max()};
+
 bool FileReadable(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
+  std::string why;
+  return path != nullptr && CheckFileToRead(path, AnyPicture, why) == FileCheck::Ready;
 }
 
 int Clamp255(int value) { return value < 0 ? 0 : (value > 255 ? 255 : value); }
@@ -300,6 +304,16 @@ KitColourValue KitColour(int red, int green, int blue) {
          static_cast<KitColourValue>(Clamp255(blue));
 }
 
+int KitSetUnseen(int unseen) {
+  if (Logging()) Log(KitTraceNumbers(__func__, {unseen}));
+  return 0;
+}
+
+int KitSetOverlay(const char* text) {
+  if (Logging()) Log(KitTraceSetOverlay(text));
+  return 0;
+}
+
 int KitSetFontType(int type) {
   if (Logging()) Log(KitTraceNumbers(__func__, {type}));
   return 0;
@@ -320,3 +334,19 @@ int KitEnd() {
   Record.ended = true;
   return 0;
 }
+
+// No window, no sound device, no font and no clock: what is handed down is
+// not needed, and there is never anything to tell beyond the log.
+void KitHandWindowChoices(const KitWindowChoices&) {}
+
+void KitHandSoundChoices(const KitSoundChoices&) {}
+
+void KitHandTextSample(const std::string&, const std::string&) {}
+
+void KitTraceCalls(bool) {}
+
+void KitKeepFrameLog(bool) {}
+
+std::vector<KitFrameEnd> KitTakeFrameLog() { return {}; }
+
+void KitTakeNews(KitNews& news) { news = KitNews{}; }

@@ -2,19 +2,21 @@
 // opens through SDL_mixer when the first sound is loaded, on a thread of
 // its own and waited for a bounded time, so that a sound server that hangs
 // or a busy device never holds up the game, which then plays silently. The
-// volumes and mute come from the settings file, --mute and the M key.
+// volumes and mute are the player's: handed down, switched for the run
+// (--mute), or switched by the M key and handed back.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "platform/kit_host.h"
 #include "platform/kit_sdl.h"
 #include "platform/kit_sdl_parts.h"
 
@@ -43,15 +45,22 @@ struct Audio {
   // until KitEnd.
   bool decided = false;
   KitSdlAudioFacts facts{};
-  // The player's choice for this run, over the settings file's.
-  std::optional<bool> muted;
 };
 
 Audio audio;
 
+// The player's say, which outlasts KitEnd as the window's choices do.
+struct SoundSay {
+  KitSoundChoices chosen;
+  // The player's choice for this run, over the choices handed down.
+  std::optional<bool> muted;
+};
+
+SoundSay say;
+
 // ALSA's library writes its complaints to standard error itself, eight
-// lines when there is no sound card. The kit says what became of the sound
-// in one line, under --verbose, so ALSA is asked to keep quiet. SDL opens
+// lines when there is no sound card. The kit notes what became of the sound
+// in one line, said under --verbose, so ALSA is asked to keep quiet. SDL opens
 // the same library later and finds it so.
 void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
 
@@ -101,18 +110,23 @@ int RunOpener(void* data) {
   return 0;
 }
 
+// One line, and only when asked: a machine without sound is no fault.
 void SayWhatBecameOfTheSound(const KitSdlAudioFacts& facts) {
   if (!KitSdlVerbose()) {
     return;
   }
   if (facts.open) {
-    std::fprintf(stderr, "kelvaran: sound on %s (%d Hz, %d channel%s, %d-frame buffer)\n",
-                 facts.driver.c_str(), facts.rate, facts.channels, facts.channels == 1 ? "" : "s",
-                 facts.bufferFrames);
+    KitSdlNote(KitNoteKind::Said, "sound on " + facts.driver + " (" + std::to_string(facts.rate) +
+                                      " Hz, " + std::to_string(facts.channels) + " channel" +
+                                      (facts.channels == 1 ? "" : "s") + ", " +
+                                      std::to_string(facts.bufferFrames) + "-frame buffer)");
   } else {
-    std::fprintf(stderr, "kelvaran: no sound: %s; the game plays silently\n",
-                 facts.failure.c_str());
+    KitSdlNote(KitNoteKind::Said, "no sound: " + facts.failure + "; the game plays silently");
   }
+}
+
+int HeldVolume(std::optional<int> volume, int fallback) {
+  return std::clamp(volume.value_or(fallback), 0, KitLoudest);
 }
 
 }  // namespace
@@ -153,7 +167,7 @@ bool KitSdlAudioReady() {
 
 bool KitSdlStopAudio() {
   if (!audio.opening) {
-    audio = Audio{.muted = audio.muted};
+    audio = Audio{};
     return true;
   }
   bool finished = false;
@@ -165,7 +179,7 @@ bool KitSdlStopAudio() {
     // Stuck in the sound server or the device: nothing of SDL may be shut
     // down under it. The process ends soon after KitEnd.
     SDL_DetachThread(audio.opener);
-    audio = Audio{.muted = audio.muted};
+    audio = Audio{};
     return false;
   }
   SDL_WaitThread(audio.opener, nullptr);
@@ -173,7 +187,7 @@ bool KitSdlStopAudio() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  audio = Audio{.muted = audio.muted};
+  audio = Audio{};
   return true;
 }
 
@@ -182,17 +196,24 @@ KitSdlAudioFacts KitSdlAudio() {
   return audio.facts;
 }
 
-void KitSdlSetMuted(std::optional<bool> muted) {
-  audio.muted = muted;
+void KitHandSoundChoices(const KitSoundChoices& choices) {
+  say.chosen = choices;
   KitSdlApplySoundVolumes();
 }
 
-bool KitSdlMuted() { return audio.muted.value_or(KitSdlSavedSettings().muted.value_or(false)); }
+void KitSdlSetMuted(std::optional<bool> muted) {
+  say.muted = muted;
+  KitSdlApplySoundVolumes();
+}
+
+bool KitSdlMuted() { return say.muted.value_or(say.chosen.muted.value_or(false)); }
 
 void KitSdlToggleMute() {
   bool muted = !KitSdlMuted();
-  audio.muted = muted;
-  KitSdlSaveMuted(muted);
+  // The player's new choice, kept from now on, replaces this run's.
+  say.muted.reset();
+  say.chosen.muted = muted;
+  KitSdlTellSoundChoices(say.chosen);
   KitSdlApplySoundVolumes();
 }
 
@@ -200,9 +221,8 @@ int KitSdlPlayerVolume(bool music) {
   if (KitSdlMuted()) {
     return 0;
   }
-  const KitSdlSettings& saved = KitSdlSavedSettings();
-  return music ? saved.musicVolume.value_or(KitSdlDefaultMusicVolume)
-               : saved.soundVolume.value_or(KitSdlDefaultSoundVolume);
+  return music ? HeldVolume(say.chosen.musicVolume, KitSdlDefaultMusicVolume)
+               : HeldVolume(say.chosen.soundVolume, KitSdlDefaultSoundVolume);
 }
 
 void KitSdlHandleMuteKey(const SDL_KeyboardEvent& key) {

@@ -6,18 +6,24 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <unordered_map>
 
 #include "platform/kit.h"
+#include "platform/kit_host.h"
 #include "platform/kit_sdl.h"
 #include "platform/kit_sdl_parts.h"
+#include "platform/readable_file.h"
 
 namespace {
 
 constexpr int MusicChannel = 0;
-constexpr int LoudestLevel = 100;
+constexpr int LoudestLevel = KitLoudest;
+// Far larger than any sound the game has (the battle's loop, its longest,
+// is under 3 MB), and small enough to read whole.
+constexpr FileKind SoundFile{"a sound", std::size_t{32} << 20};
 
 struct Sound {
   // Null without a sound device: the sound then plays silently.
@@ -58,16 +64,26 @@ void WarnOnce(const std::string& path, const std::string& reason) {
 
 // The file is read whether or not a device plays it, so a sound that
 // cannot be had fails alike either way, and the game's calls do not
-// depend on the machine's sound.
+// depend on the machine's sound. It is checked and read as every file
+// from outside is, and SDL decodes it from memory.
 bool Open(const char* path, Mix_Chunk*& chunk) {
   chunk = nullptr;
   if (path == nullptr) {
     return false;
   }
+  std::string bytes;
+  std::string why;
+  if (ReadWholeFile(path, SoundFile, bytes, why) != FileCheck::Ready || bytes.empty()) {
+    WarnOnce(path, why.empty() ? "empty file" : why);
+    return false;
+  }
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (memory == nullptr) {
+    WarnOnce(path, SDL_GetError());
+    return false;
+  }
   if (KitSdlAudioReady()) {
-    // Opened here, so that a missing file is named as such.
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
+    chunk = Mix_LoadWAV_RW(memory, 1);
     if (chunk == nullptr) {
       WarnOnce(path, Mix_GetError());
     }
@@ -76,7 +92,7 @@ bool Open(const char* path, Mix_Chunk*& chunk) {
   SDL_AudioSpec spec;
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path, &spec, &samples, &length) == nullptr) {
+  if (SDL_LoadWAV_RW(memory, 1, &spec, &samples, &length) == nullptr) {
     WarnOnce(path, SDL_GetError());
     return false;
   }

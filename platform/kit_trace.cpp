@@ -61,6 +61,8 @@ std::string KitTraceSetWindowTitle(const char* title) {
   return "KitSetWindowTitle " + Quoted(title);
 }
 
+std::string KitTraceSetOverlay(const char* text) { return "KitSetOverlay " + Quoted(text); }
+
 std::string KitTraceSetFontFace(const char* face, int charset) {
   return "KitSetFontFace " + Quoted(face) + " " + std::to_string(charset);
 }

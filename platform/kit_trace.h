@@ -41,6 +41,7 @@ std::string KitTraceKeyName(int scanCode);
 std::string KitTraceNumbers(const char* name, std::initializer_list<long long> numbers = {});
 std::string KitTraceSetWindowTitle(const char* title);
 std::string KitTraceSetFontFace(const char* face, int charset);
+std::string KitTraceSetOverlay(const char* text);
 // The keys held, by name.
 std::string KitTraceReadKeyboard(const std::uint8_t keys[256]);
 // Where the pointer is, " off" when off the picture, and the buttons held.

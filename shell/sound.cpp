@@ -42,18 +42,22 @@ constexpr MusicSound MusicSounds[] = {
     {Music::Battle, BattleMusic},
 };
 
+// What the kit holds and plays, from LoadSounds to the kit's end.
 struct SoundState {
   bool on = false;
   int cueHandles[CueCount] = {};
   // By Music; none for Music::None.
   int musicHandles[MusicCount] = {KitInvalidHandle, KitInvalidHandle, KitInvalidHandle};
-  // As the last frame left things.
-  SoundFacts before{};
-  // Waiting for the next showing.
-  Cues cues{};
-  Music wanted = Music::None;
   Music playing = Music::None;
   bool paused = false;
+  // What the frames played call for, from the battle's start.
+  struct {
+    // As the last frame left things.
+    SoundFacts before{};
+    // Waiting for the next showing.
+    Cues cues{};
+    Music wanted = Music::None;
+  } follow;
 };
 
 SoundState Sound;
@@ -64,7 +68,6 @@ void UseSound(bool on) { Sound.on = on; }
 
 void LoadSounds() {
   if (!Sound.on) return;
-  Sound = SoundState{.on = true};
   for (const CueSound& sound : CueSounds) {
     int handle = KitLoadSound(sound.file);
     Sound.cueHandles[static_cast<int>(sound.cue)] = handle;
@@ -73,31 +76,42 @@ void LoadSounds() {
   for (const MusicSound& sound : MusicSounds) {
     Sound.musicHandles[static_cast<int>(sound.music)] = KitLoadSound(sound.file);
   }
-  Sound.before = ReadSoundFacts();
+  Sound.playing = Music::None;
+  Sound.paused = false;
+}
+
+void FollowSoundFromHere() {
+  if (!Sound.on) return;
+  Sound.follow.before = ReadSoundFacts();
+  Sound.follow.cues.reset();
+  // What plays goes on until a frame wants other music.
+  Sound.follow.wanted = Sound.playing;
 }
 
 void NoteFrameCues() {
   if (!Sound.on) return;
   SoundFacts after = ReadSoundFacts();
-  Sound.cues |= ChooseCues(Sound.before, after);
-  Sound.wanted = MusicFor(after.scene);
-  Sound.before = after;
+  Sound.follow.cues |= ChooseCues(Sound.follow.before, after);
+  Sound.follow.wanted = MusicFor(after.scene);
+  Sound.follow.before = after;
 }
+
+void ForgetFrameCues() { Sound.follow.cues.reset(); }
 
 void PlayFrameCues(bool paused) {
   if (!Sound.on) return;
-  if (Sound.wanted != Sound.playing) {
-    if (Sound.wanted == Music::None) {
+  if (Sound.follow.wanted != Sound.playing) {
+    if (Sound.follow.wanted == Music::None) {
       KitStopMusic();
     } else {
-      KitPlayMusic(Sound.musicHandles[static_cast<int>(Sound.wanted)]);
+      KitPlayMusic(Sound.musicHandles[static_cast<int>(Sound.follow.wanted)]);
     }
-    Sound.playing = Sound.wanted;
+    Sound.playing = Sound.follow.wanted;
   }
   for (int cue = 0; cue < CueCount; ++cue) {
-    if (Sound.cues.test(static_cast<std::size_t>(cue))) KitPlaySound(Sound.cueHandles[cue]);
+    if (Sound.follow.cues.test(static_cast<std::size_t>(cue))) KitPlaySound(Sound.cueHandles[cue]);
   }
-  Sound.cues.reset();
+  Sound.follow.cues.reset();
   if (paused != Sound.paused) {
     KitPauseMusic(paused ? 1 : 0);
     Sound.paused = paused;

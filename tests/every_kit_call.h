@@ -48,6 +48,9 @@ inline void MakeEveryKindOfKitCall() {
   KitDrawText(5, 6, "待機", colour, edge);
   KitDrawTextF(7, 8, KitColour(9, 9, 9), "%d/%d", 50, 55);
   KitSetBlend(KitBlendNone, 0);
+  KitSetUnseen(1);
+  KitSetUnseen(0);
+  KitSetOverlay("a replay");
   KitFlip();
   KitDeleteImage(cells[2]);
   KitDrawImage(0, 0, cells[2], 1);
@@ -94,6 +97,9 @@ inline const std::vector<std::string> EveryKindOfKitCallLines = {
     "KitColour 9 9 9",
     "KitDrawTextF 7 8 \"50/55\" 9,9,9",
     "KitSetBlend 0 0",
+    "KitSetUnseen 1",
+    "KitSetUnseen 0",
+    "KitSetOverlay \"a replay\"",
     "KitFlip",
     "KitDeleteImage image/attack.png#2",
     "KitDrawImage 0 0 released:image/attack.png#2",

@@ -1,11 +1,12 @@
 // The SDL2 kit's sound on SDL's dummy audio driver, which mixes as a real
 // device would and plays nowhere: the device opened by the first sound,
 // a channel for each sound and one for the music, the game's levels under
-// the player's volumes and mute, M, and a game that plays on without a
-// device.
+// the player's volumes and mute handed down, M handing mute back, and a
+// game that plays on without a device, its problems kept as notes.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_host.h"
 #include "platform/kit_sdl.h"
 
 namespace {
@@ -49,9 +51,10 @@ void WriteTone(const fs::path& path) {
   std::ofstream(path, std::ios::binary) << wav;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+KitNews TakeNews() {
+  KitNews news;
+  KitTakeNews(news);
+  return news;
 }
 
 // The mixer channels playing now.
@@ -80,7 +83,6 @@ void PushKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE, Uint8 repeat = 0) {
 class KitSdlSoundTest : public ::testing::Test {
  protected:
   fs::path folder = fs::temp_directory_path() / ("kit_sdl_sound_test_" + std::to_string(getpid()));
-  fs::path settings = folder / "settings.ini";
   std::string tone = (folder / "tone.wav").string();
   std::string broken = (folder / "broken.wav").string();
 
@@ -90,14 +92,16 @@ class KitSdlSoundTest : public ::testing::Test {
     fs::create_directories(folder);
     WriteTone(tone);
     std::ofstream(broken) << "RIFF, but no sound";
-    KitSdlUseSettingsFile(settings.string());
+    KitHandSoundChoices({});
     KitSdlSetMuted(std::nullopt);
+    TakeNews();
   }
 
   void TearDown() override {
     KitEnd();
+    TakeNews();
     unsetenv("SDL_AUDIODRIVER");
-    KitSdlUseSettingsFile("");
+    KitHandSoundChoices({});
     KitSdlSetMuted(std::nullopt);
     KitSdlSetVerbose(false);
     KitSdlSetPacing(true);
@@ -160,7 +164,7 @@ TEST_F(KitSdlSoundTest, TheFirstSoundOpensTheDeviceAndEachPlaysOnItsOwnChannel) 
 }
 
 TEST_F(KitSdlSoundTest, ThePlayersVolumesAndMuteComeOverTheGamesLevels) {
-  std::ofstream(settings) << "sound_volume=50\nmusic_volume=25\n";
+  KitHandSoundChoices({50, 25, std::nullopt});
   Start();
   int effect = KitLoadSound(tone.c_str());
   int music = KitLoadSound(tone.c_str());
@@ -179,26 +183,38 @@ TEST_F(KitSdlSoundTest, ThePlayersVolumesAndMuteComeOverTheGamesLevels) {
   KitSdlSetMuted(std::nullopt);
   EXPECT_EQ(Volume(effectChannel), 64);
   EXPECT_EQ(Volume(musicChannel), 16);
-  // M switches sound off, and the file remembers at once; with Ctrl, or
-  // held down and repeating, it does nothing.
+  // Neither is news: the program has nothing to keep.
+  EXPECT_EQ(TakeNews().sound, std::nullopt);
+  // M switches sound off, and hands the choice back at once to be kept;
+  // with Ctrl, or held down and repeating, it does nothing.
   PushKey(SDLK_m);
   EXPECT_TRUE(KitSdlMuted());
   EXPECT_EQ(Volume(musicChannel), 0);
-  EXPECT_NE(ReadFile(settings).find("\nmute=yes\n"), std::string::npos) << ReadFile(settings);
+  EXPECT_EQ(TakeNews().sound, (KitSoundChoices{50, 25, true}));
   PushKey(SDLK_m, KMOD_LCTRL);
   PushKey(SDLK_m, KMOD_NONE, 1);
   PushKey(SDLK_n);
   EXPECT_TRUE(KitSdlMuted());
+  EXPECT_EQ(TakeNews().sound, std::nullopt);
   PushKey(SDLK_m, KMOD_LSHIFT);
   EXPECT_FALSE(KitSdlMuted());
   EXPECT_EQ(Volume(musicChannel), 16);
-  EXPECT_NE(ReadFile(settings).find("\nmute=no\n"), std::string::npos) << ReadFile(settings);
-  // The volumes stay as the player wrote them.
-  EXPECT_NE(ReadFile(settings).find("\nsound_volume=50\nmusic_volume=25\n"), std::string::npos);
+  // The volumes come back as they were handed down.
+  EXPECT_EQ(TakeNews().sound, (KitSoundChoices{50, 25, false}));
+  // Choices handed down while sounds play take hold at once, each held
+  // from 0 to the loudest.
+  KitHandSoundChoices({150, -5, std::nullopt});
+  EXPECT_EQ(Volume(effectChannel), 128);
+  EXPECT_EQ(Volume(musicChannel), 0);
+  KitHandSoundChoices({std::nullopt, 100, true});
+  EXPECT_EQ(Volume(effectChannel), 0);
+  KitHandSoundChoices({std::nullopt, 100, false});
+  EXPECT_EQ(Volume(effectChannel), 102);
+  EXPECT_EQ(Volume(musicChannel), 64);
 }
 
-TEST_F(KitSdlSoundTest, MutedInTheFileStartsSilent) {
-  std::ofstream(settings) << "mute=yes\n";
+TEST_F(KitSdlSoundTest, MutedAsHandedDownStartsSilent) {
+  KitHandSoundChoices({std::nullopt, std::nullopt, true});
   Start();
   int effect = KitLoadSound(tone.c_str());
   KitPlaySound(effect);
@@ -222,48 +238,73 @@ TEST_F(KitSdlSoundTest, WithoutADeviceEverySoundLoadsAndPlaysSilently) {
   EXPECT_EQ(KitPauseMusic(1), 0);
   EXPECT_EQ(KitStopMusic(), 0);
   // What cannot be read as a sound fails alike with a device or without,
-  // and is named once however often it is asked for.
+  // and is noted once however often it is asked for; the kit prints nothing.
+  TakeNews();
   testing::internal::CaptureStderr();
   EXPECT_EQ(KitLoadSound(broken.c_str()), KitInvalidHandle);
   EXPECT_EQ(KitLoadSound(broken.c_str()), KitInvalidHandle);
-  std::string warned = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(warned.rfind("kelvaran: warning: " + broken + ": ", 0), 0u) << warned;
-  EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  std::vector<KitNote> notes = TakeNews().notes;
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].kind, KitNoteKind::Warning);
+  EXPECT_EQ(notes[0].text.rfind(broken + ": ", 0), 0u) << notes[0].text;
 }
 
+// A sound is checked as every file read from outside is: a FIFO in its
+// place never hangs the game, a folder is no sound.
 TEST_F(KitSdlSoundTest, ABrokenFileFailsWithADeviceToo) {
   Start();
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(KitLoadSound(broken.c_str()), KitInvalidHandle);
-  EXPECT_EQ(KitLoadSound((folder / "none.wav").c_str()), KitInvalidHandle);
-  std::string warned = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 2) << warned;
+  KitLoadSound(tone.c_str());
+  TakeNews();
+  std::string fifo = (folder / "fifo.wav").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string empty = (folder / "empty.wav").string();
+  std::ofstream{empty};
+  for (const std::string& path :
+       {broken, (folder / "none.wav").string(), fifo, folder.string(), empty}) {
+    EXPECT_EQ(KitLoadSound(path.c_str()), KitInvalidHandle) << path;
+  }
+  std::vector<KitNote> notes = TakeNews().notes;
+  std::vector<std::string> said;
+  for (const KitNote& note : notes) said.push_back(note.text);
+  ASSERT_EQ(said.size(), 5u);
+  EXPECT_EQ(said[1], folder.string() + "/none.wav: no such file");
+  EXPECT_EQ(said[2], fifo + ": not a regular file");
+  EXPECT_EQ(said[3], folder.string() + ": a folder, not a file");
+  EXPECT_EQ(said[4], empty + ": empty file");
   EXPECT_TRUE(KitSdlAudio().open);
 }
 
-TEST_F(KitSdlSoundTest, VerboseSaysWhatBecameOfTheSoundInOneLine) {
+TEST_F(KitSdlSoundTest, VerboseSaysWhatBecameOfTheSoundInOneNote) {
   struct Case {
     const char* driver;
     std::string start;
     std::string end;
   };
-  for (const Case& c :
-       {Case{"dummy", "kelvaran: sound on dummy (44100 Hz, 1 channel, 512-frame buffer)\n", ""},
-        Case{"no-such-driver", "kelvaran: no sound: ", "; the game plays silently\n"}}) {
-    setenv("SDL_AUDIODRIVER", c.driver, 1);
-    KitSdlSetVerbose(true);
-    testing::internal::CaptureStderr();
-    Start();
-    std::string atInit = testing::internal::GetCapturedStderr();
-    testing::internal::CaptureStderr();
-    KitLoadSound(tone.c_str());
-    KitLoadSound(tone.c_str());
-    std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(atInit.find("sound"), std::string::npos) << atInit;
-    EXPECT_EQ(said.rfind(c.start, 0), 0u) << said;
-    EXPECT_TRUE(said.ends_with(c.end)) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    KitEnd();
+  for (const Case& c : {Case{"dummy", "sound on dummy (44100 Hz, 1 channel, 512-frame buffer)", ""},
+                        Case{"no-such-driver", "no sound: ", "; the game plays silently"}}) {
+    for (bool verbose : {true, false}) {
+      setenv("SDL_AUDIODRIVER", c.driver, 1);
+      KitSdlSetVerbose(verbose);
+      testing::internal::CaptureStderr();
+      Start();
+      std::vector<KitNote> atInit = TakeNews().notes;
+      KitLoadSound(tone.c_str());
+      KitLoadSound(tone.c_str());
+      std::vector<KitNote> notes = TakeNews().notes;
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      for (const KitNote& note : atInit) EXPECT_EQ(note.text.find("sound"), std::string::npos);
+      if (!verbose) {
+        // No sound device is no fault: nothing to say unasked.
+        EXPECT_EQ(notes, std::vector<KitNote>{}) << c.driver;
+      } else {
+        ASSERT_EQ(notes.size(), 1u) << c.driver;
+        EXPECT_EQ(notes[0].kind, KitNoteKind::Said);
+        EXPECT_EQ(notes[0].text.rfind(c.start, 0), 0u) << notes[0].text;
+        EXPECT_TRUE(notes[0].text.ends_with(c.end)) << notes[0].text;
+      }
+      KitEnd();
+    }
   }
 }
 

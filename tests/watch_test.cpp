@@ -118,6 +118,35 @@ TEST(Watch, TheSpaceBarPausesAndResumes) {
             (Lines{"KitProcessMessages", "KitReadKeyboard 0x39", "KitFlip"}));
 }
 
+// A replay says so: in the window's caption, and in a corner of the
+// screen drawn by the kit over the game's frame, which tells a pause and
+// the hurry too.
+TEST(Watch, SaysItIsAReplayAndHowItIsShown) {
+  const int Space = WatchPauseKey;
+  const int Tab = WatchFastKey;
+  GameDir dir;
+  dir.WriteFile("watched.kvr", Walk);
+  RecordingToPlay recording;
+  std::string error;
+  ASSERT_TRUE(OpenRecording("watched.kvr", Version, true, recording, error)) << error;
+  RecordReset();
+  for (const auto& [frames, keys] :
+       ViewerKeys{{2, {}}, {1, {Space}}, {3, {}}, {1, {Space}}, {2, {Tab}}, {3, {}}}) {
+    RecordQueueKeys(frames, keys);
+  }
+  WatchRecording(recording.header.seed, recording.stream);
+  Lines told;
+  for (const std::string& line : RecordTakeLog()) {
+    if (line.rfind("KitSetOverlay", 0) == 0 || line.rfind("KitSetWindowTitle", 0) == 0) {
+      told.push_back(line);
+    }
+  }
+  EXPECT_EQ(told, (Lines{"KitSetWindowTitle \"Kelvaran\"",
+                         "KitSetWindowTitle \"Kelvaran — replay\"", "KitSetOverlay \"Replay\"",
+                         "KitSetOverlay \"Replay: paused\"", "KitSetOverlay \"Replay\"",
+                         "KitSetOverlay \"Replay ×4\"", "KitSetOverlay \"Replay\""}));
+}
+
 TEST(Watch, HoldingTabRunsFourGameFramesAShownFrame) {
   const int Tab = WatchFastKey;
   Watched watched = Watch(Walk, {{2, {}}, {3, {Tab}}, {20, {}}});
@@ -153,13 +182,15 @@ TEST(Watch, AGameThatEndedItselfStaysOnItsLastFrame) {
   EXPECT_EQ(watched.after.back(), "KitEnd");
 }
 
-// The calls of the game itself: no pumping, keyboard, mouse or flips,
-// which differ between watching and replaying.
+// The calls of the game itself: no pumping, keyboard, mouse, flips or
+// the watch's own caption and label, which differ between watching and
+// replaying.
 Lines GameCalls(const Lines& calls) {
   Lines kept;
   for (const std::string& line : calls) {
     if (line != "KitProcessMessages" && line != "KitFlip" &&
-        line.rfind("KitReadKeyboard", 0) != 0 && line.rfind("KitReadPointer", 0) != 0) {
+        line.rfind("KitReadKeyboard", 0) != 0 && line.rfind("KitReadPointer", 0) != 0 &&
+        line.rfind("KitSetOverlay", 0) != 0 && line.rfind("KitSetWindowTitle", 0) != 0) {
       kept.push_back(line);
     }
   }

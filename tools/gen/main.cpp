@@ -15,8 +15,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +23,8 @@
 #include <vector>
 
 #include "core/data_files.h"
+#include "shell/command_line.h"
+#include "shell/messages.h"
 #include "tools/gen/banner_art.h"
 #include "tools/gen/canvas.h"
 #include "tools/gen/effect_art.h"
@@ -157,16 +157,14 @@ std::string CatalogueProblem(const std::vector<Output>& pictures,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(Usage, stdout);
-    return 0;
-  }
-  if (argc != 2 || argv[1][0] == '-') {
-    std::fprintf(
-        stderr, "kelvaran-gen: %s\n%s",
-        argc != 2 ? "expects one OUTDIR" : (std::string("unknown option ") + argv[1]).c_str(),
-        Usage);
-    return 2;
+  std::string outdir;
+  const CommandOption options[] = {
+      HelpOption,
+      {.valueName = "OUTDIR", .kind = OptionKind::Text, .required = true, .text = &outdir},
+  };
+  if (std::optional<int> status =
+          ReadCommandLine({"kelvaran-gen", Usage, "", options}, argc, argv)) {
+    return *status;
   }
   std::string problem = TerrainProblem();
   const std::vector<Output> outputs = DrawPictures();
@@ -175,10 +173,10 @@ int main(int argc, char** argv) {
     problem = CatalogueProblem(outputs, sounds);
   }
   if (!problem.empty()) {
-    std::fprintf(stderr, "kelvaran-gen: %s\n", problem.c_str());
+    Say(problem);
     return 1;
   }
-  const std::filesystem::path root = argv[1];
+  const std::filesystem::path root = outdir;
   std::error_code ec;
   for (const char* folder : {"image", "txt", "icons", "sound"}) {
     if (!ec) {
@@ -186,18 +184,17 @@ int main(int argc, char** argv) {
     }
   }
   if (ec) {
-    std::fprintf(stderr, "kelvaran-gen: cannot create folders in %s: %s\n", root.c_str(),
-                 ec.message().c_str());
+    Say("cannot create folders in " + root.string() + ": " + ec.message());
     return 1;
   }
   if (!WriteText(root / MapFilePath, MapCostText())) {
-    std::fprintf(stderr, "kelvaran-gen: cannot write %s\n", (root / MapFilePath).c_str());
+    Say("cannot write " + (root / MapFilePath).string());
     return 1;
   }
   for (const Output& o : outputs) {
     const std::filesystem::path path = root / o.path;
     if (!SavePng(o.picture, path.string())) {
-      std::fprintf(stderr, "kelvaran-gen: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+      Say("cannot write " + path.string() + ": " + SDL_GetError());
       return 1;
     }
   }

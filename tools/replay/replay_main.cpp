@@ -1,11 +1,12 @@
 // kelvaran-replay [--seed N] --keys FILE [--quiet] [--sound]
-#include <cstdio>
 #include <iostream>
 #include <string>
 
+#include "shell/assets.h"
+#include "shell/command_line.h"
+#include "shell/messages.h"
 #include "shell/recording_file.h"
 #include "shell/sound.h"
-#include "tools/options.h"
 #include "tools/replay/replay.h"
 
 namespace {
@@ -30,14 +31,26 @@ int main(int argc, char** argv) {
   std::string keysPath;
   bool quiet = false;
   bool sound = false;
-  const ToolOption options[] = {
-      {.name = "--seed", .kind = OptionWhole, .high = 0xFFFFFFFF, .whole = &seed},
-      {.name = "--keys", .kind = OptionFile, .required = true, .text = &keysPath},
-      {.name = "--quiet", .kind = OptionFlag, .flag = &quiet},
-      {.name = "--sound", .kind = OptionFlag, .flag = &sound},
+  const CommandOption options[] = {
+      HelpOption,
+      {.longName = "seed",
+       .valueName = "N",
+       .kind = OptionKind::Whole,
+       .high = 0xFFFFFFFF,
+       .whole = &seed},
+      {.longName = "keys",
+       .valueName = "FILE",
+       .kind = OptionKind::File,
+       .required = true,
+       .fileKind = &RecordingFile,
+       .text = &keysPath},
+      {.longName = "quiet", .flag = &quiet},
+      {.longName = "sound", .flag = &sound},
   };
-  const ToolCommandLine line{"kelvaran-replay", Help, options};
-  if (std::optional<int> status = ReadCommandLine(line, argc, argv)) return *status;
+  if (std::optional<int> status =
+          ReadCommandLine({"kelvaran-replay", Help, "", options}, argc, argv)) {
+    return *status;
+  }
 
   // Read twice, holding nothing: once to refuse a bad script before any
   // frame is played, once as the game plays.
@@ -48,15 +61,18 @@ int main(int argc, char** argv) {
     if (seed == NoSeed && script.stream.is_open() && !script.header.present) {
       error += "; a key script needs --seed N";
     }
-    std::fprintf(stderr, "kelvaran-replay: %s\n", error.c_str());
+    Say(error);
     return 2;
   }
-  for (const std::string& warning : script.warnings) {
-    std::fprintf(stderr, "kelvaran-replay: warning: %s\n", warning.c_str());
-  }
+  for (const std::string& warning : script.warnings) Warn(warning);
   if (seed == NoSeed) seed = script.header.seed;
   UseSound(sound);
   std::ios::sync_with_stdio(false);
-  return RunReplay(static_cast<unsigned>(seed), script.stream, quiet ? nullptr : &std::cout,
-                   script.header.present);
+  int status = RunReplay(static_cast<unsigned>(seed), script.stream, quiet ? nullptr : &std::cout,
+                         script.header.present);
+  if (!LoadRefusal.empty()) {
+    Say(LoadRefusal);
+    return 1;
+  }
+  return status;
 }
