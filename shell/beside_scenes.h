@@ -6,7 +6,7 @@
 #include "core/frame_input.h"
 #include "core/scene.h"
 
-// Their start values, as a battle starts.
+// Their start values, as a battle starts, once it has loaded.
 void ResetBesideScenes();
 // After the scene ran; before is the scene the frame started in.
 void AfterScene(Scene before, const FrameInput& input);

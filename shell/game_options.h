@@ -25,6 +25,8 @@ struct GameOptions {
   bool continuing = false;
   // "ja" or "en": the language of the game's texts, for this run.
   std::string language{};
+  // No sound this time, over the settings file.
+  bool mute = false;
 };
 
 // The table, filling options, in the order --help lists it.

@@ -54,8 +54,14 @@ constexpr SettingKey SettingKeys[] = {
      "a display number from 0", 0, LargestDisplayNumber},
     {"renderer", SettingKind::Word, KitRendererChoices, "how it draws, as --renderer does",
      "auto, gpu or software", 0, 0, KitRendererChoices},
-    {"language", SettingKind::Word, LanguageChoices,
-     "the language of its texts; without it, the desktop's", "ja or en", 0, 0, LanguageChoices},
+    {"language", SettingKind::Word, LanguageChoices, "its texts' language; unset, the desktop's",
+     "ja or en", 0, 0, LanguageChoices},
+    // The game never changes a volume, so only the player's own is written.
+    {"sound_volume", SettingKind::Whole, "0..100", "the sound effects' volume",
+     "a whole number from 0 to 100", 0, KitLoudest},
+    {"music_volume", SettingKind::Whole, "0..100", "the music's volume",
+     "a whole number from 0 to 100", 0, KitLoudest},
+    {"mute", SettingKind::Switch, "yes|no", "no sound at all (M switches it)", "yes or no"},
 };
 
 // How players may write on and off. What the game writes comes first.
@@ -106,3 +112,6 @@ void KeepSettingSize(Settings& settings, std::string_view key, std::optional<Kit
 // kept in them (the renderer is the player's alone, and stays).
 KitWindowChoices WindowChoicesOf(const Settings& settings);
 void KeepWindowChoices(Settings& settings, const KitWindowChoices& choices);
+// The same for the sound's choices; the kit hands back only mute changed.
+KitSoundChoices SoundChoicesOf(const Settings& settings);
+void KeepSoundChoices(Settings& settings, const KitSoundChoices& choices);

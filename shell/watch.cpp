@@ -5,6 +5,7 @@
 #include "core/texts.h"
 #include "shell/frame_loop.h"
 #include "shell/input_source.h"
+#include "shell/sound.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ void ShowRecording() {
     }
     if (!pumped && KitProcessMessages() != 0) return;
     ReadViewer(viewer);
+    // Hurried frames play each cue once, as shown; paused, the music waits.
+    PlayFrameCues(viewer.paused);
     if (viewer.quit || KitFlip() != 0) return;
   }
 }

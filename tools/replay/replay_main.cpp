@@ -1,4 +1,4 @@
-// kelvaran-replay [--seed N] --keys FILE [--quiet]
+// kelvaran-replay [--seed N] --keys FILE [--quiet] [--sound]
 #include <iostream>
 #include <string>
 
@@ -7,20 +7,23 @@
 #include "shell/command_line.h"
 #include "shell/messages.h"
 #include "shell/recording_file.h"
+#include "shell/sound.h"
 #include "tools/replay/replay.h"
 
 namespace {
 
 constexpr const char* Help =
-    "usage: kelvaran-replay [--seed N] --keys FILE [--quiet]\n"
+    "usage: kelvaran-replay [--seed N] --keys FILE [--quiet] [--sound]\n"
     "Plays the game on the recording kit, without a window, from the current\n"
     "folder, which must hold image/ and txt/. The keys come from the key script\n"
     "FILE and the random generator is seeded with N (0 to 4294967295), so the\n"
     "two reproduce a battle. A recording the game made names its seed, which\n"
     "serves when --seed is not given, and the language of its texts; a key\n"
     "script without that header plays in Japanese, the game as designed.\n"
-    "Every kit call is printed, frame by frame, unless --quiet. Exit status:\n"
-    "the game's; 2 for a bad command line or script.\n";
+    "Every kit call is printed, frame by frame, unless --quiet. The designed\n"
+    "game has no sound; --sound plays the cues and the music as the game in\n"
+    "the window does.\n"
+    "Exit status: the game's; 2 for a bad command line or script.\n";
 
 }  // namespace
 
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
   long long seed = NoSeed;
   std::string keysPath;
   bool quiet = false;
+  bool sound = false;
   const CommandOption options[] = {
       HelpOption,
       {.longName = "seed",
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
        .fileKind = &RecordingFile,
        .text = &keysPath},
       {.longName = "quiet", .flag = &quiet},
+      {.longName = "sound", .flag = &sound},
   };
   if (std::optional<int> status =
           ReadCommandLine({"kelvaran-replay", Help, "", options}, argc, argv)) {
@@ -66,6 +71,7 @@ int main(int argc, char** argv) {
   if (seed == NoSeed) seed = script.header.seed;
   // A key script without a header plays the designed game, in Japanese.
   TextLanguage = script.header.language;
+  UseSound(sound);
   std::ios::sync_with_stdio(false);
   int status = RunReplay(static_cast<unsigned>(seed), script.stream, quiet ? nullptr : &std::cout,
                          script.header.present);
