@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs fuzz targets built in build/fuzz, one after another, each for a set
-# number of inputs:
+# Builds the fuzz targets with clang in build/fuzz, then runs the ones
+# named, one after another, each for a set number of inputs:
 #   scripts/fuzz.sh NAME=RUNS...        e.g. scripts/fuzz.sh map_file=2000000
 # NAME is fuzz/NAME_fuzz.cpp; its seeds are tests/fuzz_corpus/NAME/ and its
 # dictionary fuzz/NAME.dict, if there is one. New inputs go to
@@ -20,6 +20,15 @@ fi
 readonly HangSeconds=120
 # Whatever the runs, no target goes on longer than this.
 readonly MostSeconds=1200
+
+# libFuzzer comes with clang only.
+mkdir -p build
+if ! { CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz &&
+  cmake --build build/fuzz -j"$(nproc)"; } > build/fuzz-build.log 2>&1; then
+  tail -n 40 build/fuzz-build.log
+  echo "fuzz: the targets did not build" >&2
+  exit 1
+fi
 
 failed=()
 for target in "$@"; do

@@ -71,12 +71,10 @@ Collect() {
   [ "$status" -eq 0 ] || { echo "$what failed" >&2; exit 1; }
 }
 
-# The fuzz targets run from the start at a lower priority, on what the
-# builds and the window checks leave of the cores.
-Step "building the fuzz targets"
-CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz > /dev/null
-cmake --build build/fuzz -j"$jobs" > /dev/null
-Background nice -n 10 scripts/fuzz.sh "${FuzzRuns[@]}" > build/fuzz/runs.log 2>&1
+# The fuzz targets are built and run from the start at a lower priority,
+# on what the builds and the window checks leave of the cores.
+mkdir -p build
+Background nice -n 10 scripts/fuzz.sh "${FuzzRuns[@]}" > build/fuzz.log 2>&1
 fuzzer=$started
 
 Step "building the Debug suite"
@@ -141,7 +139,7 @@ Step "the leak check's report"
 Collect "$leakCheck" build/asan/leak_check.log "tests/leak_check.sh"
 
 Step "the fuzz targets' report"
-Collect "$fuzzer" build/fuzz/runs.log "scripts/fuzz.sh"
+Collect "$fuzzer" build/fuzz.log "scripts/fuzz.sh"
 trap - EXIT
 rm -rf "$XDG_DATA_HOME"
 Step "every test passed"
