@@ -20,8 +20,8 @@ Step() {
   printf '== %d:%02d %s\n' $((at / 60)) $((at % 60)) "$1"
 }
 
-Step "installing what is missing"
-scripts/install-deps.sh --test
+Step "installing what the builds need"
+scripts/install-deps.sh
 # The game records every run; the tests' runs go to a scratch folder, never
 # into the tester's home.
 XDG_DATA_HOME="$(mktemp -d "${TMPDIR:-/tmp}/kelvaran_test_data.XXXXXX")"
@@ -59,7 +59,11 @@ StopBackground() {
     kill -KILL -- -"$pid" 2> /dev/null || true
   done
 }
-trap 'StopBackground; rm -rf "$XDG_DATA_HOME"' EXIT
+# An install is waited for on any way out, never stopped: a stopped one
+# can leave dpkg half done.
+installing=""
+trap '{ [ -z "$installing" ] || wait "$installing"; } 2> /dev/null || true
+  StopBackground; rm -rf "$XDG_DATA_HOME"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -71,15 +75,25 @@ Collect() {
   [ "$status" -eq 0 ] || { echo "$what failed" >&2; exit 1; }
 }
 
-# The fuzz targets are built and run from the start at a lower priority,
-# on what the builds and the window checks leave of the cores.
+# What the tests alone need (X servers, clang, valgrind...) installs while
+# the first build compiles.
 mkdir -p build
-Background nice -n 10 scripts/fuzz.sh "${FuzzRuns[@]}" > build/fuzz.log 2>&1
-fuzzer=$started
+setsid scripts/install-deps.sh --test > build/install-deps.log 2>&1 &
+installing=$!
 
 Step "building the Debug suite"
 cmake -S . -B build/test "${debugFlags[@]}" > /dev/null
 cmake --build build/test -j"$jobs"
+
+Step "installing what the tests need"
+Collect "$installing" build/install-deps.log "scripts/install-deps.sh --test"
+installing=""
+
+# The fuzz targets are built and run at a lower priority, on what the
+# builds and the window checks leave of the cores.
+Background nice -n 10 scripts/fuzz.sh "${FuzzRuns[@]}" > build/fuzz.log 2>&1
+fuzzer=$started
+
 # Most of the suite's time goes to the window checks waiting on their X
 # servers, so it runs while the next two builds compile at a lower
 # priority; its report follows them. The window checks run side by side,
