@@ -78,6 +78,16 @@ constexpr const char* AllPictures[] = {
     GameClearPicture,
 };
 
+// The tactics aids' pictures, loaded only when the aids are on: the
+// designed game never loads them.
+constexpr const char* DangerFilterPicture = "image/danger_filter.png";
+constexpr const char* ForecastPanelPicture = "image/forecast.png";
+// The forecast's panel, as the generator draws it and the aid lays out
+// its lines.
+constexpr int ForecastPanelWidth = 200;
+constexpr int ForecastPanelHeight = 100;
+constexpr const char* AidPictures[] = {DangerFilterPicture, ForecastPanelPicture};
+
 // The window's icon, the same drawing as the largest desktop icon. The kit
 // reads it when the window opens, apart from the game's own pictures.
 constexpr const char* WindowIconPicture = "image/icon.png";

@@ -10,6 +10,7 @@
 
 #include "core/data_files.h"
 #include "platform/kit_sdl.h"
+#include "shell/aids.h"
 #include "shell/assets.h"
 #include "shell/data_folder.h"
 #include "shell/frame_loop.h"
@@ -102,6 +103,12 @@ int main(int argc, char** argv) {
   StartKitFiles();
   LoadSettingsFile(KelvaranFolder(XdgHome::Config, SettingsFileName).string());
   HandKitTheCommandLine(options);
+  if (options.watch.empty()) {
+    UseAidsOfSettings();
+    if (recording) recording->aids = AidsHeaderWords(*Aids);
+  } else {
+    UseAidsOfRecording(watched.header.aids, options.watch);
+  }
   KitSdlSetWindowIcon(WindowIconPicture);
   int status = options.watch.empty() ? RunGame(seed, recording, continueNow)
                                      : WatchRecording(watched.header.seed, watched.stream);

@@ -16,8 +16,8 @@ constexpr std::size_t LongestQuote = 40;
 constexpr std::size_t HeaderColumn = 33;
 
 constexpr const char* HeaderStart[] = {
-    "# Kelvaran's settings, written by the game when the window switches",
-    "# between full screen and a window, and when the game ends.",
+    "# Kelvaran's settings, written by the game when the player changes one",
+    "# as it runs (full screen, an aid), and when the game ends.",
 };
 
 std::string_view Trim(std::string_view text) {

@@ -69,8 +69,9 @@ void WarnAboutSetting(const KitNote& note) {
   Warn(SettingsInUse.path + where + ": " + note.text);
 }
 
-void SaveWindowChoices(const KitWindowChoices& choices) {
-  KeepWindowChoices(SettingsInUse.settings, choices);
+namespace {
+
+void WriteSettings() {
   if (!SettingsInUse.saving) {
     return;
   }
@@ -79,4 +80,16 @@ void SaveWindowChoices(const KitWindowChoices& choices) {
     Warn(reason + "; settings are not saved");
     SettingsInUse.saving = false;
   }
+}
+
+}  // namespace
+
+void SaveWindowChoices(const KitWindowChoices& choices) {
+  KeepWindowChoices(SettingsInUse.settings, choices);
+  WriteSettings();
+}
+
+void SaveSettingSwitch(std::string_view key, bool on) {
+  KeepSettingSwitch(SettingsInUse.settings, key, on);
+  WriteSettings();
 }

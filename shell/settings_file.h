@@ -29,3 +29,5 @@ void WarnAboutSetting(const KitNote& note);
 
 // The kit's window choices as they now stand, kept and written.
 void SaveWindowChoices(const KitWindowChoices& choices);
+// A choice the player switched as the game ran, kept and written.
+void SaveSettingSwitch(std::string_view key, bool on);

@@ -222,12 +222,18 @@ TEST(SettingsFormat, WritesTheFileAsItAlwaysHas) {
   ASSERT_TRUE(
       ParseSettings("fullscreen=on\nwindow_size=0800x0600\ndisplay=00\n", settings).empty());
   EXPECT_EQ(FormatSettings(settings),
-            "# Kelvaran's settings, written by the game when the window switches\n"
-            "# between full screen and a window, and when the game ends.\n"
+            "# Kelvaran's settings, written by the game when the player changes one\n"
+            "# as it runs (full screen, an aid), and when the game ends.\n"
             "#   fullscreen=yes|no            start on the whole screen, or in a window\n"
             "#   window_size=WIDTHxHEIGHT     the window's inside in pixels\n"
             "#   display=N                    the display it opens on, counted from 0\n"
             "#   renderer=auto|gpu|software   how it draws, as --renderer does\n"
+            "#   danger_zone=yes|no           show where the enemies can strike (C switches it)\n"
+            "#   strike_forecast=yes|no       show what a strike would do\n"
+            "#   turn_number=yes|no           show the turn's number on its banners\n"
+            "#   turn_hint=yes|no             say how to end a turn once all have acted\n"
+            "#   enemy_speed=1|2|4            how fast the enemies' phase runs\n"
+            "#   hurry_key=yes|no             Tab held hurries the enemies' phase\n"
             "fullscreen=yes\n"
             "window_size=800x600\n"
             "display=0\n");

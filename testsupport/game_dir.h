@@ -34,6 +34,7 @@ struct GameDir {
     // The recording kit only needs the pictures to exist.
     if (withPictures) {
       for (const char* picture : AllPictures) WriteFile(picture, "png");
+      for (const char* picture : AidPictures) WriteFile(picture, "png");
     }
     WriteFile(MapFilePath, mapText);
     std::filesystem::current_path(root);
