@@ -4,6 +4,7 @@
 #include "shell/aids.h"
 #include "shell/battle_turn.h"
 #include "shell/continuing.h"
+#include "shell/sound.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ FrameStart Start;
 void ResetBesideScenes() {
   ResetBattleTurn();
   ResetContinuing();
+  FollowSoundFromHere();
   ResetAids();
 }
 
@@ -37,4 +39,5 @@ void AfterScene(Scene before, const FrameInput& input) {
   FollowBattleTurn(before, SceneId);
   AidsAfterScene(before, Start.timer, Start.cursorColumn, Start.cursorRow);
   OfferToContinue(before, input);
+  NoteFrameCues();
 }

@@ -6,7 +6,7 @@
 #include "core/frame_input.h"
 #include "core/scene.h"
 
-// Their start values, as a battle starts.
+// Their start values, as a battle starts, once it has loaded.
 void ResetBesideScenes();
 // Their pictures, after the game's own, and their release before it.
 void LoadBesideScenes();

@@ -9,6 +9,7 @@
 #include "shell/messages.h"
 #include "shell/recording.h"
 #include "shell/recording_file.h"
+#include "shell/sound.h"
 #include "shell/unfinished_battle.h"
 
 namespace {
@@ -69,8 +70,10 @@ FrameOutcome ContinueBattle() {
       outcome = PlayFrame();
       ++frame;
     }
-    // The frame it stopped on is shown.
+    // The frame it stopped on is shown and heard; the frames before it
+    // leave no sound but the music of where they got to.
     KitSetUnseen(0);
+    ForgetFrameCues();
     if (outcome == FrameOutcome::Played) {
       outcome = PlayFrame();
       ++frame;
@@ -81,7 +84,7 @@ FrameOutcome ContinueBattle() {
       frames = outcome == FrameOutcome::GameEnded ? frame - 2 : frames - 1;
       continue;
     }
-    if (outcome != FrameOutcome::Played || KitFlip() != 0) return FrameOutcome::KitEnded;
+    if (outcome != FrameOutcome::Played || !ShowFrame()) return FrameOutcome::KitEnded;
     int pointerX = FrameSource.pointerX;
     int pointerY = FrameSource.pointerY;
     UseKitInput();

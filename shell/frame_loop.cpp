@@ -16,6 +16,7 @@
 #include "shell/pointer.h"
 #include "shell/recording.h"
 #include "shell/scenes.h"
+#include "shell/sound.h"
 #include "turn/enemy_phase.h"
 #include "turn/menu.h"
 #include "turn/player_phase.h"
@@ -37,8 +38,10 @@ bool StartBattle(std::optional<unsigned> seed) {
   ResetEnemyPhase();
   StrikeOutcome = StrikeOutcomeRecord{};
   Cursor = MapCursor{};
-  ResetBesideScenes();
   if (!LoadAssets()) return false;
+  // The layers beside the scenes follow the battle from its start as
+  // loaded: its units, its map cursor.
+  ResetBesideScenes();
   LoadBesideScenes();
   std::srand(seed ? *seed : static_cast<unsigned>(std::time(nullptr)));
   return true;
@@ -52,7 +55,10 @@ bool StartGame(std::optional<unsigned> seed) {
   ChangeWindowMode(1);
   KitInit();
   KitSetDrawTargetBack(KitBackBuffer);
-  return StartBattle(seed) && KitFlip() == 0;
+  if (!StartBattle(seed)) return false;
+  // Once for the run: a battle started again keeps them.
+  LoadSounds();
+  return KitFlip() == 0;
 }
 
 bool RestartBattle(unsigned seed) {
@@ -108,7 +114,12 @@ FrameOutcome PlayFrame() {
   return FrameOutcome::Played;
 }
 
-bool RunFrame() { return PlayFrame() == FrameOutcome::Played && KitFlip() == 0; }
+bool ShowFrame() {
+  PlayFrameCues();
+  return KitFlip() == 0;
+}
+
+bool RunFrame() { return PlayFrame() == FrameOutcome::Played && ShowFrame(); }
 
 void EndGame() {
   UseKitInput();
@@ -137,7 +148,7 @@ int RunGame(unsigned seed, const std::optional<RecordingStart>& recording, bool 
            --more) {
         outcome = PlayFrame();
       }
-      if (outcome != FrameOutcome::Played || KitFlip() != 0) break;
+      if (outcome != FrameOutcome::Played || !ShowFrame()) break;
       if (ContinueAsked()) outcome = ContinueBattle();
     }
   }

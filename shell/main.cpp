@@ -22,6 +22,7 @@
 #include "shell/recording_file.h"
 #include "shell/recording_folder.h"
 #include "shell/settings_file.h"
+#include "shell/sound.h"
 #include "shell/unfinished_battle.h"
 #include "shell/watch.h"
 #include "shell/xdg_folders.h"
@@ -53,6 +54,7 @@ void HandKitTheCommandLine(const GameOptions& options) {
   }
   KitSdlSetVerbose(options.verbose);
   if (!options.window.empty()) KitSdlSetFullscreen(options.window == "fullscreen");
+  if (options.mute) KitSdlSetMuted(true);
 }
 
 }  // namespace
@@ -109,6 +111,8 @@ int main(int argc, char** argv) {
   } else {
     UseAidsOfRecording(watched.header.aids, options.watch);
   }
+  // The game as played in the window has sound; the designed game has none.
+  UseSound(true);
   KitSdlSetWindowIcon(WindowIconPicture);
   int status = options.watch.empty() ? RunGame(seed, recording, continueNow)
                                      : WatchRecording(watched.header.seed, watched.stream);

@@ -16,8 +16,8 @@ constexpr std::size_t LongestQuote = 40;
 constexpr std::size_t HeaderColumn = 33;
 
 constexpr const char* HeaderStart[] = {
-    "# Kelvaran's settings, written by the game when the player changes one",
-    "# as it runs (full screen, an aid), and when the game ends.",
+    "# Kelvaran's settings, written by the game when the window switches",
+    "# between full screen and a window, and when the game ends.",
 };
 
 std::string_view Trim(std::string_view text) {
@@ -227,4 +227,30 @@ void KeepWindowChoices(Settings& settings, const KitWindowChoices& choices) {
   std::optional<long long> display;
   if (choices.display) display = *choices.display;
   KeepSettingWhole(settings, "display", display);
+}
+
+namespace {
+
+std::optional<int> VolumeOf(const Settings& settings, std::string_view key) {
+  std::optional<long long> volume = SettingWhole(settings, key);
+  if (!volume) return std::nullopt;
+  return static_cast<int>(*volume);
+}
+
+std::optional<long long> Widened(std::optional<int> volume) {
+  if (!volume) return std::nullopt;
+  return *volume;
+}
+
+}  // namespace
+
+KitSoundChoices SoundChoicesOf(const Settings& settings) {
+  return {VolumeOf(settings, "sound_volume"), VolumeOf(settings, "music_volume"),
+          SettingSwitch(settings, "mute")};
+}
+
+void KeepSoundChoices(Settings& settings, const KitSoundChoices& choices) {
+  KeepSettingWhole(settings, "sound_volume", Widened(choices.soundVolume));
+  KeepSettingWhole(settings, "music_volume", Widened(choices.musicVolume));
+  KeepSettingSwitch(settings, "mute", choices.muted);
 }

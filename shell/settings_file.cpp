@@ -36,6 +36,17 @@ void WarnAll(const std::vector<SettingsWarning>& warnings) {
   }
 }
 
+void WriteSettings() {
+  if (!SettingsInUse.saving) {
+    return;
+  }
+  std::string reason;
+  if (!WriteFileAtomically(SettingsInUse.path, FormatSettings(SettingsInUse.settings), reason)) {
+    Warn(reason + "; settings are not saved");
+    SettingsInUse.saving = false;
+  }
+}
+
 }  // namespace
 
 void LoadSettingsFile(const std::string& path) {
@@ -57,6 +68,7 @@ void LoadSettingsFile(const std::string& path) {
     SettingsInUse.saving = check != FileCheck::Refused;
   }
   KitHandWindowChoices(WindowChoicesOf(SettingsInUse.settings));
+  KitHandSoundChoices(SoundChoicesOf(SettingsInUse.settings));
 }
 
 const Settings& PlayerSettings() { return SettingsInUse.settings; }
@@ -69,23 +81,13 @@ void WarnAboutSetting(const KitNote& note) {
   Warn(SettingsInUse.path + where + ": " + note.text);
 }
 
-namespace {
-
-void WriteSettings() {
-  if (!SettingsInUse.saving) {
-    return;
-  }
-  std::string reason;
-  if (!WriteFileAtomically(SettingsInUse.path, FormatSettings(SettingsInUse.settings), reason)) {
-    Warn(reason + "; settings are not saved");
-    SettingsInUse.saving = false;
-  }
-}
-
-}  // namespace
-
 void SaveWindowChoices(const KitWindowChoices& choices) {
   KeepWindowChoices(SettingsInUse.settings, choices);
+  WriteSettings();
+}
+
+void SaveSoundChoices(const KitSoundChoices& choices) {
+  KeepSoundChoices(SettingsInUse.settings, choices);
   WriteSettings();
 }
 

@@ -59,6 +59,9 @@ ExpectedTree() {
     for picture in "$build"/image/*.png; do
       echo "share/kelvaran/image/$(basename "$picture")"
     done
+    for sound in "$build"/sound/*.wav; do
+      echo "share/kelvaran/sound/$(basename "$sound")"
+    done
     echo "share/applications/$id.desktop"
     echo "share/metainfo/$id.metainfo.xml"
     for size in "${IconSizes[@]}"; do
@@ -97,7 +100,7 @@ CheckTree() {
     ShowLog "$work/tree.diff"
   fi
   local differing=0 file
-  for file in txt/map02.txt "$build"/image/*.png; do
+  for file in txt/map02.txt "$build"/image/*.png "$build"/sound/*.wav; do
     file=${file#"$build"/}
     cmp -s "$build/$file" "$prefix/share/kelvaran/$file" || differing=$((differing + 1))
   done
@@ -228,7 +231,8 @@ if [[ ${#debs[@]} -eq 1 && -f "$deb" ]]; then
   Pass "cpack -G DEB makes $(basename "$deb")"
   depends=$(dpkg-deb -f "$deb" Depends)
   if [[ "$depends" == *fonts-ipafont-mincho* && "$depends" == *libsdl2-2.0-0* &&
-    "$depends" == *libsdl2-image* && "$depends" == *libsdl2-ttf* && "$depends" == *libc6* ]]; then
+    "$depends" == *libsdl2-image* && "$depends" == *libsdl2-ttf* &&
+    "$depends" == *libsdl2-mixer* && "$depends" == *libc6* ]]; then
     Pass "the package depends on the font and on the libraries shlibdeps found: $depends"
   else
     Fail "the package's dependencies lack the font or a library: $depends"
