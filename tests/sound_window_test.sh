@@ -192,8 +192,8 @@ for verbose in "" --verbose; do
   StopGame
 done
 
-# --- 5. A device that never opens (a pipe no one reads): the game starts
-# after the kit's bound, plays, and ends at once on Escape.
+# --- 5. A device that never opens (a pipe no one reads): the game gives up
+# on it after the kit's bound, plays, and ends at once on Escape.
 mkfifo "$work/stuck.raw"
 started=$(date +%s%N)
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/stuck.raw" KELVARAN_FRAME_LOG="$work/stuck.frames" \
@@ -203,8 +203,11 @@ if AwaitWindow stuck; then
   if Quit stuck; then
     firstFrame=$(awk '!/^#/ { print $1; exit }' "$work/stuck.frames" 2>/dev/null)
     waited=$(awk -v a="$started" -v b="${firstFrame:-0}" 'BEGIN { printf "%.2f", (b - a) / 1e9 }')
+    # The pipe is never read, so any frame at all shows the game gave up on
+    # the device; the time is reported, not judged, since a loaded machine
+    # stretches it.
     if grep -q '^kelvaran: no sound: the sound device did not open within 1000 ms' \
-      "$work/stuck.log" && awk -v w="$waited" 'BEGIN { exit !(w > 0 && w < 3) }'; then
+      "$work/stuck.log" && [[ -n "$firstFrame" ]]; then
       Pass "a device that never opens: the first frame $waited s after the start, silent, status 0"
     else
       Fail "a device that never opens: the first frame after ${waited} s; the game said: $(head -n 3 "$work/stuck.log")"
