@@ -42,7 +42,7 @@ constexpr RendererOptionName RendererOptionNames[] = {
 };
 
 struct RendererRequest {
-  // The player's say for this run, which outweighs the settings file's.
+  // The player's say for this run, which outweighs the window choices'.
   std::optional<KitSdlRendererOption> chosen;
   KitSdlRendererOption saved = KitSdlRendererOption::Auto;
   bool verbose = false;
@@ -150,8 +150,8 @@ void SayChoice(SDL_Renderer* renderer, const KitSdlRendererPick& pick,
   SDL_RendererInfo info;
   bool named = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0;
   std::string seen = glRenderer.empty() ? "" : "; GL_RENDERER \"" + glRenderer + "\"";
-  std::fprintf(stderr, "kelvaran: renderer %s (%s%s)\n", named ? info.name : "none", pick.reason,
-               seen.c_str());
+  KitSdlNote(KitNoteKind::Said, std::string("renderer ") + (named ? info.name : "none") + " (" +
+                                    pick.reason + seen + ")");
 }
 
 KitSdlRendererOption RendererOption() { return request.chosen.value_or(request.saved); }
@@ -198,6 +198,8 @@ void KitSdlSetSavedRendererChoice(std::optional<KitSdlRendererOption> option) {
 }
 
 void KitSdlSetVerbose(bool on) { request.verbose = on; }
+
+bool KitSdlVerbose() { return request.verbose; }
 
 bool KitSdlIsSoftwareRasteriser(const std::string& glRenderer) {
   std::string lower = Lower(glRenderer);

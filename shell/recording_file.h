@@ -4,21 +4,32 @@
 #pragma once
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/readable_file.h"
+
 // The first line of every recording.
 constexpr const char* RecordingMark = "# kelvaran recording";
+// A recording or key script is read a line at a time, never held whole;
+// this much is well over a year of a game left running.
+constexpr FileKind RecordingFile{"a recording", std::size_t{256} << 20};
 
 struct RecordingHeader {
   // The file begins with RecordingMark.
   bool present = false;
   std::string version;
   unsigned seed = 0;
+  // "# aids ...": the tactics aids the battle was played with, by name; a
+  // recording without the line was played without them.
+  std::optional<std::string> aids;
 };
 
-// The header's lines, each with its newline.
-std::string FormatRecordingHeader(const std::string& version, unsigned seed);
+// The header's lines, each with its newline; the aids line only when some
+// are named.
+std::string FormatRecordingHeader(const std::string& version, unsigned seed,
+                                  const std::string& aids = {});
 
 // A recording opened to play, checked whole.
 struct RecordingToPlay {
