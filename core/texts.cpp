@@ -32,9 +32,17 @@ const char* ShownText(KnownText text) {
   return TextLanguage == Language::English ? row.english : row.japanese;
 }
 
-std::string ShownText(KnownText text, int number) {
+std::string ShownText(KnownText text, std::initializer_list<int> numbers) {
   std::string shown = ShownText(text);
-  std::size_t slot = shown.find("%d");
-  if (slot != std::string::npos) shown.replace(slot, 2, std::to_string(number));
+  std::size_t from = 0;
+  for (int number : numbers) {
+    std::size_t slot = shown.find("%d", from);
+    if (slot == std::string::npos) break;
+    std::string figure = std::to_string(number);
+    shown.replace(slot, 2, figure);
+    from = slot + figure.size();
+  }
   return shown;
 }
+
+std::string ShownText(KnownText text, int number) { return ShownText(text, {number}); }

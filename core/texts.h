@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -49,6 +50,12 @@ enum class TextPlace {
   CornerLabel,
   // The window's caption, drawn by the desktop.
   WindowCaption,
+  // A line of the strike forecast's panel.
+  ForecastLine,
+  // The turn's number under a turn's banner.
+  BannerNumber,
+  // A line across the screen, at its top or foot.
+  ScreenLine,
 };
 
 struct GameText {
@@ -58,8 +65,9 @@ struct GameText {
 };
 
 // Every text the game draws that is not the same in both languages (the
-// figures, "E", "Critical!!" and the like are). A text is one row; "%d"
-// stands for one whole number, in both forms alike.
+// figures, "E", "Critical!!" and the like are). A text is one row; each
+// "%d" stands for a whole number, in both forms alike, and a "%" of its own
+// is a percent sign.
 constexpr GameText GameTexts[] = {
     {"ＭＳ 明朝", "DejaVu Sans", TextPlace::FontFace},
     {"移動", "Move", TextPlace::UnitMenu},
@@ -83,6 +91,13 @@ constexpr GameText GameTexts[] = {
     {"リプレイ：一時停止", "Replay: paused", TextPlace::CornerLabel},
     {"リプレイ ×4", "Replay ×4", TextPlace::CornerLabel},
     {"Kelvaran — リプレイ", "Kelvaran — replay", TextPlace::WindowCaption},
+    {"命中 %d → HP %d", "Hit %d → HP %d", TextPlace::ForecastLine},
+    {"会心 %d → HP %d", "Critical %d → HP %d", TextPlace::ForecastLine},
+    {"会心%d%  ミス%d%", "Crit %d%  Miss %d%", TextPlace::ForecastLine},
+    {"撃破できる", "Can fell", TextPlace::ForecastLine},
+    {"ターン %d", "Turn %d", TextPlace::BannerNumber},
+    {"ターンを終えるには: 空いたマスで Z、そして ターン終了",
+     "To end the turn: Z on an empty square, then End Turn", TextPlace::ScreenLine},
 };
 
 // The form of a text in the given language: for a menu's label or a
@@ -110,5 +125,6 @@ struct KnownText {
 };
 // Its form in TextLanguage: what the game draws.
 const char* ShownText(KnownText text);
-// The same with its "%d" filled in.
+// The same with each "%d" filled in by the next number.
+std::string ShownText(KnownText text, std::initializer_list<int> numbers);
 std::string ShownText(KnownText text, int number);

@@ -10,6 +10,7 @@
 
 #include "core/data_files.h"
 #include "platform/kit_sdl.h"
+#include "shell/aids.h"
 #include "shell/assets.h"
 #include "shell/data_folder.h"
 #include "shell/frame_loop.h"
@@ -109,6 +110,12 @@ int main(int argc, char** argv) {
       options.watch.empty() ? PlayersLanguage(options.language) : watched.header.language;
   if (recording) recording->language = TextLanguage;
   HandKitTheCommandLine(options);
+  if (options.watch.empty()) {
+    UseAidsOfSettings();
+    if (recording) recording->aids = AidsHeaderWords(*Aids);
+  } else {
+    UseAidsOfRecording(watched.header.aids, options.watch);
+  }
   // The game as played in the window has sound; the designed game has none.
   UseSound(true);
   KitSdlSetWindowIcon(WindowIconPicture);

@@ -23,6 +23,8 @@ struct RecordingStart {
   // A recording in the folder that the rotation must keep: the battle
   // offered to go on. Empty when none is.
   std::string spared;
+  // The aids the battle is played with, for the header; empty for none.
+  std::string aids = {};
   // The language the game's texts are drawn in.
   Language language = Language::Japanese;
 };

@@ -32,16 +32,20 @@ bool ReadSeed(const std::string& word, unsigned& seed) {
 }
 
 // What a header line names.
-enum class HeaderField { Version, Seed, Language };
+enum class HeaderField { Version, Seed, Aids, Language };
 struct HeaderWord {
   const char* word;
   HeaderField field;
+  // Its value is the rest of the line, of any number of words.
+  bool ofWords = false;
 };
 // The header's lines after the mark, "# WORD VALUE", in the order they are
 // written; a line with another word is for people.
 constexpr HeaderWord HeaderWords[] = {
     {"version", HeaderField::Version},
     {"seed", HeaderField::Seed},
+    // A recording without it was played without the tactics aids.
+    {"aids", HeaderField::Aids, true},
     // Recordings made before it was written were drawn in Japanese.
     {"language", HeaderField::Language},
 };
@@ -65,6 +69,7 @@ std::string HeaderValue(HeaderField field, const RecordingHeader& header) {
   switch (field) {
     case HeaderField::Version: return header.version;
     case HeaderField::Seed: return std::to_string(header.seed);
+    case HeaderField::Aids: return header.aids.value_or("");
     case HeaderField::Language: return LanguageCodeOf(header.language);
   }
   return {};
@@ -82,6 +87,7 @@ bool ReadHeaderValue(HeaderField field, const std::string& value, RecordingHeade
         return false;
       }
       break;
+    case HeaderField::Aids: header.aids = value; break;
     case HeaderField::Language:
       if (std::optional<Language> language = LanguageOfCode(value)) {
         header.language = *language;
@@ -110,8 +116,11 @@ bool ReadHeader(std::istream& in, RecordingHeader& header, std::string& why, lon
     std::string word;
     std::string value;
     words >> word >> value;
+    std::string rest;
+    std::getline(words, rest);
     for (const HeaderWord& known : HeaderWords) {
       if (word != known.word) continue;
+      if (known.ofWords) value += rest;
       std::string warning;
       if (!ReadHeaderValue(known.field, value, header, why, warning)) return false;
       if (!warning.empty()) warnings.push_back("line " + std::to_string(line) + ": " + warning);
@@ -131,11 +140,16 @@ bool ReadHeader(std::istream& in, RecordingHeader& header, std::string& why, lon
 
 }  // namespace
 
-std::string FormatRecordingHeader(const std::string& version, unsigned seed, Language language) {
-  RecordingHeader header{true, version, seed, language};
+std::string FormatRecordingHeader(const std::string& version, unsigned seed, Language language,
+                                  const std::string& aids) {
+  RecordingHeader header{true, version, seed, std::nullopt, language};
+  if (!aids.empty()) header.aids = aids;
   std::string text = std::string(RecordingMark) + "\n";
   for (const HeaderWord& known : HeaderWords) {
-    text += std::string("# ") + known.word + " " + HeaderValue(known.field, header) + "\n";
+    std::string value = HeaderValue(known.field, header);
+    // Only the aids can go unnamed: the designed game is played without.
+    if (value.empty()) continue;
+    text += std::string("# ") + known.word + " " + value + "\n";
   }
   return text;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +24,18 @@ struct RecordingHeader {
   bool present = false;
   std::string version;
   unsigned seed = 0;
+  // "# aids ...": the tactics aids the battle was played with, by name; a
+  // recording without the line was played without them.
+  std::optional<std::string> aids;
   // What its texts were drawn in, and are shown in again.
   Language language = Language::Japanese;
 };
 
-// The header's lines, each with its newline.
+// The header's lines, each with its newline; the aids line only when some
+// are named.
 std::string FormatRecordingHeader(const std::string& version, unsigned seed,
-                                  Language language = Language::Japanese);
+                                  Language language = Language::Japanese,
+                                  const std::string& aids = {});
 
 // A recording's text with its header naming language, every other line as
 // it was; text without a header stays as it is.

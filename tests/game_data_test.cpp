@@ -62,6 +62,8 @@ const PictureRule Pictures[] = {
     Exact(CursorPictures[1], 32, 32),
     Exact(BlueFilterPicture, 32, 32),
     Exact(RedFilterPicture, 32, 32),
+    Exact(DangerFilterPicture, 32, 32),
+    Exact(ForecastPanelPicture, ForecastPanelWidth, ForecastPanelHeight),
     // The pointer finds menu entries by this width.
     {MenuPicture, MenuPanelWidth, MenuPanelWidth, 24, 36},
     {MenuCursorPictures[0], MenuPanelWidth, MenuPanelWidth, 24, 36},
@@ -144,6 +146,7 @@ std::string ReadFileBytes(const fs::path& path) {
 TEST(GameData, EveryPictureTheGameLoadsHasALayoutRule) {
   std::vector<const char*> loaded(std::begin(AllPictures), std::end(AllPictures));
   loaded.insert(loaded.end(), std::begin(OtherLanguagePictures), std::end(OtherLanguagePictures));
+  loaded.insert(loaded.end(), std::begin(AidPictures), std::end(AidPictures));
   for (const char* picture : loaded) {
     bool ruled = false;
     for (const PictureRule& rule : Pictures) {

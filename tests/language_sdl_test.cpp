@@ -122,6 +122,15 @@ Box BoxOf(TextPlace place) {
     case TextPlace::TitleLine: return {-150, 379 - 380, KitScreenWidth - 150, 406 - 380};
     // Right-aligned six pixels from the corner: it must fit the screen.
     case TextPlace::CornerLabel: return {0, 0, KitScreenWidth - 12, KitScreenHeight - 12};
+    // At (8, 4 + 23 a line) into the forecast's panel, inside its frame of
+    // three pixels, a line to each 23 rows.
+    case TextPlace::ForecastLine: return {3 - 8, 3 - 4, ForecastPanelWidth - 3 - 8, 23};
+    // At (285, 284), under the banner drawn at (200, 200), 240 x 80: as wide
+    // as it is.
+    case TextPlace::BannerNumber: return {200 - 285, 0, 440 - 285, 26};
+    // At (8, 6) or 26 rows above the foot, as wide as the screen but for 8
+    // pixels a side.
+    case TextPlace::ScreenLine: return {-8, -6, KitScreenWidth - 16, 26};
     default: return {0, 0, 0, 0};
   }
 }
@@ -171,8 +180,10 @@ std::vector<Measured> TextsToMeasure(Language language) {
     Box box = BoxOf(row.place);
     if (box.right == 0) continue;
     std::string text = TextIn(language, row.japanese);
-    std::size_t number = text.find("%d");
-    if (number != std::string::npos) text.replace(number, 2, "999");
+    for (std::size_t number = text.find("%d"); number != std::string::npos;
+         number = text.find("%d", number)) {
+      text.replace(number, 2, "999");
+    }
     texts.push_back({text, box});
   }
   int hp = 0, atk = 0, def = 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -70,9 +71,14 @@ TEST(Texts, EveryTextHasBothFormsAndTheSameNumbers) {
     EXPECT_TRUE(HasJapanese(row.japanese));
     EXPECT_FALSE(HasJapanese(row.english)) << row.english;
     EXPECT_EQ(CountOf(row.japanese, "%d"), CountOf(row.english, "%d")) << row.english;
-    // No other conversion: a form is filled by ShownText, never by printf.
-    EXPECT_EQ(CountOf(row.japanese, "%"), CountOf(row.japanese, "%d"));
-    EXPECT_EQ(CountOf(row.english, "%"), CountOf(row.english, "%d"));
+    // No other conversion: a form is filled by ShownText, never by printf,
+    // and a "%" of its own is a percent sign.
+    for (const char* form : {row.japanese, row.english}) {
+      for (const char* c = std::strchr(form, '%'); c != nullptr; c = std::strchr(c + 1, '%')) {
+        EXPECT_TRUE(c[1] == 'd' || !(std::isalpha(static_cast<unsigned char>(c[1])) || c[1] == '%'))
+            << form;
+      }
+    }
     EXPECT_TRUE(japanese.insert(row.japanese).second) << "two rows for one text";
   }
 }
@@ -120,6 +126,9 @@ TEST(Texts, JapaneseIsTheTextItselfAndEnglishItsRow) {
   EXPECT_STREQ(ShownText("ＭＳ 明朝"), "DejaVu Sans");
   EXPECT_EQ(ShownText("C: 前回の戦いを続ける（ターン %d）", 3),
             "C: continue the last battle (turn 3)");
+  // Each number in its own place; a slot without its number stays as it is.
+  EXPECT_EQ(ShownText("会心%d%  ミス%d%", {20, 8}), "Crit 20%  Miss 8%");
+  EXPECT_EQ(ShownText("命中 %d → HP %d", {7}), "Hit 7 → HP %d");
 }
 
 TEST(Texts, LanguageCodesGoBothWays) {

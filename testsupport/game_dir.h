@@ -37,6 +37,7 @@ struct GameDir {
     if (withPictures) {
       for (const char* picture : AllPictures) WriteFile(picture, "png");
       for (const char* picture : OtherLanguagePictures) WriteFile(picture, "png");
+      for (const char* picture : AidPictures) WriteFile(picture, "png");
       for (const char* sound : AllSounds) WriteFile(sound, "wav");
     }
     WriteFile(MapFilePath, mapText);

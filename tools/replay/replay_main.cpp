@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/texts.h"
+#include "shell/aids.h"
 #include "shell/assets.h"
 #include "shell/command_line.h"
 #include "shell/messages.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
   if (seed == NoSeed) seed = script.header.seed;
   // A key script without a header plays the designed game, in Japanese.
   TextLanguage = script.header.language;
+  // A key script without a header plays the designed game.
+  UseAidsOfRecording(script.header.aids, keysPath);
   UseSound(sound);
   std::ios::sync_with_stdio(false);
   int status = RunReplay(static_cast<unsigned>(seed), script.stream, quiet ? nullptr : &std::cout,
