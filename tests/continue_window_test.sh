@@ -38,17 +38,6 @@ StartGame() {
   gamePid=$!
 }
 
-AwaitWindow() {
-  window=$(FindGameWindow "$WindowWaitSeconds")
-  if [[ -z "$window" ]]; then
-    Fail "$1: no window within ${WindowWaitSeconds} s"
-    ShowLog "$2"
-    return 1
-  fi
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
-  sleep 0.3
-}
-
 # The calls the trace made between its line $2 and the next flip: one frame.
 FrameAfter() {
   awk -v mark="$2" 'found && /^KitFlip$/ { print; exit } found && !/^KitRead/ { print }

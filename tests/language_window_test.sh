@@ -39,17 +39,6 @@ StartGame() {
   gamePid=$!
 }
 
-AwaitWindow() {
-  window=$(FindGameWindow "$WindowWaitSeconds")
-  if [[ -z "$window" ]]; then
-    Fail "$1: no window within ${WindowWaitSeconds} s"
-    ShowLog "$1"
-    return 1
-  fi
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
-  sleep 0.3
-}
-
 Quit() {
   Press Escape
   WaitForExit "$QuitWaitSeconds" || Fail "$1: still running ${QuitWaitSeconds} s after Escape"

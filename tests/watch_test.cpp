@@ -43,7 +43,8 @@ struct Watched {
 
 // Watches the recording text while the viewer holds these keys, one entry
 // a run of shown frames; the window closes once they are used up.
-Watched Watch(const std::string& recordingText, const ViewerKeys& viewer) {
+// Every kit call made, start-up included.
+Lines WatchLog(const std::string& recordingText, const ViewerKeys& viewer) {
   GameDir dir;
   dir.WriteFile("watched.kvr", recordingText);
   RecordingToPlay recording;
@@ -52,7 +53,11 @@ Watched Watch(const std::string& recordingText, const ViewerKeys& viewer) {
   RecordReset();
   for (const auto& [frames, keys] : viewer) RecordQueueKeys(frames, keys);
   EXPECT_EQ(WatchRecording(recording.header.seed, recording.stream), 0);
-  Lines log = RecordTakeLog();
+  return RecordTakeLog();
+}
+
+Watched Watch(const std::string& recordingText, const ViewerKeys& viewer) {
+  Lines log = WatchLog(recordingText, viewer);
   Watched watched;
   // Start-up ends with its own flip.
   auto line = std::find(log.begin(), log.end(), "KitFlip");
@@ -142,19 +147,9 @@ TEST(Watch, SaysItIsAReplayAndHowItIsShown) {
   };
   for (const Case& c : cases) {
     LanguageForTest language(c.language);
-    GameDir dir;
-    dir.WriteFile("watched.kvr", Walk);
-    RecordingToPlay recording;
-    std::string error;
-    ASSERT_TRUE(OpenRecording("watched.kvr", Version, true, recording, error)) << error;
-    RecordReset();
-    for (const auto& [frames, keys] :
-         ViewerKeys{{2, {}}, {1, {Space}}, {3, {}}, {1, {Space}}, {2, {Tab}}, {3, {}}}) {
-      RecordQueueKeys(frames, keys);
-    }
-    WatchRecording(recording.header.seed, recording.stream);
     Lines told;
-    for (const std::string& line : RecordTakeLog()) {
+    for (const std::string& line :
+         WatchLog(Walk, {{2, {}}, {1, {Space}}, {3, {}}, {1, {Space}}, {2, {Tab}}, {3, {}}})) {
       if (line.rfind("KitSetOverlay", 0) == 0 || line.rfind("KitSetWindowTitle", 0) == 0) {
         told.push_back(line);
       }

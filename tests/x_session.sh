@@ -133,6 +133,20 @@ WaitForExit() {
   return 0
 }
 
+# The game's window, focused, in $window; false, with a FAIL line and the
+# end of the log ShowLog shows, when none came. LABEL, then the game's
+# NAME as the log is named, if not the label.
+AwaitWindow() {
+  window=$(FindGameWindow "$WindowWaitSeconds")
+  if [[ -z "$window" ]]; then
+    Fail "$1: no window within ${WindowWaitSeconds} s"
+    ShowLog "${2:-$1}"
+    return 1
+  fi
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
+  sleep 0.3
+}
+
 # Presses each key briefly, in the focused window, one after another.
 Press() {
   local key
