@@ -293,6 +293,7 @@ int KitInit() {
   }
   bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
   std::string printed = KitSdlReturnStderr(loan);
+  if (started) KitSdlWatchForHangup();
   if (!started) {
     initFailure = SdlReason();
   } else if (!DriverShowsWindows()) {
@@ -312,9 +313,11 @@ int KitInit() {
     if (started) {
       DestroyScreen();
       QuitLibraries();
+      KitSdlStopWatching();
     }
     return -1;
   }
+  KitSdlWatchDisplay(screen.window);
   KitSdlStartGamepads();
   KitSdlStartDisplayList();
   KitSdlStartFrameLog();
@@ -382,6 +385,7 @@ int KitProcessMessages() {
       KitSdlHandleGamepadEvent(event);
     }
   }
+  if (KitSdlEndedFromOutside()) screen.closed = true;
   return screen.closed ? -1 : 0;
 }
 
@@ -440,5 +444,6 @@ int KitEnd() {
   KitSdlResetPointer();
   DestroyScreen();
   QuitLibraries();
+  KitSdlStopWatching();
   return 0;
 }

@@ -42,13 +42,20 @@ bool StartBattle(std::optional<unsigned> seed) {
   return true;
 }
 
+// The kit was started and not yet ended: a battle refused before its
+// window opened leaves nothing to shut down.
+bool KitStarted = false;
+
 }  // namespace
 
 bool StartGame(std::optional<unsigned> seed) {
+  // Read before the window opens, so that a refused map opens none.
+  if (!ReadBattleFiles()) return false;
   KitSetLogOutput(0);
   KitSetWindowTitle("Kelvaran");
   ChangeWindowMode(1);
   KitInit();
+  KitStarted = true;
   KitSetDrawTargetBack(KitBackBuffer);
   return StartBattle(seed) && KitFlip() == 0;
 }
@@ -108,6 +115,8 @@ bool RunFrame() { return PlayFrame() == FrameOutcome::Played && KitFlip() == 0; 
 
 void EndGame() {
   UseKitInput();
+  if (!KitStarted) return;
+  KitStarted = false;
   ReleaseAssets();
   KitDeleteAllSounds(0);
   KitDeleteAllImages(0);
