@@ -442,8 +442,14 @@ int KitEnd() {
   KitSdlReleaseFonts();
   KitSdlResetKeys();
   KitSdlResetPointer();
-  DestroyScreen();
-  QuitLibraries();
+  if (KitSdlDisplayLost()) {
+    // SDL would wait for ever on a display that is gone to confirm the
+    // window's end; the process ends without it.
+    screen = KitWindow{};
+  } else {
+    DestroyScreen();
+    QuitLibraries();
+  }
   KitSdlStopWatching();
   return 0;
 }

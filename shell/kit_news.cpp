@@ -35,7 +35,7 @@ void SayNote(const KitNote& note) {
     case KitNoteKind::Said: Say(note.text); break;
     case KitNoteKind::DisplayLost:
       LostDisplay = true;
-      Say("lost the display " + Quoted(note.text) + "; the game ends");
+      Say("the display " + Quoted(note.text) + " was lost (its X server went away); the game ends");
       break;
     case KitNoteKind::WindowSizeDropped:
     case KitNoteKind::DisplayDropped: WarnAboutSetting(note); break;
