@@ -91,6 +91,11 @@ std::optional<std::string> ReadValue(const SettingKey& key, std::string_view val
   return std::nullopt;
 }
 
+bool HasPlace(const Settings& settings, std::string_view key) {
+  return std::any_of(settings.places.begin(), settings.places.end(),
+                     [&](const Settings::Place& place) { return place.key == key; });
+}
+
 const std::string* ValueOf(const Settings& settings, std::string_view key) {
   auto found = settings.values.find(key);
   return found != settings.values.end() ? &found->second : nullptr;
@@ -117,7 +122,9 @@ std::vector<SettingsWarning> ParseSettings(std::string_view text, Settings& sett
     std::string_view raw = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++number;
-    if (raw.ends_with('\r')) {
+    // All of them, or a line kept as typed would lose one each time it is
+    // written and read.
+    while (raw.ends_with('\r')) {
       raw.remove_suffix(1);
     }
     std::string_view line = Trim(raw);
@@ -140,7 +147,9 @@ std::vector<SettingsWarning> ParseSettings(std::string_view text, Settings& sett
     std::string_view value = Trim(line.substr(equals + 1));
     const SettingKey* key = FindKey(name);
     std::optional<std::string> read = key != nullptr ? ReadValue(*key, value) : std::nullopt;
-    if (key != nullptr) settings.places.try_emplace(key->name, settings.carried.size());
+    if (key != nullptr && !HasPlace(settings, key->name)) {
+      settings.places.push_back({key->name, settings.carried.size()});
+    }
     if (key == nullptr) {
       warnings.push_back({number, "unknown key " + Quoted(name, LongestQuote)});
       settings.carried.emplace_back(raw);
@@ -170,12 +179,12 @@ std::string FormatSettings(const Settings& settings) {
     return std::string(key.name) + "=" + (value != nullptr ? *value : key.fallback) + "\n";
   };
   for (const SettingKey& key : SettingKeys) {
-    if (!settings.places.contains(key.name)) text += keyLine(key);
+    if (!HasPlace(settings, key.name)) text += keyLine(key);
   }
+  auto place = settings.places.begin();
   for (std::size_t number = 0; number <= settings.carried.size(); ++number) {
-    for (const SettingKey& key : SettingKeys) {
-      auto place = settings.places.find(key.name);
-      if (place != settings.places.end() && place->second == number) text += keyLine(key);
+    for (; place != settings.places.end() && place->before == number; ++place) {
+      text += keyLine(*FindKey(place->key));
     }
     if (number == settings.carried.size()) break;
     auto bad = settings.badValues.find(number);

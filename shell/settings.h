@@ -79,10 +79,15 @@ struct Settings {
   // player's own comments), written back as they were so nothing typed
   // there is lost.
   std::vector<std::string> carried;
-  // Where the file had each key's first line, good or bad: the key's line
-  // is written back there, before the carried line of that number (or
-  // after the last). A key the file did not name goes at the top.
-  std::map<std::string, std::size_t, std::less<>> places;
+  // Where the file had each key's first line, good or bad, in the order
+  // the file named them: the key's line is written back there, before the
+  // carried line of that number (or after the last). A key the file did
+  // not name goes at the top.
+  struct Place {
+    std::string key;
+    std::size_t before = 0;
+  };
+  std::vector<Place> places;
   // The carried lines that gave a key a bad value, by number, with their
   // key: once the key has a value to write, its one line stands in for
   // them, and the warning is not said again at the next start.

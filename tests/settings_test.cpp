@@ -257,6 +257,14 @@ TEST(SettingsFormat, ABadLineIsRewrittenInItsPlaceOneLineForOneKey) {
        "window_size=1024x768\n# mine\nwindow_size=1x1\nfullscreen=yes\n",
        {},
        "window_size=1024x768\n# mine\nfullscreen=yes\n"},
+      {"a line kept as typed ends the same however many returns end it",
+       "odd =\r\r\n# mine\r\r\r",
+       {},
+       "fullscreen=no\nodd =\n# mine\n"},
+      {"keys keep the order the file named them in",
+       "display=-1\nwindow_size=big\nwindow_size=800x600\ndisplay=1\n",
+       {},
+       "fullscreen=no\ndisplay=1\nwindow_size=800x600\n"},
       {"keys the file lacks go at the top", "# mine\nrenderer=software\n", KitSize{640, 480},
        "fullscreen=no\nwindow_size=640x480\n# mine\nrenderer=software\n"},
   };
@@ -268,7 +276,8 @@ TEST(SettingsFormat, ABadLineIsRewrittenInItsPlaceOneLineForOneKey) {
     EXPECT_EQ(written, header + c.written) << c.name;
     Settings again;
     Warnings warnings = ParseSettings(written, again);
-    bool typedBack = c.written.find("huge") != std::string::npos;
+    bool typedBack =
+        c.written.find("huge") != std::string::npos || c.written.find("odd") != std::string::npos;
     EXPECT_EQ(warnings.size(), typedBack ? 1u : 0u) << c.name;
     EXPECT_EQ(FormatSettings(again), written) << c.name;
   }
