@@ -48,6 +48,8 @@ install(TARGETS kelvaran RUNTIME DESTINATION ${KELVARAN_BIN_DESTINATION})
 install(FILES ${CMAKE_BINARY_DIR}/txt/map02.txt DESTINATION ${KELVARAN_DATA_DESTINATION}/txt)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/image/ DESTINATION ${KELVARAN_DATA_DESTINATION}/image
   FILES_MATCHING PATTERN "*.png")
+install(DIRECTORY ${CMAKE_BINARY_DIR}/sound/ DESTINATION ${KELVARAN_DATA_DESTINATION}/sound
+  FILES_MATCHING PATTERN "*.wav")
 
 # The sizes of DesktopIcons in core/data_files.h, as the generator writes them.
 foreach(size 16 32 48 64 128 256)

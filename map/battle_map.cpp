@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/data_files.h"
+#include "map/danger_overlay.h"
 #include "map/map_file.h"
 #include "platform/kit.h"
 #include "platform/readable_file.h"
@@ -67,4 +68,5 @@ void ReleaseBattleMap() {
 
 void DrawBattlefield() {
   KitDrawImage(-Map.viewColumn * SquareSize, -Map.viewRow * SquareSize, Map.mapImage, 1);
+  DrawDangerOverlay();
 }

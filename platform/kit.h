@@ -1,4 +1,4 @@
-// The game kit: window, frame presentation, keyboard, images and text.
+// The game kit: window, frame presentation, keyboard, images, text and sound.
 // Game code includes this header and nothing else from the platform.
 // One implementation is linked in: kit_sdl.cpp for the real window,
 // kit_record.cpp for tests and the replay runner.
@@ -31,16 +31,20 @@ constexpr int KitKeyUp = 0xC8;
 constexpr int KitKeyDown = 0xD0;
 constexpr int KitKeyLeft = 0xCB;
 constexpr int KitKeyRight = 0xCD;
-// Not one of the designed game's keys: continuing a battle on the title.
+// Not the designed game's keys: C goes on with a battle left unfinished on
+// the title and puts up the danger zone in a battle; Tab hurries.
 constexpr int KitKeyC = 0x2E;
+constexpr int KitKeyTab = 0x0F;
 
 struct KitKeyName {
   int code;
   const char* name;
 };
+// The keys a recording keeps: those that change what a frame draws. Tab
+// does not (it only hurries frames along), so it is not among them.
 constexpr KitKeyName KitKeyNames[] = {
     {KitKeyZ, "Z"},       {KitKeyX, "X"},         {KitKeyUp, "Up"},         {KitKeyDown, "Down"},
-    {KitKeyLeft, "Left"}, {KitKeyRight, "Right"}, {KitKeyEscape, "Escape"},
+    {KitKeyLeft, "Left"}, {KitKeyRight, "Right"}, {KitKeyEscape, "Escape"}, {KitKeyC, "C"},
 };
 
 // Logical screen size; the game never sees any other.
@@ -104,6 +108,23 @@ int KitLoadImageSheet(const char* path, int count, int columns, int rows, int ce
 int KitDeleteImage(int handle);
 int KitDeleteAllSounds(int keep);
 int KitDeleteAllImages(int keep);
+
+// Sounds: WAV files, each with a voice of its own, so that playing one
+// again starts it over rather than adding to it. One sound at a time is
+// the music, looped. The player's volumes and mute, which the kit keeps,
+// come on top of the game's levels. Without a sound device every call
+// still succeeds, and nothing is heard.
+// A handle, or KitInvalidHandle when the file cannot be read as a sound.
+int KitLoadSound(const char* path);
+// The sound's own level wherever it plays, 0 to 100 (held within); 100 as loaded.
+int KitSetSoundVolume(int handle, int volume);
+// Plays the sound once, from its start, over whatever else plays.
+int KitPlaySound(int handle);
+// Plays the sound as the music, looped, in place of any music playing.
+int KitPlayMusic(int handle);
+int KitStopMusic();
+// 1 holds the music where it is; 0 lets it go on from there.
+int KitPauseMusic(int paused);
 
 int KitDrawImage(int x, int y, int handle, int transparent);
 int KitDrawImagePart(int x, int y, int sourceX, int sourceY, int width, int height, int handle,

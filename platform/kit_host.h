@@ -1,9 +1,9 @@
 // Between the kit and the program around it, outside the game's own calls.
 // The program hands down what the kit cannot know (the player's window
-// choices, a sample of the game's text, whether to trace calls and log
-// frames); the kit hands back what the program alone can act on (problems
-// it went on from, a window choice the player changed, its trace, its
-// frame log). The kit keeps no file and prints nothing: the shell does.
+// and sound choices, a sample of the game's text, whether to trace calls
+// and log frames); the kit hands back what the program alone can act on
+// (problems it went on from, a window or sound choice the player changed,
+// its trace, its frame log). The kit keeps no file and prints nothing: the shell does.
 // Both kits define all of this, none of it is traced, and only the shell
 // calls it, never a scene.
 #pragma once
@@ -40,6 +40,22 @@ struct KitWindowChoices {
 };
 // Before KitInit.
 void KitHandWindowChoices(const KitWindowChoices& choices);
+
+// The loudest a volume is; the quietest is 0.
+constexpr int KitLoudest = 100;
+// What the sound keeps from one run to the next; a choice left empty is
+// the kit's to make.
+struct KitSoundChoices {
+  // From 0 to KitLoudest (held within), over each sound's own level: the
+  // sound effects', and the music's.
+  std::optional<int> soundVolume;
+  std::optional<int> musicVolume;
+  // No sound at all.
+  std::optional<bool> muted;
+  bool operator==(const KitSoundChoices&) const = default;
+};
+// At any time; what plays takes them at once.
+void KitHandSoundChoices(const KitSoundChoices& choices);
 
 // The game's text: the font the kit draws with must show all of it, or
 // failing that at least the least of it.
@@ -91,6 +107,9 @@ struct KitNews {
   // between a window and the whole screen, and when the kit ended with its
   // window open.
   std::optional<KitWindowChoices> window;
+  // The sound's choices as they now stand: given when the player switched
+  // the sound off or on.
+  std::optional<KitSoundChoices> sound;
   // Trace lines made since the last take, each with its newline.
   std::string trace;
 };

@@ -1,7 +1,7 @@
 // The SDL2 kit: window, frame presentation, event pump and draw state.
 // Pacing, the renderer choice, the display list, the window's mode and
-// choices, images, text, fonts, keys, game pads and what the kit has to
-// tell the program live in the other kit_sdl_*.cpp files.
+// choices, images, text, fonts, sound, keys, game pads and what the kit has
+// to tell the program live in the other kit_sdl_*.cpp files.
 #include "platform/kit_sdl.h"
 
 #include <SDL2/SDL.h>
@@ -98,12 +98,16 @@ void DestroyScreen() {
   screen = KitWindow{};
 }
 
-void QuitLibraries() {
+// SDL is left running when its sound device is still opening, stuck: it
+// cannot be shut down under that, and the process soon ends.
+void QuitLibraries(bool quitSdl = true) {
   if (TTF_WasInit() > 0) {
     TTF_Quit();
   }
   IMG_Quit();
-  SDL_Quit();
+  if (quitSdl) {
+    SDL_Quit();
+  }
 }
 
 bool DriverShowsWindows() {
@@ -227,6 +231,7 @@ KitSdlStats KitSdlReadStats() {
   KitSdlStats stats;
   KitSdlCountImages(stats);
   KitSdlCountText(stats);
+  KitSdlCountSounds(stats);
   stats.framesShown = framesShown;
   stats.framesPresented = framesPresented;
   stats.framesPresentedInParts = framesPresentedInParts;
@@ -381,6 +386,7 @@ int KitProcessMessages() {
       HandleWindowEvent(event.window);
     } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
       KitSdlHandleKeyEvent(event.key);
+      KitSdlHandleMuteKey(event.key);
     } else {
       KitSdlHandleGamepadEvent(event);
     }
@@ -439,6 +445,8 @@ int KitEnd() {
   KitSdlStopGamepads();
   KitSdlReleaseText();
   KitSdlReleaseImages();
+  KitSdlReleaseSounds();
+  bool audioStopped = KitSdlStopAudio();
   KitSdlReleaseFonts();
   KitSdlResetKeys();
   KitSdlResetPointer();
@@ -448,7 +456,7 @@ int KitEnd() {
     screen = KitWindow{};
   } else {
     DestroyScreen();
-    QuitLibraries();
+    QuitLibraries(audioStopped);
   }
   KitSdlStopWatching();
   return 0;

@@ -22,6 +22,8 @@ struct KitSdlStats {
   // Live image handles and the textures they share right now.
   int liveImageHandles = 0;
   int liveImageTextures = 0;
+  // Live sound handles right now.
+  int liveSounds = 0;
   // Frames shown by KitFlip (the game's frames), and those of them that
   // were drawn and presented anew rather than left as they were.
   std::uint64_t framesShown = 0;
@@ -137,6 +139,40 @@ void KitSdlSetWindowIcon(const std::string& path);
 // Why the last KitInit failed, in SDL's words, then on lines of their own
 // whatever the libraries printed while SDL started; empty after a success.
 std::string KitSdlInitFailure();
+
+// ---- Sound. ----
+// The volumes while no choice of the player's is handed down: the music
+// well below the effects.
+constexpr int KitSdlDefaultSoundVolume = 80;
+constexpr int KitSdlDefaultMusicVolume = 60;
+// The mixer's buffer: a sound played in a frame starts within one buffer,
+// 512 / 44100 s, as a cue should.
+constexpr int KitSdlAudioBufferFrames = 512;
+// The first sound loaded opens the sound device, and waits this long for it
+// at most; past that the game plays silently.
+constexpr int KitSdlAudioOpenLimitMs = 1000;
+
+// The player's choice of no sound for this run, as --mute; it wins over the
+// sound choices handed down. nullopt leaves it to those again.
+void KitSdlSetMuted(std::optional<bool> muted);
+// Sound off, or on again, as M switches it; the news hands the choice
+// back, to be kept.
+void KitSdlToggleMute();
+bool KitSdlMuted();
+
+// What became of the sound device.
+struct KitSdlAudioFacts {
+  bool open = false;
+  // SDL's audio driver: "pulseaudio", "alsa", "disk", ...
+  std::string driver;
+  int rate = 0;
+  int channels = 0;
+  int bufferFrames = 0;
+  // Why there is none; empty while it opens, or once it is open.
+  std::string failure;
+};
+// Opens the device as the first sound would, if none has.
+KitSdlAudioFacts KitSdlAudio();
 
 // The renderer, through which tests and tools look at the window; null
 // unless KitInit has succeeded (and KitEnd not yet run).

@@ -19,6 +19,8 @@ void KitSdlNote(KitNoteKind kind, const std::string& text) {
 
 void KitSdlTellWindowChoices(const KitWindowChoices& choices) { pending.window = choices; }
 
+void KitSdlTellSoundChoices(const KitSoundChoices& choices) { pending.sound = choices; }
+
 void KitSdlTrace(const std::string& line) {
   pending.trace += line;
   pending.trace += '\n';

@@ -1,6 +1,6 @@
 // What the SDL2 kit's own source files share among themselves: the
 // window's choices and placement, pacing, the display list, keys, pads,
-// mouse, pictures, text, fonts and the trace. Nothing outside platform/
+// mouse, pictures, text, fonts, sound and the trace. Nothing outside platform/
 // includes it; the entry, tools and tests have kit_sdl.h.
 #pragma once
 
@@ -26,6 +26,7 @@ union SDL_Event;
 void KitSdlWarn(const std::string& text);
 void KitSdlNote(KitNoteKind kind, const std::string& text);
 void KitSdlTellWindowChoices(const KitWindowChoices& choices);
+void KitSdlTellSoundChoices(const KitSoundChoices& choices);
 void KitSdlTrace(const std::string& line);
 // Standard error lent to a pipe until given back, with what was printed
 // in between; if no pipe can be had, it stays where it was.
@@ -189,9 +190,29 @@ struct KitSdlFontLocation {
 bool KitSdlFindFont(const std::string& face, KitSdlFontLocation& found);
 void KitSdlReleaseFonts();
 
+// Sound: the first call after KitInit opens the device, off the main
+// thread, and waits KitSdlAudioOpenLimitMs for it at most. True when a
+// device plays; what the first call found holds until KitEnd.
+bool KitSdlAudioReady();
+// At KitEnd, the sounds released first. False when the device is still
+// opening past its limit: SDL must then be left as it is, not quit.
+bool KitSdlStopAudio();
+void KitSdlReleaseSounds();
+void KitSdlCountSounds(KitSdlStats& stats);
+// The player's volume over a sound's own, 0 to 100: the effects' or the
+// music's, and 0 while muted.
+int KitSdlPlayerVolume(bool music);
+// Puts the player's volumes on every sound again, once they have changed.
+void KitSdlApplySoundVolumes();
+// M switches sound off and on, in every scene and while watching. The game
+// still reads the key, as it reads any other it has no use for.
+void KitSdlHandleMuteKey(const SDL_KeyboardEvent& key);
+bool KitSdlVerbose();
+
 // The trace of every kit call, in platform/kit_trace.h's lines, when the
 // program asked for it (KitTraceCalls): each operation makes its line when
 // KitSdlTracing, and KitSdlTrace keeps it for the news.
 bool KitSdlTracing();
-// The trace's names of image handles.
+// The trace's names of image and sound handles.
 KitTraceImages& KitSdlTracedImages();
+KitTraceSounds& KitSdlTracedSounds();

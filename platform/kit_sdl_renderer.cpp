@@ -199,6 +199,8 @@ void KitSdlSetSavedRendererChoice(std::optional<KitSdlRendererOption> option) {
 
 void KitSdlSetVerbose(bool on) { request.verbose = on; }
 
+bool KitSdlVerbose() { return request.verbose; }
+
 bool KitSdlIsSoftwareRasteriser(const std::string& glRenderer) {
   std::string lower = Lower(glRenderer);
   return std::any_of(std::begin(SoftwareRasterisers), std::end(SoftwareRasterisers),

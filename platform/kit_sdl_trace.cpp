@@ -11,6 +11,7 @@ namespace {
 struct KitSdlTraceState {
   bool on = false;
   KitTraceImages images;
+  KitTraceSounds sounds;
 };
 
 KitSdlTraceState trace;
@@ -22,3 +23,5 @@ void KitTraceCalls(bool on) { trace.on = on; }
 bool KitSdlTracing() { return trace.on; }
 
 KitTraceImages& KitSdlTracedImages() { return trace.images; }
+
+KitTraceSounds& KitSdlTracedSounds() { return trace.sounds; }

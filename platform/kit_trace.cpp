@@ -124,3 +124,13 @@ std::string KitTraceDrawTextF(int x, int y, const std::string& text, KitColourVa
   return KitTraceNumbers("KitDrawTextF", {x, y}) + " " + Quoted(text.c_str()) + " " +
          ColourText(colour);
 }
+
+std::string KitTraceLoadSound(const char* path, bool loaded) {
+  return "KitLoadSound " + std::string(path != nullptr ? path : "") + Failed(loaded);
+}
+
+std::string KitTraceSound(const char* name, const KitTraceSounds& sounds, int handle,
+                          std::initializer_list<long long> numbers) {
+  return KitTraceNumbers((std::string(name) + " " + KitTraceImageName(sounds, handle)).c_str(),
+                         numbers);
+}

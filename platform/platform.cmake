@@ -14,10 +14,11 @@ add_library(kit_trace STATIC platform/kit_trace.cpp)
 target_link_libraries(kit_trace PUBLIC kelvaran_kit)
 
 # The real kit on SDL2: window and its choices, renderer choice, pacing,
-# display list, keyboard, game pads and mouse, pictures, text, and what it
-# has to tell the program: notes, its trace and frame log when asked.
+# display list, keyboard, game pads and mouse, pictures, text, sound, and
+# what it has to tell the program: notes, its trace and frame log when asked.
 add_library(kit_sdl OBJECT
   platform/kit_sdl.cpp
+  platform/kit_sdl_audio.cpp
   platform/kit_sdl_display_list.cpp
   platform/kit_sdl_endings.cpp
   platform/kit_sdl_fonts.cpp
@@ -38,7 +39,7 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl_window.cpp
   platform/kit_sdl_x11.cpp
 )
-target_link_libraries(kit_sdl PUBLIC kelvaran_kit kit_trace PRIVATE PkgConfig::SDL2)
+target_link_libraries(kit_sdl PUBLIC kelvaran_kit kit_trace PRIVATE PkgConfig::SDL2 ${CMAKE_DL_LIBS})
 
 # The recording kit: no window, a scripted keyboard and mouse, every call logged.
 add_library(kit_record OBJECT platform/kit_record.cpp)

@@ -6,7 +6,12 @@
 #include "core/frame_input.h"
 #include "core/scene.h"
 
-// Their start values, as a battle starts.
+// Their start values, as a battle starts, once it has loaded.
 void ResetBesideScenes();
+// Their pictures, after the game's own, and their release before it.
+void LoadBesideScenes();
+void ReleaseBesideScenes();
+// Before the scene runs, with the frame's input.
+void BeforeScene(const FrameInput& input);
 // After the scene ran; before is the scene the frame started in.
 void AfterScene(Scene before, const FrameInput& input);

@@ -4,10 +4,12 @@
 
 #include "core/pictures.h"
 #include "platform/kit.h"
+#include "shell/aids.h"
 #include "shell/input_source.h"
 #include "shell/messages.h"
 #include "shell/recording.h"
 #include "shell/recording_file.h"
+#include "shell/sound.h"
 #include "shell/unfinished_battle.h"
 
 namespace {
@@ -56,6 +58,9 @@ FrameOutcome ContinueBattle() {
       Warn("cannot go on with the last battle: " + problem);
       return FrameOutcome::Played;
     }
+    // The battle goes on with the aids it was played with: its recording
+    // must tell the whole of it.
+    UseAidsOfRecording(recording.header.aids, battle.path.string(), AidsSaved());
     if (!RestartBattle(recording.header.seed)) return FrameOutcome::KitEnded;
     UseRecordedInput(recording.stream, true);
     KitSetUnseen(1);
@@ -65,8 +70,10 @@ FrameOutcome ContinueBattle() {
       outcome = PlayFrame();
       ++frame;
     }
-    // The frame it stopped on is shown.
+    // The frame it stopped on is shown and heard; the frames before it
+    // leave no sound but the music of where they got to.
     KitSetUnseen(0);
+    ForgetFrameCues();
     if (outcome == FrameOutcome::Played) {
       outcome = PlayFrame();
       ++frame;
@@ -77,7 +84,7 @@ FrameOutcome ContinueBattle() {
       frames = outcome == FrameOutcome::GameEnded ? frame - 2 : frames - 1;
       continue;
     }
-    if (outcome != FrameOutcome::Played || KitFlip() != 0) return FrameOutcome::KitEnded;
+    if (outcome != FrameOutcome::Played || !ShowFrame()) return FrameOutcome::KitEnded;
     int pointerX = FrameSource.pointerX;
     int pointerY = FrameSource.pointerY;
     UseKitInput();

@@ -7,6 +7,7 @@
 #include "core/scene.h"
 #include "map/cursor.h"
 #include "platform/kit.h"
+#include "shell/aids.h"
 #include "shell/assets.h"
 #include "shell/beside_scenes.h"
 #include "shell/continuing.h"
@@ -15,6 +16,7 @@
 #include "shell/pointer.h"
 #include "shell/recording.h"
 #include "shell/scenes.h"
+#include "shell/sound.h"
 #include "turn/enemy_phase.h"
 #include "turn/menu.h"
 #include "turn/player_phase.h"
@@ -36,8 +38,11 @@ bool StartBattle(std::optional<unsigned> seed) {
   ResetEnemyPhase();
   StrikeOutcome = StrikeOutcomeRecord{};
   Cursor = MapCursor{};
-  ResetBesideScenes();
   if (!LoadAssets()) return false;
+  // The layers beside the scenes follow the battle from its start as
+  // loaded: its units, its map cursor.
+  ResetBesideScenes();
+  LoadBesideScenes();
   std::srand(seed ? *seed : static_cast<unsigned>(std::time(nullptr)));
   return true;
 }
@@ -57,10 +62,14 @@ bool StartGame(std::optional<unsigned> seed) {
   KitInit();
   KitStarted = true;
   KitSetDrawTargetBack(KitBackBuffer);
-  return StartBattle(seed) && KitFlip() == 0;
+  if (!StartBattle(seed)) return false;
+  // Once for the run: a battle started again keeps them.
+  LoadSounds();
+  return KitFlip() == 0;
 }
 
 bool RestartBattle(unsigned seed) {
+  ReleaseBesideScenes();
   ReleaseAssets();
   return StartBattle(seed);
 }
@@ -105,18 +114,25 @@ FrameOutcome PlayFrame() {
   // The pointer's presses join the keys before they are counted.
   ApplyPointer(input.pointer, SceneId, input.keys.data());
   UpdateKeyHoldCounters(input.keys.data());
+  BeforeScene(input);
   Scene before = SceneId;
   DispatchScene(SceneId);
   AfterScene(before, input);
   return FrameOutcome::Played;
 }
 
-bool RunFrame() { return PlayFrame() == FrameOutcome::Played && KitFlip() == 0; }
+bool ShowFrame() {
+  PlayFrameCues();
+  return KitFlip() == 0;
+}
+
+bool RunFrame() { return PlayFrame() == FrameOutcome::Played && ShowFrame(); }
 
 void EndGame() {
   UseKitInput();
   if (!KitStarted) return;
   KitStarted = false;
+  ReleaseBesideScenes();
   ReleaseAssets();
   KitDeleteAllSounds(0);
   KitDeleteAllImages(0);
@@ -136,7 +152,12 @@ int RunGame(unsigned seed, const std::optional<RecordingStart>& recording, bool 
     }
     while (outcome != FrameOutcome::KitEnded) {
       outcome = PlayFrame();
-      if (outcome != FrameOutcome::Played || KitFlip() != 0) break;
+      // Hurried, every frame is still played, and only the last shown.
+      for (int more = FramesPerShownFrame() - 1; more > 0 && outcome == FrameOutcome::Played;
+           --more) {
+        outcome = PlayFrame();
+      }
+      if (outcome != FrameOutcome::Played || !ShowFrame()) break;
       if (ContinueAsked()) outcome = ContinueBattle();
     }
   }

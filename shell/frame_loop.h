@@ -24,6 +24,9 @@ bool GameIsEnding();
 enum class FrameOutcome { Played, KitEnded, GameEnded };
 // One frame up to its flip, which is left to the caller.
 FrameOutcome PlayFrame();
+// The frame played shown: the sounds it calls for, then its flip. False
+// when the flip failed.
+bool ShowFrame();
 // One frame with its flip; false once the loop has ended.
 bool RunFrame();
 // Shuts the kit down, if StartGame opened it.

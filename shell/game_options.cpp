@@ -40,8 +40,12 @@ std::vector<CommandOption> GameCommandOptions(GameOptions& options) {
        .help = "draw with auto (the best for this machine), gpu or software",
        .text = &options.renderer},
       {.longName = "verbose",
-       .help = "say which renderer was chosen, and why no battle is offered to go on",
+       .help = "say which renderer and sound device were chosen, and why no battle is offered "
+               "to go on",
        .flag = &options.verbose},
+      {.longName = "mute",
+       .help = "play without sound this time (M switches it)",
+       .flag = &options.mute},
       {.longName = "watch",
        .valueName = "FILE",
        .kind = Text,

@@ -23,6 +23,8 @@ struct GameOptions {
   bool noRecord = false;
   // Go on with the battle left unfinished, without the title.
   bool continuing = false;
+  // No sound this time, over the settings file.
+  bool mute = false;
 };
 
 // The table, filling options, in the order --help lists it.

@@ -51,6 +51,7 @@ void TakeKitNews() {
   KitTakeNews(news);
   for (const KitNote& note : news.notes) SayNote(note);
   if (news.window) SaveWindowChoices(*news.window);
+  if (news.sound) SaveSoundChoices(*news.sound);
   if (!news.trace.empty()) WriteKitTrace(news.trace);
 }
 

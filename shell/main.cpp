@@ -10,6 +10,7 @@
 
 #include "core/data_files.h"
 #include "platform/kit_sdl.h"
+#include "shell/aids.h"
 #include "shell/assets.h"
 #include "shell/data_folder.h"
 #include "shell/frame_loop.h"
@@ -21,6 +22,7 @@
 #include "shell/recording_file.h"
 #include "shell/recording_folder.h"
 #include "shell/settings_file.h"
+#include "shell/sound.h"
 #include "shell/unfinished_battle.h"
 #include "shell/watch.h"
 #include "shell/xdg_folders.h"
@@ -52,6 +54,7 @@ void HandKitTheCommandLine(const GameOptions& options) {
   }
   KitSdlSetVerbose(options.verbose);
   if (!options.window.empty()) KitSdlSetFullscreen(options.window == "fullscreen");
+  if (options.mute) KitSdlSetMuted(true);
 }
 
 }  // namespace
@@ -102,6 +105,14 @@ int main(int argc, char** argv) {
   StartKitFiles();
   LoadSettingsFile(KelvaranFolder(XdgHome::Config, SettingsFileName).string());
   HandKitTheCommandLine(options);
+  if (options.watch.empty()) {
+    UseAidsOfSettings();
+    if (recording) recording->aids = AidsHeaderWords(*Aids);
+  } else {
+    UseAidsOfRecording(watched.header.aids, options.watch);
+  }
+  // The game as played in the window has sound; the designed game has none.
+  UseSound(true);
   KitSdlSetWindowIcon(WindowIconPicture);
   int status = options.watch.empty() ? RunGame(seed, recording, continueNow)
                                      : WatchRecording(watched.header.seed, watched.stream);

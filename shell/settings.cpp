@@ -250,3 +250,29 @@ void KeepWindowChoices(Settings& settings, const KitWindowChoices& choices) {
   if (choices.display) display = *choices.display;
   KeepSettingWhole(settings, "display", display);
 }
+
+namespace {
+
+std::optional<int> VolumeOf(const Settings& settings, std::string_view key) {
+  std::optional<long long> volume = SettingWhole(settings, key);
+  if (!volume) return std::nullopt;
+  return static_cast<int>(*volume);
+}
+
+std::optional<long long> Widened(std::optional<int> volume) {
+  if (!volume) return std::nullopt;
+  return *volume;
+}
+
+}  // namespace
+
+KitSoundChoices SoundChoicesOf(const Settings& settings) {
+  return {VolumeOf(settings, "sound_volume"), VolumeOf(settings, "music_volume"),
+          SettingSwitch(settings, "mute")};
+}
+
+void KeepSoundChoices(Settings& settings, const KitSoundChoices& choices) {
+  KeepSettingWhole(settings, "sound_volume", Widened(choices.soundVolume));
+  KeepSettingWhole(settings, "music_volume", Widened(choices.musicVolume));
+  KeepSettingSwitch(settings, "mute", choices.muted);
+}

@@ -57,6 +57,24 @@ constexpr SettingKey SettingKeys[] = {
      "a display number from 0", 0, LargestDisplayNumber},
     {"renderer", SettingKind::Word, KitRendererChoices, "how it draws, as --renderer does",
      "auto, gpu or software", 0, 0, KitRendererChoices},
+    // The game never changes a volume, so only the player's own is written.
+    {"sound_volume", SettingKind::Whole, "0..100", "the sound effects' volume",
+     "a whole number from 0 to 100", 0, KitLoudest},
+    {"music_volume", SettingKind::Whole, "0..100", "the music's volume",
+     "a whole number from 0 to 100", 0, KitLoudest},
+    {"mute", SettingKind::Switch, "yes|no", "no sound at all (M switches it)", "yes or no"},
+    {"danger_zone", SettingKind::Switch, "yes|no",
+     "show where the enemies can strike (C switches it)", "yes or no", 0, 0, ""},
+    {"strike_forecast", SettingKind::Switch, "yes|no", "show what a strike would do", "yes or no",
+     0, 0, ""},
+    {"turn_number", SettingKind::Switch, "yes|no", "show the turn's number on its banners",
+     "yes or no", 0, 0, ""},
+    {"turn_hint", SettingKind::Switch, "yes|no", "say how to end a turn once all have acted",
+     "yes or no", 0, 0, ""},
+    {"enemy_speed", SettingKind::Word, "1|2|4", "how fast the enemies' phase runs", "1, 2 or 4", 0,
+     0, "1|2|4"},
+    {"hurry_key", SettingKind::Switch, "yes|no", "Tab held hurries the enemies' phase", "yes or no",
+     0, 0, ""},
 };
 
 // How players may write on and off. What the game writes comes first.
@@ -120,3 +138,6 @@ void KeepSettingSize(Settings& settings, std::string_view key, std::optional<Kit
 // kept in them (the renderer is the player's alone, and stays).
 KitWindowChoices WindowChoicesOf(const Settings& settings);
 void KeepWindowChoices(Settings& settings, const KitWindowChoices& choices);
+// The same for the sound's choices; the kit hands back only mute changed.
+KitSoundChoices SoundChoicesOf(const Settings& settings);
+void KeepSoundChoices(Settings& settings, const KitSoundChoices& choices);

@@ -36,6 +36,26 @@ void WarnAll(const std::vector<SettingsWarning>& warnings) {
   }
 }
 
+void WriteSettings() {
+  if (!SettingsInUse.saving) {
+    return;
+  }
+  std::string text = FormatSettings(SettingsInUse.settings);
+  std::string reason;
+  // A file the next start would refuse is no better than none, and the
+  // old one, which was read, is kept.
+  if (text.size() > SettingsFile.largest) {
+    Warn(SettingsInUse.path + ": written out, the settings would be " +
+         std::to_string(text.size()) + " bytes, more than the " +
+         std::to_string(SettingsFile.largest / 1024) +
+         " KiB the game reads; settings are not saved");
+    SettingsInUse.saving = false;
+  } else if (!WriteFileAtomically(SettingsInUse.path, text, reason)) {
+    Warn(reason + "; settings are not saved");
+    SettingsInUse.saving = false;
+  }
+}
+
 }  // namespace
 
 void LoadSettingsFile(const std::string& path) {
@@ -57,6 +77,7 @@ void LoadSettingsFile(const std::string& path) {
     SettingsInUse.saving = check != FileCheck::Refused;
   }
   KitHandWindowChoices(WindowChoicesOf(SettingsInUse.settings));
+  KitHandSoundChoices(SoundChoicesOf(SettingsInUse.settings));
 }
 
 const Settings& PlayerSettings() { return SettingsInUse.settings; }
@@ -71,21 +92,15 @@ void WarnAboutSetting(const KitNote& note) {
 
 void SaveWindowChoices(const KitWindowChoices& choices) {
   KeepWindowChoices(SettingsInUse.settings, choices);
-  if (!SettingsInUse.saving) {
-    return;
-  }
-  std::string text = FormatSettings(SettingsInUse.settings);
-  std::string reason;
-  // A file the next start would refuse is no better than none, and the
-  // old one, which was read, is kept.
-  if (text.size() > SettingsFile.largest) {
-    Warn(SettingsInUse.path + ": written out, the settings would be " +
-         std::to_string(text.size()) + " bytes, more than the " +
-         std::to_string(SettingsFile.largest / 1024) +
-         " KiB the game reads; settings are not saved");
-    SettingsInUse.saving = false;
-  } else if (!WriteFileAtomically(SettingsInUse.path, text, reason)) {
-    Warn(reason + "; settings are not saved");
-    SettingsInUse.saving = false;
-  }
+  WriteSettings();
+}
+
+void SaveSoundChoices(const KitSoundChoices& choices) {
+  KeepSoundChoices(SettingsInUse.settings, choices);
+  WriteSettings();
+}
+
+void SaveSettingSwitch(std::string_view key, bool on) {
+  KeepSettingSwitch(SettingsInUse.settings, key, on);
+  WriteSettings();
 }

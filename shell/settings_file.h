@@ -1,6 +1,6 @@
 // The player's settings file for this run: found, read once at start with
-// its warnings said, its window choices handed to the kit, and written
-// whole when the kit hands back changed ones. A file that cannot be read
+// its warnings said, its window and sound choices handed to the kit, and
+// written whole when the kit hands back changed ones. A file that cannot be read
 // is neither read nor written over; a folder that cannot be written is
 // tried once, and play goes on unsaved.
 #pragma once
@@ -15,8 +15,8 @@
 constexpr const char* SettingsFileName = "settings.ini";
 
 // Reads the file at path, warning once about each line it cannot use (one
-// more line counts the rest past ten), and hands the kit the window
-// choices it holds. An empty path is warned about: there is nowhere to
+// more line counts the rest past ten), and hands the kit the window and
+// sound choices it holds. An empty path is warned about: there is nowhere to
 // keep them.
 void LoadSettingsFile(const std::string& path);
 
@@ -29,3 +29,8 @@ void WarnAboutSetting(const KitNote& note);
 
 // The kit's window choices as they now stand, kept and written.
 void SaveWindowChoices(const KitWindowChoices& choices);
+// A choice the player switched as the game ran, kept and written.
+void SaveSettingSwitch(std::string_view key, bool on);
+// The kit's sound choices as they now stand (mute switched), kept and
+// written.
+void SaveSoundChoices(const KitSoundChoices& choices);

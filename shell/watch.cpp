@@ -4,6 +4,7 @@
 
 #include "shell/frame_loop.h"
 #include "shell/input_source.h"
+#include "shell/sound.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ void ShowRecording() {
     }
     if (!pumped && KitProcessMessages() != 0) return;
     ReadViewer(viewer);
+    // Hurried frames play each cue once, as shown; paused, the music waits.
+    PlayFrameCues(viewer.paused);
     if (viewer.quit || KitFlip() != 0) return;
   }
 }

@@ -269,6 +269,8 @@ TEST(GameCommandLine, ReadsEachOptionAndRefusesMistakes) {
       {{"--no-record"}, Run, {.noRecord = true}, ""},
       {{"--watch"}, Fault, {}, "option --watch needs a value FILE"},
       {{"--no-record=1"}, Fault, {}, "option --no-record takes no value"},
+      {{"--mute", "-f"}, Run, {.window = "fullscreen", .mute = true}, ""},
+      {{"--mute=yes"}, Fault, {}, "option --mute takes no value"},
       {{"--bogus"}, Fault, {}, "unknown option '--bogus'"},
       {{"-x"}, Fault, {}, "unknown option '-x'"},
       {{"-fx"}, Fault, {}, "unknown option '-x'"},
@@ -298,6 +300,7 @@ TEST(GameCommandLine, ReadsEachOptionAndRefusesMistakes) {
       EXPECT_EQ(options.verbose, c.options.verbose) << Said(c.arguments);
       EXPECT_EQ(options.watch, c.options.watch) << Said(c.arguments);
       EXPECT_EQ(options.noRecord, c.options.noRecord) << Said(c.arguments);
+      EXPECT_EQ(options.mute, c.options.mute) << Said(c.arguments);
     }
   }
 }

@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "core/data_files.h"
 #include "core/scene.h"
 #include "platform/kit_record.h"
 #include "shell/frame_loop.h"
 #include "shell/key_script.h"
 #include "shell/recording.h"
 #include "shell/recording_file.h"
+#include "shell/sound.h"
 #include "shell/unfinished_battle.h"
 #include "tools/replay/replay.h"
 
@@ -412,6 +414,106 @@ TEST_F(ContinueTest, TheTitleOffersTheBattleAndCTakesIt) {
                 [](const std::string& line) { return line.find("continue") != std::string::npos; }),
             0);
   EXPECT_EQ(SceneId, SceneTitle);
+}
+
+// The game's sound on, as the game's entry turns it on, for one test.
+struct SoundOn {
+  SoundOn() { UseSound(true); }
+  ~SoundOn() { UseSound(false); }
+  SoundOn(const SoundOn&) = delete;
+  SoundOn& operator=(const SoundOn&) = delete;
+};
+
+bool IsSoundCall(const std::string& line) {
+  for (const char* call : {"KitPlaySound ", "KitPlayMusic ", "KitStopMusic", "KitPauseMusic "}) {
+    if (line.rfind(call, 0) == 0) return true;
+  }
+  return false;
+}
+
+// The sound calls of a log before the frames played unseen, and among them.
+struct SoundCalls {
+  std::vector<std::string> before;
+  std::vector<std::string> unseen;
+};
+
+SoundCalls SoundCallsUpToGoingOn(const std::vector<std::string>& log) {
+  SoundCalls calls;
+  std::vector<std::string>* into = &calls.before;
+  for (const std::string& line : log) {
+    if (line == "KitSetUnseen 1") into = &calls.unseen;
+    if (line == "KitSetUnseen 0") break;
+    if (IsSoundCall(line)) into->push_back(line);
+  }
+  return calls;
+}
+
+// With sound on, nothing is heard of the frames played again unseen, nor is
+// the music started over for each of them: the battle's music starts once,
+// with the frame it stopped on, and every frame after is heard as it was in
+// the battle unbroken. From the title, its theme gives way to the battle's.
+TEST_F(ContinueTest, NothingIsHeardOfTheFramesPlayedUnseen) {
+  std::size_t quitAt = FirstFrameIn(ScenePlayerWalk) + 2;
+  std::size_t last = quitAt + 300;
+  ASSERT_LT(last, battle.size());
+  SoundOn sound;
+  std::vector<std::vector<std::string>> unbroken = FramesOfTrace(Replay([&] {
+    RecordReset();
+    RecordSetLogging(false);
+    Queue(ScriptOf(battle, 0, battle.size()));
+    RunGame(Seed, Start());
+    return RecordingPath();
+  }()));
+  ASSERT_GE(unbroken.size(), last);
+  const std::string battleMusic = std::string("KitPlayMusic ") + BattleMusic;
+  const std::string titleMusic = std::string("KitPlayMusic ") + TitleMusic;
+  for (bool fromTitle : {false, true}) {
+    SCOPED_TRACE(fromTitle ? "C on the title" : "--continue");
+    fs::remove_all(folder);
+    PlayAndQuit(quitAt, "1 Escape\n4 -\n");
+    std::vector<std::string> log;
+    if (fromTitle) {
+      std::string why;
+      FindUnfinishedBattle(folder, Version, why);
+      ASSERT_TRUE(Unfinished.offered) << why;
+      RecordReset();
+      RecordQueueKeys(3, {});
+      RecordQueueKeys(1, {KitKeyC});
+      Queue(ScriptOf(battle, quitAt, last));
+      RunGame(77, Start(77));
+      log = RecordTakeLog();
+    } else {
+      log = Continue(ScriptOf(battle, quitAt, last));
+    }
+    SoundCalls calls = SoundCallsUpToGoingOn(log);
+    EXPECT_EQ(calls.before,
+              fromTitle ? std::vector<std::string>{titleMusic} : std::vector<std::string>{});
+    EXPECT_EQ(calls.unseen, std::vector<std::string>{});
+    std::vector<std::vector<std::string>> continued = FramesOfLog(log);
+    ASSERT_EQ(continued.size(), last - quitAt + 1);
+    // The frame it stopped on starts the battle's music before it is shown,
+    // and is otherwise heard as it was.
+    std::vector<std::string> shown = continued[0];
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), battleMusic), 1);
+    std::erase(shown, battleMusic);
+    EXPECT_EQ(Difference(shown, unbroken[quitAt - 1]), "") << "the frame it stopped on";
+    for (std::size_t i = 1; i < continued.size(); ++i) {
+      ASSERT_EQ(Difference(continued[i], unbroken[quitAt - 1 + i]), "") << "frame " << quitAt + i;
+    }
+    // Its steps are heard, and no other music.
+    std::size_t steps = 0;
+    std::size_t music = 0;
+    for (const auto& frame : continued) {
+      steps += static_cast<std::size_t>(
+          std::count(frame.begin(), frame.end(), std::string("KitPlaySound ") + StepSound));
+      music +=
+          static_cast<std::size_t>(std::count_if(frame.begin(), frame.end(), [](const auto& line) {
+            return line.rfind("KitPlayMusic", 0) == 0 || line.rfind("KitStopMusic", 0) == 0;
+          }));
+    }
+    EXPECT_GT(steps, 0u);
+    EXPECT_EQ(music, 1u);
+  }
 }
 
 }  // namespace

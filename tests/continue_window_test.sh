@@ -3,7 +3,8 @@
 #  1. a game killed with SIGKILL mid-battle leaves its recording;
 #  2. the title then offers it, and C takes the offer: the first frame the
 #     window shows (KELVARAN_KIT_TRACE) draws what kelvaran-replay draws for
-#     the recording's last frame;
+#     the recording's last frame, and starts the battle's music, nothing
+#     having been heard of the frames played unseen;
 #  3. --continue goes on with it at once, without the title, and the one
 #     recording then replays from its start.
 #   usage: continue_window_test.sh BINARY DATA_DIR REPLAY
@@ -73,6 +74,15 @@ FrameAfter() {
     $0 == mark { found = 1 }' "$1"
 }
 
+# The game's sound calls, which a replay without --sound never makes.
+readonly SoundCalls='^Kit(PlaySound|PlayMusic|StopMusic|PauseMusic)( |$)'
+
+# The sound calls the trace $1 made while its frames were played unseen.
+UnseenSounds() {
+  awk '/^KitSetUnseen 1$/ { unseen = 1; next } /^KitSetUnseen 0$/ { exit } unseen' "$1" |
+    grep -Ec "$SoundCalls"
+}
+
 # The draws of the last frame a replay of recording $1 shows.
 LastReplayedFrame() {
   (cd "$data" && "$replay" --keys "$1") 2>/dev/null |
@@ -112,13 +122,20 @@ if [[ -n "$recording" ]]; then
     fi
     Press c
     if AwaitLine "$work/offer.trace" 10 '^KitSetUnseen 0$'; then
-      shown=$(FrameAfter "$work/offer.trace" "KitSetUnseen 0")
+      heard=$(FrameAfter "$work/offer.trace" "KitSetUnseen 0")
+      shown=$(grep -Ev "$SoundCalls" <<<"$heard")
       wanted=$(LastReplayedFrame "$work/killed.kvr")
       if [[ -n "$wanted" && "$shown" == "$wanted" ]]; then
         Pass "C goes on: the first frame shown is the replay's last ($(wc -l <<<"$shown") calls)"
       else
         Fail "the first frame shown after C differs from the replay's last"
         diff <(echo "$shown") <(echo "$wanted") | head -n 10 | sed 's/^/    | /'
+      fi
+      unseen=$(UnseenSounds "$work/offer.trace")
+      if [[ "$unseen" -eq 0 ]] && grep -qx 'KitPlayMusic sound/battle_loop.wav' <<<"$heard"; then
+        Pass "C goes on: the battle's music starts with the first frame shown, and the frames played unseen are not heard"
+      else
+        Fail "C goes on: $unseen sound calls in the frames played unseen; the first frame shown: $(grep -E "$SoundCalls" <<<"$heard" | tr '\n' ' ')"
       fi
     else
       Fail "C did not go on with the battle"

@@ -1,5 +1,6 @@
 // Checks the generated pictures and battlefield in the folder named by KELVARAN_DATA_DIR,
-// and, when KELVARAN_GEN names the generator, that it draws the same bytes every time.
+// and, when KELVARAN_GEN names the generator, that it makes the same bytes every time,
+// sounds included.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -61,6 +62,8 @@ const PictureRule Pictures[] = {
     Exact(CursorPictures[1], 32, 32),
     Exact(BlueFilterPicture, 32, 32),
     Exact(RedFilterPicture, 32, 32),
+    Exact(DangerFilterPicture, 32, 32),
+    Exact(ForecastPanelPicture, ForecastPanelWidth, ForecastPanelHeight),
     // The pointer finds menu entries by this width.
     {MenuPicture, MenuPanelWidth, MenuPanelWidth, 24, 36},
     {MenuCursorPictures[0], MenuPanelWidth, MenuPanelWidth, 24, 36},
@@ -140,14 +143,16 @@ std::string ReadFileBytes(const fs::path& path) {
 
 // A picture added to the game's catalogue needs its layout rule here too.
 TEST(GameData, EveryPictureTheGameLoadsHasALayoutRule) {
-  for (const char* picture : AllPictures) {
+  std::vector<const char*> loaded(std::begin(AllPictures), std::end(AllPictures));
+  loaded.insert(loaded.end(), std::begin(AidPictures), std::end(AidPictures));
+  for (const char* picture : loaded) {
     bool ruled = false;
     for (const PictureRule& rule : Pictures) {
       ruled = ruled || std::string(rule.name) == picture;
     }
     EXPECT_TRUE(ruled) << picture;
   }
-  EXPECT_EQ(std::size(Pictures), std::size(AllPictures));
+  EXPECT_EQ(std::size(Pictures), loaded.size());
 }
 
 TEST(GameData, EveryPictureExistsWithItsLayout) {
@@ -514,8 +519,8 @@ TEST(Generator, DrawsIdenticalFilesEveryRun) {
       files.push_back(fs::relative(entry.path(), first));
     }
   }
-  // Every picture and icon the catalogue names, and the map.
-  EXPECT_GE(files.size(), std::size(Pictures) + std::size(DesktopIcons) + 2);
+  // Every picture, icon and sound the catalogue names, and the map.
+  EXPECT_GE(files.size(), std::size(Pictures) + std::size(DesktopIcons) + std::size(AllSounds) + 2);
   for (const fs::path& rel : files) {
     ASSERT_TRUE(fs::exists(second / rel)) << rel;
     EXPECT_TRUE(ReadFileBytes(first / rel) == ReadFileBytes(second / rel))

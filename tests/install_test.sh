@@ -12,9 +12,11 @@
 # build for /usr, as a package is made). Prints one PASS/FAIL line per check.
 set -u
 
-readonly WindowWaitSeconds=15
-readonly QuitWaitSeconds=5
-readonly GameLimitSeconds=60
+# Waits are capped only against a hang: a machine busy with builds can
+# take many seconds to show a window or end a game.
+readonly WindowWaitSeconds=30
+readonly QuitWaitSeconds=15
+readonly GameLimitSeconds=120
 readonly IconSizes=(16 32 48 64 128 256)
 
 source "$(dirname "$0")/x_session.sh"
@@ -59,6 +61,9 @@ ExpectedTree() {
     for picture in "$build"/image/*.png; do
       echo "share/kelvaran/image/$(basename "$picture")"
     done
+    for sound in "$build"/sound/*.wav; do
+      echo "share/kelvaran/sound/$(basename "$sound")"
+    done
     echo "share/applications/$id.desktop"
     echo "share/metainfo/$id.metainfo.xml"
     for size in "${IconSizes[@]}"; do
@@ -97,7 +102,7 @@ CheckTree() {
     ShowLog "$work/tree.diff"
   fi
   local differing=0 file
-  for file in txt/map02.txt "$build"/image/*.png; do
+  for file in txt/map02.txt "$build"/image/*.png "$build"/sound/*.wav; do
     file=${file#"$build"/}
     cmp -s "$build/$file" "$prefix/share/kelvaran/$file" || differing=$((differing + 1))
   done
@@ -228,7 +233,8 @@ if [[ ${#debs[@]} -eq 1 && -f "$deb" ]]; then
   Pass "cpack -G DEB makes $(basename "$deb")"
   depends=$(dpkg-deb -f "$deb" Depends)
   if [[ "$depends" == *fonts-ipafont-mincho* && "$depends" == *libsdl2-2.0-0* &&
-    "$depends" == *libsdl2-image* && "$depends" == *libsdl2-ttf* && "$depends" == *libc6* ]]; then
+    "$depends" == *libsdl2-image* && "$depends" == *libsdl2-ttf* &&
+    "$depends" == *libsdl2-mixer* && "$depends" == *libc6* ]]; then
     Pass "the package depends on the font and on the libraries shlibdeps found: $depends"
   else
     Fail "the package's dependencies lack the font or a library: $depends"

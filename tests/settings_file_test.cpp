@@ -120,7 +120,7 @@ TEST_F(SettingsFileTest, AFileTheGameWouldRefuseIsNeverWritten) {
   bool kept = false;
   // Up to the cap itself, where the header and key lines the game adds
   // would take it over.
-  for (std::size_t size : {64 * 1024 - 1000, 64 * 1024 - 400, 65'436, 64 * 1024}) {
+  for (std::size_t size : {64 * 1024 - 4000, 64 * 1024 - 400, 65'436, 64 * 1024}) {
     std::string text = "fullscreen=yes\n";
     while (text.size() < size) {
       text += "# " + std::string(std::min<std::size_t>(70, size - text.size() - 1), '.') + "\n";

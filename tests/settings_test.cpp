@@ -296,6 +296,15 @@ TEST(SettingsFormat, WritesTheFileAsItAlwaysHas) {
             "#   window_size=WIDTHxHEIGHT     the window's inside in pixels\n"
             "#   display=N                    the display it opens on, counted from 0\n"
             "#   renderer=auto|gpu|software   how it draws, as --renderer does\n"
+            "#   sound_volume=0..100          the sound effects' volume\n"
+            "#   music_volume=0..100          the music's volume\n"
+            "#   mute=yes|no                  no sound at all (M switches it)\n"
+            "#   danger_zone=yes|no           show where the enemies can strike (C switches it)\n"
+            "#   strike_forecast=yes|no       show what a strike would do\n"
+            "#   turn_number=yes|no           show the turn's number on its banners\n"
+            "#   turn_hint=yes|no             say how to end a turn once all have acted\n"
+            "#   enemy_speed=1|2|4            how fast the enemies' phase runs\n"
+            "#   hurry_key=yes|no             Tab held hurries the enemies' phase\n"
             "fullscreen=yes\n"
             "window_size=800x600\n"
             "display=0\n");
@@ -310,6 +319,70 @@ TEST(SettingsWindow, ChoicesGoDownAndComeBack) {
   EXPECT_EQ(choices, (KitWindowChoices{std::nullopt, KitSize{800, 600}, std::nullopt, "software"}));
   KeepWindowChoices(settings, {true, std::nullopt, 2, "gpu"});
   EXPECT_EQ(WindowChoicesOf(settings), (KitWindowChoices{true, std::nullopt, 2, "software"}));
+}
+
+// The sound's keys: a volume out of range or not a number warns and is
+// left to the kit's default, as any bad value is.
+TEST(SettingsSound, VolumesFrom0To100AndMute) {
+  struct Case {
+    const char* name;
+    std::string text;
+    KitSoundChoices choices;
+    Warnings warnings;
+  };
+  const std::string takes = " takes a whole number from 0 to 100, not ";
+  const Case cases[] = {
+      {"as the player writes them",
+       "sound_volume=35\nmusic_volume=0\nmute=yes\n",
+       {35, 0, true},
+       {}},
+      {"the loudest, and sound on",
+       "sound_volume=100\nmusic_volume = 100\nmute=off\n",
+       {100, 100, false},
+       {}},
+      {"out of range or not numbers",
+       "sound_volume=101\nsound_volume=-1\nmusic_volume=loud\nmusic_volume=50%\n"
+       "sound_volume=\nmusic_volume=1e2\nmute=maybe\n",
+       {},
+       {{1, "sound_volume" + takes + "'101'"},
+        {2, "sound_volume" + takes + "'-1'"},
+        {3, "music_volume" + takes + "'loud'"},
+        {4, "music_volume" + takes + "'50%'"},
+        {5, "sound_volume" + takes + "''"},
+        {6, "music_volume" + takes + "'1e2'"},
+        {7, "mute takes yes or no, not 'maybe'"}}},
+      {"a bad volume leaves the good one before it",
+       "music_volume=20\nmusic_volume=200\n",
+       {std::nullopt, 20, std::nullopt},
+       {{2, "music_volume" + takes + "'200'"}}},
+  };
+  for (const Case& c : cases) {
+    Settings settings;
+    EXPECT_EQ(ParseSettings(c.text, settings), c.warnings) << c.name;
+    EXPECT_EQ(SoundChoicesOf(settings), c.choices) << c.name;
+  }
+}
+
+// Mute is written once the kit hands it back; a volume only as the player
+// wrote it, for the game never changes one.
+TEST(SettingsSound, WritesTheSoundsKeysOnlyWhenSet) {
+  std::string plain = FormatSettings(Settings{});
+  for (const char* key : {"\nsound_volume=", "\nmusic_volume=", "\nmute="}) {
+    EXPECT_EQ(plain.find(key), std::string::npos) << key;
+  }
+  Settings settings;
+  ASSERT_TRUE(ParseSettings("music_volume=0\nsound_volume=030\n", settings).empty());
+  KeepSoundChoices(settings, {30, 0, true});
+  std::string written = FormatSettings(settings);
+  // The player's own lines keep their places; mute, new, joins them.
+  EXPECT_NE(written.find("\nmusic_volume=0\nsound_volume=30\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nmute=yes\n"), std::string::npos) << written;
+  Settings again;
+  EXPECT_TRUE(ParseSettings(written, again).empty());
+  EXPECT_EQ(SoundChoicesOf(again), (KitSoundChoices{30, 0, true}));
+  // A choice handed back empty leaves the file without it.
+  KeepSoundChoices(again, {30, std::nullopt, false});
+  EXPECT_EQ(FormatSettings(again).find("\nmusic_volume="), std::string::npos);
 }
 
 // A value each kind of key takes, spelt as the game writes it.

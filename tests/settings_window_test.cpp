@@ -1,7 +1,7 @@
 // The settings file and the real kit's window together (SDL's dummy video
 // driver), as a game uses them: read before the window opens, its bad lines
 // and what the displays cannot hold said with their lines, written when F11
-// switches and when the game ends.
+// or M switches and when the game ends.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -101,10 +101,44 @@ TEST_F(SettingsWindowTest, BadLinesAreSaidWithTheirLinesAndTheGameStartsAndSaves
   // The window's size from before it filled the screen; what the player
   // wrote that the game cannot use is still there.
   std::string text = ReadFile(settings);
-  EXPECT_NE(text.find("\nfullscreen=yes\nwindow_size=640x480\ndisplay=0\nrenderer=software\n"
-                      "# written by hand\nfullscreen=maybe\nvolume=3\nno equals sign here\n"),
+  EXPECT_NE(text.find("\n# written by hand\nfullscreen=yes\nvolume=3\nwindow_size=640x480\n"
+                      "display=0\nrenderer=software\nno equals sign here\n"),
             std::string::npos)
       << text;
+}
+
+// The sound's choices go down to the kit from the file, and M's comes back
+// to it at once, the player's volumes and lines kept as they were; a bad
+// volume is said once and left to the kit.
+TEST_F(SettingsWindowTest, MuteSwitchedByMIsKeptInTheFile) {
+  std::ofstream(settings) << "sound_volume=50\nmusic_volume=loud\n# mine\n";
+  testing::internal::CaptureStderr();
+  LoadSettingsFile(settings.string());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            Warning(2, "music_volume takes a whole number from 0 to 100, not 'loud'"));
+  ChangeWindowMode(1);
+  ASSERT_EQ(KitInit(), 0);
+  KitSdlSetPacing(false);
+  EXPECT_FALSE(KitSdlMuted());
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = SDLK_m;
+  event.key.keysym.scancode = SDL_SCANCODE_M;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  ASSERT_EQ(KitProcessMessages(), 0);
+  EXPECT_TRUE(KitSdlMuted());
+  TakeKitNews();
+  std::string text = ReadFile(settings);
+  EXPECT_NE(text.find("\nsound_volume=50\nmusic_volume=loud\n# mine\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nmute=yes\n"), std::string::npos) << text;
+  // The next run starts as the file now says.
+  KitHandSoundChoices({});
+  EXPECT_FALSE(KitSdlMuted());
+  testing::internal::CaptureStderr();
+  LoadSettingsFile(settings.string());
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(KitSdlMuted());
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ Case() {
   sed 's/^/    | /' "$work/out" "$work/err" | head -n 10
 }
 
-replayUsage="usage: kelvaran-replay [--seed N] --keys FILE [--quiet]"
+replayUsage="usage: kelvaran-replay [--seed N] --keys FILE [--quiet] [--sound]"
 seeds="takes a whole number from 0 to 4294967295"
 Case 0 out "$replayUsage" kelvaran-replay --help
 Case 0 out "$replayUsage" kelvaran-replay -h
@@ -83,6 +83,8 @@ Case 2 err "kelvaran-replay: option --keys: '$work/none.keys': no such file" kel
 Case 2 err "kelvaran-replay: option --keys: '/dev/null': not a regular file" kelvaran-replay --seed 1 --keys /dev/null
 Case 2 err "kelvaran-replay: $work/bad.keys: line 2: unknown key 'Enter'" kelvaran-replay --seed 1 --keys "$work/bad.keys"
 Case 2 err "kelvaran-replay: unknown option '--loud'" kelvaran-replay --seed 1 --keys "$keys" --loud
+Case 0 - "" kelvaran-replay --keys "$keys" --quiet --seed 1 --sound
+Case 2 err "kelvaran-replay: option --sound takes no value" kelvaran-replay --seed 1 --keys "$keys" --sound=yes
 # A recording brings its seed; a key script has none.
 Case 0 out "start" kelvaran-replay --keys "$work/good.kvr"
 Case 0 - "" kelvaran-replay --keys "$work/good.kvr" --seed 3 --quiet

@@ -12,6 +12,7 @@
 
 #include "platform/kit_record.h"
 #include "shell/recording_file.h"
+#include "shell/sound.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
 
@@ -222,6 +223,51 @@ TEST(Watch, PausedAndHurriedPlaysTheSameGameAsAReplay) {
   for (const Shown& frame : watched.shown) gameFrames += frame.gameFrames;
   EXPECT_EQ(gameFrames, 467);
   EXPECT_TRUE(GameCalls(watchedCalls) == GameCalls(replayCalls));
+}
+
+// Sound while watching: a hurried shown frame plays each cue of its game
+// frames once, and the music holds while paused.
+TEST(Watch, HurriedFramesPlayEachCueOnceAndAPauseHoldsTheMusic) {
+  const std::string steps =
+      Header + "2 -\n1 Z\n3 -\n1 Right\n1 -\n1 Right\n1 -\n1 Right\n1 -\n" + "1 Right\n1 -\n20 -\n";
+  const std::string cursor = "KitPlaySound sound/cursor.wav";
+  UseSound(true);
+  // At one game frame a shown frame, each step is heard.
+  Watched plain = Watch(steps, {{40, {}}});
+  int heard = 0;
+  for (const Shown& frame : plain.shown) {
+    heard += static_cast<int>(std::count(frame.calls.begin(), frame.calls.end(), cursor));
+  }
+  EXPECT_EQ(heard, 4);
+  // Hurried from the third shown frame: two steps in each of the fourth and
+  // fifth, heard once each.
+  Watched hurried = Watch(steps, {{1, {}}, {10, {WatchFastKey}}, {30, {}}});
+  std::vector<int> expected = Repeat(1, 2, Repeat(4, 8));
+  expected.resize(hurried.shown.size(), 0);
+  EXPECT_EQ(GameFramesPerShown(hurried), expected);
+  ASSERT_GE(hurried.shown.size(), 5u);
+  for (std::size_t n = 0; n < hurried.shown.size(); ++n) {
+    const Lines& calls = hurried.shown[n].calls;
+    for (const std::string& line : Only(calls, {"KitPlaySound "})) {
+      EXPECT_EQ(std::count(calls.begin(), calls.end(), line), 1)
+          << line << " in shown frame " << n + 1;
+    }
+  }
+  EXPECT_EQ(std::count(hurried.shown[3].calls.begin(), hurried.shown[3].calls.end(), cursor), 1);
+  EXPECT_EQ(std::count(hurried.shown[4].calls.begin(), hurried.shown[4].calls.end(), cursor), 1);
+  // Paused from the fourth shown frame to the ninth: the music holds, once,
+  // and goes on, once.
+  Watched paused =
+      Watch(steps, {{3, {}}, {1, {WatchPauseKey}}, {4, {}}, {1, {WatchPauseKey}}, {10, {}}});
+  std::vector<std::pair<std::size_t, std::string>> music;
+  for (std::size_t n = 0; n < paused.shown.size(); ++n) {
+    for (const std::string& line : Only(paused.shown[n].calls, {"KitPauseMusic"})) {
+      music.emplace_back(n + 1, line);
+    }
+  }
+  EXPECT_EQ(music, (std::vector<std::pair<std::size_t, std::string>>{{4, "KitPauseMusic 1"},
+                                                                     {9, "KitPauseMusic 0"}}));
+  UseSound(false);
 }
 
 }  // namespace

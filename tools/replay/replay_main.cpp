@@ -1,23 +1,27 @@
-// kelvaran-replay [--seed N] --keys FILE [--quiet]
+// kelvaran-replay [--seed N] --keys FILE [--quiet] [--sound]
 #include <iostream>
 #include <string>
 
+#include "shell/aids.h"
 #include "shell/assets.h"
 #include "shell/command_line.h"
 #include "shell/messages.h"
 #include "shell/recording_file.h"
+#include "shell/sound.h"
 #include "tools/replay/replay.h"
 
 namespace {
 
 constexpr const char* Help =
-    "usage: kelvaran-replay [--seed N] --keys FILE [--quiet]\n"
+    "usage: kelvaran-replay [--seed N] --keys FILE [--quiet] [--sound]\n"
     "Plays the game on the recording kit, without a window, from the current\n"
     "folder, which must hold image/ and txt/. The keys come from the key script\n"
     "FILE and the random generator is seeded with N (0 to 4294967295), so the\n"
     "two reproduce a battle. A recording the game made names its seed, which\n"
     "serves when --seed is not given. Every kit call is printed, frame by frame,\n"
-    "unless --quiet. Exit status: the game's; 2 for a bad command line or script.\n";
+    "unless --quiet. The designed game has no sound; --sound plays the cues and\n"
+    "the music as the game in the window does.\n"
+    "Exit status: the game's; 2 for a bad command line or script.\n";
 
 }  // namespace
 
@@ -27,6 +31,7 @@ int main(int argc, char** argv) {
   long long seed = NoSeed;
   std::string keysPath;
   bool quiet = false;
+  bool sound = false;
   const CommandOption options[] = {
       HelpOption,
       {.longName = "seed",
@@ -41,6 +46,7 @@ int main(int argc, char** argv) {
        .fileKind = &RecordingFile,
        .text = &keysPath},
       {.longName = "quiet", .flag = &quiet},
+      {.longName = "sound", .flag = &sound},
   };
   if (std::optional<int> status =
           ReadCommandLine({"kelvaran-replay", Help, "", options}, argc, argv)) {
@@ -61,6 +67,9 @@ int main(int argc, char** argv) {
   }
   for (const std::string& warning : script.warnings) Warn(warning);
   if (seed == NoSeed) seed = script.header.seed;
+  // A key script without a header plays the designed game.
+  UseAidsOfRecording(script.header.aids, keysPath);
+  UseSound(sound);
   std::ios::sync_with_stdio(false);
   int status = RunReplay(static_cast<unsigned>(seed), script.stream, quiet ? nullptr : &std::cout,
                          script.header.present);
