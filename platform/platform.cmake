@@ -20,6 +20,7 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl.cpp
   platform/kit_sdl_audio.cpp
   platform/kit_sdl_display_list.cpp
+  platform/kit_sdl_endings.cpp
   platform/kit_sdl_fonts.cpp
   platform/kit_sdl_frame_log.cpp
   platform/kit_sdl_gamepad.cpp
@@ -36,6 +37,7 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl_text.cpp
   platform/kit_sdl_trace.cpp
   platform/kit_sdl_window.cpp
+  platform/kit_sdl_x11.cpp
 )
 target_link_libraries(kit_sdl PUBLIC kelvaran_kit kit_trace PRIVATE PkgConfig::SDL2 ${CMAKE_DL_LIBS})
 

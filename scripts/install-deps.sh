@@ -5,13 +5,13 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config ccache
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev
   fonts-ipafont-mincho fonts-dejavu-core
   libgtest-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils libx11-dev clang libclang-rt-14-dev valgrind
-    openbox desktop-file-utils appstream dpkg-dev file lintian)
+  packages+=(xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev valgrind
+    openbox desktop-file-utils appstream dpkg-dev file lintian man-db groff-base)
   # Valgrind's memcheck cannot start without the C library's symbols: it
   # must redirect functions in the loader, which it finds by name (and
   # tests/valgrind.supp names one of them).

@@ -34,6 +34,11 @@ std::string TextSample() {
 
 }  // namespace
 
+bool ReadBattleFiles() {
+  LoadRefusal.clear();
+  return ReadBattleMap(LoadRefusal) && RostersFitMap(LoadRefusal);
+}
+
 bool LoadAssets() {
   LoadRefusal.clear();
   InputLatch = 0;
