@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <ctime>
@@ -659,11 +660,15 @@ TEST(RecordingFile, ANulInALineIsQuotedWithTheWholeWord) {
   GameDir dir;
   const std::string header = FormatRecordingHeader(Version, 7);
   const std::string nul(1, '\0');
+  // The line after the header, and the one after that.
+  const auto line = [&](int after) {
+    return "bad.kvr: line " +
+           std::to_string(std::count(header.begin(), header.end(), '\n') + after) + ": ";
+  };
   const std::pair<std::string, std::string> cases[] = {
-      {header + "3 -\n1 Ri" + nul + "ght\n", "bad.kvr: line 5: unknown key 'Ri" + nul + "ght'"},
-      {header + "1" + nul + " Z\n", "bad.kvr: line 4: bad frame count '1" + nul + "'"},
-      {header + "1 Pointer 3" + nul + " 4\n",
-       "bad.kvr: line 4: bad pointer position '3" + nul + "'"},
+      {header + "3 -\n1 Ri" + nul + "ght\n", line(2) + "unknown key 'Ri" + nul + "ght'"},
+      {header + "1" + nul + " Z\n", line(1) + "bad frame count '1" + nul + "'"},
+      {header + "1 Pointer 3" + nul + " 4\n", line(1) + "bad pointer position '3" + nul + "'"},
   };
   for (const auto& [text, error] : cases) {
     dir.WriteFile("bad.kvr", text);
