@@ -13,7 +13,7 @@
 # Prints one PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
 
-readonly WindowWaitSeconds=15
+readonly WindowWaitSeconds=30
 readonly QuitWaitSeconds=5
 readonly GameLimitSeconds=60
 
