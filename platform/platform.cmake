@@ -8,8 +8,8 @@ add_library(kit_trace STATIC platform/kit_trace.cpp)
 target_link_libraries(kit_trace PUBLIC kelvaran_kit)
 
 # The real kit on SDL2: window and its settings, renderer choice, pacing,
-# display list, keyboard, game pads and mouse, pictures, text, and the
-# trace of its calls when asked.
+# display list, showing the picture, keyboard, game pads and mouse,
+# pictures, text, and the trace of its calls when asked.
 add_library(kit_sdl OBJECT
   platform/kit_sdl.cpp
   platform/kit_sdl_display_list.cpp
@@ -24,12 +24,16 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl_pointer.cpp
   platform/kit_sdl_renderer.cpp
   platform/kit_sdl_settings.cpp
+  platform/kit_sdl_show.cpp
   platform/kit_sdl_sounds.cpp
   platform/kit_sdl_text.cpp
   platform/kit_sdl_trace.cpp
   platform/kit_sdl_window.cpp
+  platform/kit_sdl_x11.cpp
 )
-target_link_libraries(kit_sdl PUBLIC kelvaran_kit kit_trace PRIVATE PkgConfig::SDL2)
+# Xlib for what the kit asks the X server itself (kit_sdl_x11.cpp).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+target_link_libraries(kit_sdl PUBLIC kelvaran_kit kit_trace PRIVATE PkgConfig::SDL2 PkgConfig::X11)
 
 # The recording kit: no window, a scripted keyboard and mouse, every call logged.
 add_library(kit_record OBJECT platform/kit_record.cpp)

@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config ccache
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev
   fonts-ipafont-mincho
   libgtest-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils libx11-dev clang libclang-rt-14-dev valgrind
+  packages+=(xvfb xdotool imagemagick x11-utils libxext-dev clang libclang-rt-14-dev valgrind
     openbox fonts-dejavu-core desktop-file-utils appstream dpkg-dev file)
   # Valgrind's memcheck cannot start without the C library's symbols: it
   # must redirect functions in the loader, which it finds by name (and

@@ -1,6 +1,6 @@
 // The program's entry: the command line, the data folder, the window's
-// settings and the file that keeps them, then the game, recorded, or a
-// recording watched.
+// settings and the file that keeps them, what auto last found of OpenGL,
+// then the game, recorded, or a recording watched.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +17,7 @@
 #include "shell/recording.h"
 #include "shell/recording_file.h"
 #include "shell/recording_folder.h"
+#include "shell/renderer_cache.h"
 #include "shell/watch.h"
 
 namespace {
@@ -96,8 +97,16 @@ int main(int argc, char** argv) {
   KitSdlSetVerbose(!line.verbose.empty());
   if (!line.window.empty()) KitSdlSetFullscreen(line.window == "fullscreen");
   KitSdlSetWindowIcon(WindowIconPicture);
+  // Auto need not look at OpenGL again while nothing that decides what it
+  // finds has changed.
+  std::string rendererCache = RendererCachePath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+  std::string rendererKey = rendererCache.empty() ? "" : KitSdlRendererProbeKey();
+  if (!rendererKey.empty())
+    KitSdlRememberRendererProbe(ReadRendererCache(rendererCache, rendererKey));
   int status = line.watch.empty() ? RunGame(seed, recording)
                                   : WatchRecording(watched.header.seed, watched.stream);
+  std::optional<std::string> found = KitSdlRendererProbeFound();
+  if (found && !rendererKey.empty()) WriteRendererCache(rendererCache, rendererKey, *found);
   std::string failure = KitSdlInitFailure();
   if (!failure.empty()) {
     std::fprintf(stderr, "kelvaran: cannot open the game's window: %s\n", failure.c_str());

@@ -93,7 +93,7 @@ TEST(KitSdlLifetime, InitAfterEndWorksAgain) {
 TEST(KitSdlWindow, PlayersChoiceOfFullScreenWins) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   auto fullscreen = [] {
-    SDL_Window* window = SDL_RenderGetWindow(KitSdlRenderer());
+    SDL_Window* window = KitSdlWindow();
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
            SDL_WINDOW_FULLSCREEN_DESKTOP;
   };

@@ -1,0 +1,110 @@
+// What the SDL2 kit asks of X11 itself. On a connection of its own: the
+// server's make and what it offers OpenGL, for the key under which auto's
+// look at OpenGL is remembered, and a visual that can show frames drawn
+// in software on a screen deeper than 24 bits. On SDL's: whether any
+// event waits, which costs less to ask than SDL's own look.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/kit_sdl_parts.h"
+
+// Xlib's macros (None, Bool, Status...) stay below every other header.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// The extensions through which OpenGL reaches a GPU: without DRI3 or DRI2
+// Mesa can only rasterise on the CPU.
+constexpr const char* GlExtensions[] = {"GLX", "DRI2", "DRI3"};
+
+// Depths whose TrueColor visuals SDL shows software frames in, in the
+// order tried; 32 bits carry an alpha channel the kit keeps opaque.
+constexpr int SoftwareDepths[] = {24, 32};
+
+bool HasEightBitChannels(const XVisualInfo& visual) {
+  return visual.red_mask == 0xFF0000ul && visual.green_mask == 0xFF00ul &&
+         visual.blue_mask == 0xFFul;
+}
+
+// A TrueColor visual of the default screen that SDL can show software
+// frames in; 0 when the screen has none.
+VisualID SoftwareVisual(Display* display) {
+  for (int depth : SoftwareDepths) {
+    XVisualInfo wanted{};
+    wanted.screen = DefaultScreen(display);
+    wanted.depth = depth;
+    wanted.c_class = TrueColor;
+    int count = 0;
+    XVisualInfo* found = XGetVisualInfo(
+        display, VisualScreenMask | VisualDepthMask | VisualClassMask, &wanted, &count);
+    VisualID id = 0;
+    for (int i = 0; i < count && id == 0; ++i) {
+      if (HasEightBitChannels(found[i])) id = found[i].visualid;
+    }
+    if (found != nullptr) XFree(found);
+    if (id != 0) return id;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string KitSdlX11ServerFacts() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    return "x11 server none";
+  }
+  std::string facts = std::string("x11 server ") + ServerVendor(display) + " " +
+                      std::to_string(VendorRelease(display)) + ", depth " +
+                      std::to_string(DefaultDepth(display, DefaultScreen(display)));
+  for (const char* extension : GlExtensions) {
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    bool has = XQueryExtension(display, extension, &opcode, &event, &error) != 0;
+    facts += std::string(", ") + extension + (has ? " yes" : " no");
+  }
+  XCloseDisplay(display);
+  return facts;
+}
+
+// SDL opens a window in the screen's default visual, and cannot show
+// software frames in one of 30 bits: it would fall back on OpenGL.
+// A visual of 24 or 32 bits shows the same pixels.
+void KitSdlChooseWindowVisual() {
+  SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  SDL_DisplayMode mode;
+  if (driver == nullptr || SDL_strcmp(driver, "x11") != 0 ||
+      SDL_GetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID) != nullptr ||
+      SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.format != SDL_PIXELFORMAT_UNKNOWN) {
+    return;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    return;
+  }
+  VisualID visual = SoftwareVisual(display);
+  XCloseDisplay(display);
+  if (visual != 0) {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(visual));
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, id);
+  }
+}
+
+bool KitSdlX11EventsWaiting(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return true;
+  }
+  // One read of the connection, which also takes in what an earlier
+  // reply brought along.
+  return XEventsQueued(info.info.x11.display, QueuedAfterReading) > 0;
+}
