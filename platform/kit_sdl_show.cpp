@@ -77,6 +77,24 @@ void EnlargeAnyScale(SDL_Surface* picture, const SDL_Rect& part, SDL_Surface* wi
   }
 }
 
+// SDL's copy takes the picture's alpha along, which a compositor would
+// see through.
+void MakeOpaque(SDL_Surface* window, const SDL_Rect& area) {
+  std::uint32_t opaque = window->format->Amask;
+  if (opaque == 0 || window->format->BytesPerPixel != 4 || SDL_MUSTLOCK(window)) {
+    return;
+  }
+  SDL_Rect inside;
+  SDL_Rect whole{0, 0, window->w, window->h};
+  if (SDL_IntersectRect(&area, &whole, &inside) == SDL_FALSE) {
+    return;
+  }
+  for (int y = inside.y; y < inside.y + inside.h; ++y) {
+    std::uint32_t* row = Row(window, y) + inside.x;
+    for (int x = 0; x < inside.w; ++x) row[x] |= opaque;
+  }
+}
+
 // A part of the picture into the window, where `shown` puts the whole.
 // SDL's scaled copy serves a window whose pixels are laid out otherwise
 // and one smaller than the picture; it gives the same pixels, slower.
@@ -89,6 +107,7 @@ void Enlarge(SDL_Surface* picture, const SDL_Rect& part, SDL_Surface* window,
       to = {shown.x + part.x * scale, shown.y + part.y * scale, part.w * scale, part.h * scale};
     }
     SDL_BlitScaled(picture, &part, window, &to);
+    MakeOpaque(window, to);
     return;
   }
   SDL_Point at{shown.x, shown.y};
