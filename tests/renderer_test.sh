@@ -27,15 +27,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/renderer_test.XXXXXX")
 cache="$work/cache/kelvaran/renderer"
 readonly FoundThere='", as found on an earlier start)'
 
-StopXServer() {
-  if [[ -n "$xvfbPid" ]]; then
-    kill "$xvfbPid" 2>/dev/null
-    wait "$xvfbPid" 2>/dev/null
-  fi
-  xvfbPid=""
-  rm -f "$work/display"
-}
-
 # Starts the game as a player would, with variables (VAR=VALUE) and
 # options after the name, waits for its window, notes its peak memory,
 # quits with Escape. What it said goes to $work/NAME.log, its peak to
@@ -89,6 +80,15 @@ ExpectOneLine() {
   fi
 }
 
+# The last game's peak memory is a game's that drew in software.
+ExpectSoftwarePeak() {
+  if [[ -n "$peakKb" && "$peakKb" -lt "$SoftwareMostKb" ]]; then
+    Pass "$1: peak memory $((peakKb / 1000)) MB, as in software"
+  else
+    Fail "$1: peak memory ${peakKb:-unknown} kB, as with OpenGL"
+  fi
+}
+
 readonly LookedSoftware='^kelvaran: renderer software \(auto: OpenGL is a software rasteriser; GL_RENDERER "[^"]+"\)$'
 readonly RememberedSoftware='^kelvaran: renderer software \(auto: OpenGL is a software rasteriser; GL_RENDERER "[^"]+", as found on an earlier start\)$'
 
@@ -99,11 +99,7 @@ for depth in 24 30; do
   label="${depth} bits"
   if Play "first-$depth"; then
     ExpectOneLine "first-$depth" "$LookedSoftware" "$label, first start: looks, and draws in software"
-    if [[ -n "$peakKb" && "$peakKb" -lt "$SoftwareMostKb" ]]; then
-      Pass "$label, first start: peak memory $((peakKb / 1000)) MB, as in software"
-    else
-      Fail "$label, first start: peak memory ${peakKb:-unknown} kB, as with OpenGL"
-    fi
+    ExpectSoftwarePeak "$label, first start"
     if grep -q '^gl_renderer llvmpipe' "$cache" 2>/dev/null &&
       grep -q "^x11 server .*, depth $depth," "$cache"; then
       Pass "$label: the cache keeps the finding under the screen's key"
@@ -114,11 +110,7 @@ for depth in 24 30; do
   fi
   if Play "second-$depth"; then
     ExpectOneLine "second-$depth" "$RememberedSoftware" "$label, second start: takes the cache"
-    if [[ -n "$peakKb" && "$peakKb" -lt "$SoftwareMostKb" ]]; then
-      Pass "$label, second start: peak memory $((peakKb / 1000)) MB, as in software"
-    else
-      Fail "$label, second start: peak memory ${peakKb:-unknown} kB, as with OpenGL"
-    fi
+    ExpectSoftwarePeak "$label, second start"
   fi
 done
 
@@ -171,10 +163,11 @@ for weightier in option settings variable; do
   esac || continue
   ExpectOneLine "$weightier" '^kelvaran: renderer software \((software asked for|SDL_RENDER_DRIVER chooses)\)$' \
     "the $weightier outweighs a cache that names a GPU"
-  if [[ -n "$peakKb" && "$peakKb" -lt "$SoftwareMostKb" && "$(cat "$cache")" == "$planted" ]]; then
-    Pass "the $weightier: drawn in software ($((peakKb / 1000)) MB), the cache left as it was"
+  ExpectSoftwarePeak "the $weightier"
+  if [[ "$(cat "$cache")" == "$planted" ]]; then
+    Pass "the $weightier: the cache left as it was"
   else
-    Fail "the $weightier: peak ${peakKb:-unknown} kB, or the cache changed"
+    Fail "the $weightier: the cache changed"
   fi
 done
 

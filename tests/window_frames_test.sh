@@ -28,15 +28,6 @@ readonly Setups=(
   "gpu 1400x1100x24 1280x960"
 )
 
-StopXServer() {
-  if [[ -n "$xvfbPid" ]]; then
-    kill "$xvfbPid" 2>/dev/null
-    wait "$xvfbPid" 2>/dev/null
-  fi
-  xvfbPid=""
-  rm -f "$work/display"
-}
-
 # Runs the program with one renderer and the display list on or off; the
 # frame lines go to $work/NAME-LIST.txt.
 Run() {
