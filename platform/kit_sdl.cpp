@@ -41,6 +41,8 @@ struct KitWindow {
   // looks every time.
   int framesToLook = 0;
   int busyFrames = 0;
+  // The last frame was presented: X11 was waited on since SDL's look.
+  bool presentedLast = false;
   bool closed = false;
   // The window lost or changed what it showed: present the next frame
   // even if it draws what the last one drew.
@@ -54,8 +56,8 @@ struct KitWindow {
 // waiting, a pad open, and, for what comes from elsewhere (a pad plugged
 // in, a signal) or falls due later (SDL passes a change of focus on some
 // 200 ms after X tells it), every frame for a while after X had
-// something, and every few frames in any case.
-constexpr int FramesBetweenLooks = 10;
+// something, and twice a second in any case.
+constexpr int FramesBetweenLooks = 30;
 constexpr int BusyFrames = 30;
 
 // Window events after which what the window shows must be drawn again.
@@ -91,6 +93,7 @@ void DestroyScreen() {
   SDL_FreeSurface(screen.picture);
   KitSdlForgetShownPicture();
   if (screen.window != nullptr) {
+    KitSdlX11Forget();
     SDL_DestroyWindow(screen.window);
   }
   screen = KitWindow{};
@@ -184,7 +187,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 bool SdlShouldLook() {
-  if (KitSdlX11EventsWaiting(screen.window)) {
+  if (KitSdlX11EventsWaiting(screen.window, screen.presentedLast)) {
     screen.busyFrames = BusyFrames;
   }
   bool look = screen.busyFrames > 0 || screen.framesToLook == 0 || KitSdlGamepadsOpen();
@@ -378,6 +381,7 @@ int KitFlip() {
     screen.redraw = true;
   }
   bool present = change != KitSdlFrameChange::Unchanged;
+  screen.presentedLast = present;
   if (present) {
     PresentFrame(change);
     ++framesPresented;

@@ -65,8 +65,11 @@ std::string KitSdlX11ServerFacts();
 // visual SDL cannot show software frames in (30 bits), one it can.
 void KitSdlChooseWindowVisual();
 // Whether X11 has an event for the window; true for any other video
-// driver, as the kit cannot tell.
-bool KitSdlX11EventsWaiting(SDL_Window* window);
+// driver, as the kit cannot tell. Thorough after Xlib waited for a reply
+// (a frame shown), which may have read events in along with it.
+bool KitSdlX11EventsWaiting(SDL_Window* window, bool thorough);
+// The window goes: its connection is asked about no more.
+void KitSdlX11Forget();
 
 // Pacing: set up at KitInit (and again when the window changes display),
 // then a wait at the end of every frame.

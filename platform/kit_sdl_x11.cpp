@@ -5,6 +5,7 @@
 // event waits, which costs less to ask than SDL's own look.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <poll.h>
 
 #include <cstdio>
 #include <string>
@@ -97,14 +98,47 @@ void KitSdlChooseWindowVisual() {
   }
 }
 
-bool KitSdlX11EventsWaiting(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11) {
+namespace {
+
+// SDL's connection to X11, found once for the window.
+struct Connection {
+  SDL_Window* window = nullptr;
+  Display* display = nullptr;
+};
+
+Connection connection;
+
+Display* DisplayOf(SDL_Window* window) {
+  if (window != connection.window) {
+    connection = Connection{window, nullptr};
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+        info.subsystem == SDL_SYSWM_X11) {
+      connection.display = info.info.x11.display;
+    }
+  }
+  return connection.display;
+}
+
+}  // namespace
+
+// Asked sixty times a second, the question must cost next to nothing: a
+// look at Xlib's queue and at the connection, without Xlib's reading
+// code, whose cold pages cost more than the call into the kernel. Only a
+// reply that Xlib waited for since (as SDL does for each frame shown) may
+// have brought events along that neither shows; the thorough look reads
+// them in.
+bool KitSdlX11EventsWaiting(SDL_Window* window, bool thorough) {
+  Display* display = DisplayOf(window);
+  if (display == nullptr) {
     return true;
   }
-  // One read of the connection, which also takes in what an earlier
-  // reply brought along.
-  return XEventsQueued(info.info.x11.display, QueuedAfterReading) > 0;
+  if (thorough) {
+    return XEventsQueued(display, QueuedAfterReading) > 0;
+  }
+  pollfd ready{ConnectionNumber(display), POLLIN, 0};
+  return QLength(display) > 0 || poll(&ready, 1, 0) > 0;
 }
+
+void KitSdlX11Forget() { connection = Connection{}; }
