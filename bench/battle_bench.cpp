@@ -20,6 +20,7 @@
 #include "core/scene.h"
 #include "platform/kit_sdl.h"
 #include "shell/frame_loop.h"
+#include "shell/input_source.h"
 #include "shell/key_script.h"
 
 using Clock = std::chrono::steady_clock;
@@ -53,10 +54,7 @@ int main(int argc, char** argv) {
   setenv("SDL_RENDER_DRIVER", "software", 0);
 
   KitSdlSetPacing(false);
-  KeyScriptReader script;
-  script.in = &file;
-  KeyScriptRun run;
-  std::uint8_t keys[256] = {};
+  UseRecordedInput(file, false);
 
   bool running = StartGame(seed);
   double firstFrame = Milliseconds(Clock::now() - begin);
@@ -64,14 +62,7 @@ int main(int argc, char** argv) {
   // The slowest frames by scene, to tell where time goes.
   std::vector<double> byScene[18];
   Clock::time_point loopStart = Clock::now();
-  while (running) {
-    if (run.frames == 0) {
-      if (!ReadKeyScriptRun(script, run)) break;
-      std::fill(std::begin(keys), std::end(keys), 0);
-      for (int code : run.keys) keys[code & 0xFF] = 1;
-    }
-    --run.frames;
-    KitSdlFeedKeys(keys);
+  while (running && FrameInputLeft()) {
     std::int32_t scene = SceneId;
     Clock::time_point t = Clock::now();
     running = RunFrame();

@@ -78,6 +78,33 @@ constexpr const char* AllPictures[] = {
     GameClearPicture,
 };
 
+// Sounds, as the generator writes them: 16-bit PCM WAV, one channel.
+constexpr int SoundSampleRate = 44100;
+// Effects, each played as one cue, and the two pieces of music, looped.
+constexpr const char* CursorSound = "sound/cursor.wav";
+constexpr const char* MenuSound = "sound/menu.wav";
+constexpr const char* ConfirmSound = "sound/confirm.wav";
+constexpr const char* CancelSound = "sound/cancel.wav";
+constexpr const char* StepSound = "sound/step.wav";
+constexpr const char* EnemyStepSound = "sound/enemy_step.wav";
+constexpr const char* HitSound = "sound/hit.wav";
+constexpr const char* CriticalSound = "sound/critical.wav";
+constexpr const char* MissSound = "sound/miss.wav";
+constexpr const char* FallSound = "sound/fall.wav";
+constexpr const char* EnemyTurnSound = "sound/enemy_turn.wav";
+constexpr const char* PlayerTurnSound = "sound/player_turn.wav";
+constexpr const char* VictorySound = "sound/victory.wav";
+constexpr const char* DefeatSound = "sound/defeat.wav";
+constexpr const char* TitleMusic = "sound/title_theme.wav";
+constexpr const char* BattleMusic = "sound/battle_loop.wav";
+
+// Every sound, in the order the game loads them.
+constexpr const char* AllSounds[] = {
+    CursorSound,  MenuSound,     ConfirmSound, CancelSound, StepSound,      EnemyStepSound,
+    HitSound,     CriticalSound, MissSound,    FallSound,   EnemyTurnSound, PlayerTurnSound,
+    VictorySound, DefeatSound,   TitleMusic,   BattleMusic,
+};
+
 // The window's icon, the same drawing as the largest desktop icon. The kit
 // reads it when the window opens, apart from the game's own pictures.
 constexpr const char* WindowIconPicture = "image/icon.png";

@@ -1,40 +1,35 @@
 #include "map/battle_map.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "core/data_files.h"
 #include "map/map_file.h"
 #include "platform/kit.h"
+#include "platform/readable_file.h"
 
 BattleMap Map;
 
-[[noreturn]] static void RefuseMap(const std::string& problem) {
-  std::fprintf(stderr, "kelvaran: %s\n", problem.c_str());
-  std::exit(1);
-}
+namespace {
 
-void LoadBattleMap() {
+// The largest map takes a few megabytes of text; this is room to spare.
+constexpr FileKind MapFile{"a map", std::size_t{16} << 20};
+
+}  // namespace
+
+bool LoadBattleMap(std::string& problem) {
   // A fresh record: view at (0, 0), no target, no cells.
   Map = BattleMap{};
   Map.mapImage = KitLoadImage(MapPicture);
   Map.reachFilters[0] = KitLoadImage(BlueFilterPicture);
   Map.reachFilters[1] = KitLoadImage(RedFilterPicture);
-  // A folder opens like a file here and would read as an empty one.
-  std::error_code ignored;
-  if (std::filesystem::is_directory(MapFilePath, ignored)) {
-    RefuseMap(std::string(MapFilePath) + ": is a directory, not a file");
+  std::string text;
+  std::string why;
+  if (ReadWholeFile(MapFilePath, MapFile, text, why) != FileCheck::Ready) {
+    problem = std::string(MapFilePath) + ": " + why;
+    return false;
   }
-  std::ifstream in(MapFilePath);
-  if (!in) {
-    RefuseMap(std::string(MapFilePath) + ": cannot open: " + std::strerror(errno));
-  }
-  std::string problem;
-  if (!ReadMapFile(in, MapFilePath, Map, problem)) RefuseMap(problem);
+  std::istringstream in(text);
+  return ReadMapFile(in, MapFilePath, Map, problem);
 }
 
 void ReleaseBattleMap() {

@@ -43,7 +43,8 @@ inline bool OnMap(int column, int row) {
   return column >= 0 && row >= 0 && column < Map.width && row < Map.height;
 }
 
-// Ends the program with status 1 when the map file is missing or malformed.
-void LoadBattleMap();
+// False, with problem naming the file and what is wrong, when the map file
+// cannot be read or is malformed; the game cannot start then.
+bool LoadBattleMap(std::string& problem);
 void ReleaseBattleMap();
 void DrawBattlefield();

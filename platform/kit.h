@@ -1,4 +1,4 @@
-// The game kit: window, frame presentation, keyboard, images and text.
+// The game kit: window, frame presentation, keyboard, images, text and sound.
 // Game code includes this header and nothing else from the platform.
 // One implementation is linked in: kit_sdl.cpp for the real window,
 // kit_record.cpp for tests and the replay runner.
@@ -31,6 +31,8 @@ constexpr int KitKeyUp = 0xC8;
 constexpr int KitKeyDown = 0xD0;
 constexpr int KitKeyLeft = 0xCB;
 constexpr int KitKeyRight = 0xCD;
+// Not one of the designed game's keys: continuing a battle on the title.
+constexpr int KitKeyC = 0x2E;
 
 struct KitKeyName {
   int code;
@@ -103,6 +105,23 @@ int KitDeleteImage(int handle);
 int KitDeleteAllSounds(int keep);
 int KitDeleteAllImages(int keep);
 
+// Sounds: WAV files, each with a voice of its own, so that playing one
+// again starts it over rather than adding to it. One sound at a time is
+// the music, looped. The player's volumes and mute, which the kit keeps,
+// come on top of the game's levels. Without a sound device every call
+// still succeeds, and nothing is heard.
+// A handle, or KitInvalidHandle when the file cannot be read as a sound.
+int KitLoadSound(const char* path);
+// The sound's own level wherever it plays, 0 to 100 (held within); 100 as loaded.
+int KitSetSoundVolume(int handle, int volume);
+// Plays the sound once, from its start, over whatever else plays.
+int KitPlaySound(int handle);
+// Plays the sound as the music, looped, in place of any music playing.
+int KitPlayMusic(int handle);
+int KitStopMusic();
+// 1 holds the music where it is; 0 lets it go on from there.
+int KitPauseMusic(int paused);
+
 int KitDrawImage(int x, int y, int handle, int transparent);
 int KitDrawImagePart(int x, int y, int sourceX, int sourceY, int width, int height, int handle,
                      int transparent, int mirrored);
@@ -115,6 +134,16 @@ int KitDrawTextF(int x, int y, KitColourValue colour, const char* format, ...)
 // KitBlendNone switches it off.
 int KitSetBlend(int mode, int parameter);
 KitColourValue KitColour(int red, int green, int blue);
+
+// Unseen (1), frames are played but neither drawn, presented nor paced,
+// and every draw does nothing: a battle brought back by playing its frames
+// again, which the player need not watch. 0 shows frames again, the next
+// one whole.
+int KitSetUnseen(int unseen);
+// A line the kit shows in the screen's top right corner over every frame
+// until changed, drawn after the game's own drawing and in none of its
+// calls: what the player is looking at ("a replay"). Empty shows nothing.
+int KitSetOverlay(const char* text);
 
 int KitSetFontType(int type);
 int KitSetFontFace(const char* face, int charset);

@@ -1,7 +1,8 @@
-// The recording kit: no window. Keys and the mouse come from a queue of
-// frames, and every call is logged as a line (platform/kit_trace.h): the
-// operation, then its arguments; an image as its file's path (plus "#cell"
-// for a sheet cell), a text in double quotes followed by its colour as r,g,b.
+// The recording kit: no window and no sound device. Keys and the mouse come
+// from a queue of frames, and every call is logged as a line
+// (platform/kit_trace.h): the operation, then its arguments; an image or a
+// sound as its file's path (plus "#cell" for a sheet cell), a text in double
+// quotes followed by its colour as r,g,b.
 #include "platform/kit_record.h"
 
 #include <algorithm>
@@ -9,12 +10,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_host.h"
 #include "platform/kit_trace.h"
+#include "platform/readable_file.h"
 
 namespace {
 
@@ -29,6 +33,7 @@ struct KeyRun {
 struct RecordState {
   // Handles are given out in order from 0 and never forgotten.
   KitTraceImages images;
+  KitTraceSounds sounds;
   std::deque<KeyRun> keyRuns;
   // The pointer of the frame whose keys were read last.
   KitPointer pointer;
@@ -55,10 +60,12 @@ bool Logging() { return Record.logging; }
 
 void Log(std::string line) { Record.log.push_back(std::move(line)); }
 
-bool LiveHandle(int handle) {
-  auto found = Record.images.find(handle);
-  return found != Record.images.end() && found->second.live;
+bool LiveHandle(int handle, const KitTraceImages& handles = Record.images) {
+  auto found = handles.find(handle);
+  return found != handles.end() && found->second.live;
 }
+
+int LiveSound(int handle) { return LiveHandle(handle, Record.sounds) ? 0 : -1; }
 
 int NewHandle(const char* path, int cell) {
   int handle = static_cast<int>(Record.images.size());
@@ -66,11 +73,12 @@ int NewHandle(const char* path, int cell) {
   return handle;
 }
 
+// A picture is looked at here, never read, so any size will do.
+constexpr FileKind AnyPicture{"a picture", std::numeric_limits<std::size_t>::max()};
+
 bool FileReadable(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
+  std::string why;
+  return path != nullptr && CheckFileToRead(path, AnyPicture, why) == FileCheck::Ready;
 }
 
 int Clamp255(int value) { return value < 0 ? 0 : (value > 255 ? 255 : value); }
@@ -101,11 +109,19 @@ void RecordSetLogging(bool on) { Record.logging = on; }
 
 std::string RecordKeyName(int scanCode) { return KitTraceKeyName(scanCode); }
 
-int RecordLiveImages() {
+namespace {
+
+int Live(const KitTraceImages& handles) {
   int live = 0;
-  for (const auto& [handle, image] : Record.images) live += image.live ? 1 : 0;
+  for (const auto& [handle, file] : handles) live += file.live ? 1 : 0;
   return live;
 }
+
+}  // namespace
+
+int RecordLiveImages() { return Live(Record.images); }
+
+int RecordLiveSounds() { return Live(Record.sounds); }
 
 int KitSetLogOutput(int enabled) {
   if (Logging()) Log(KitTraceNumbers(__func__, {enabled}));
@@ -203,6 +219,41 @@ int KitDeleteImage(int handle) {
 
 int KitDeleteAllSounds(int keep) {
   if (Logging()) Log(KitTraceNumbers(__func__, {keep}));
+  KitTraceNoteReleaseAll(Record.sounds);
+  return 0;
+}
+
+int KitLoadSound(const char* path) {
+  bool ok = FileReadable(path);
+  if (Logging()) Log(KitTraceLoadSound(path, ok));
+  if (!ok) return KitInvalidHandle;
+  int handle = static_cast<int>(Record.sounds.size());
+  KitTraceNoteImage(Record.sounds, handle, path, -1);
+  return handle;
+}
+
+int KitSetSoundVolume(int handle, int volume) {
+  if (Logging()) Log(KitTraceSound(__func__, Record.sounds, handle, {volume}));
+  return LiveSound(handle);
+}
+
+int KitPlaySound(int handle) {
+  if (Logging()) Log(KitTraceSound(__func__, Record.sounds, handle));
+  return LiveSound(handle);
+}
+
+int KitPlayMusic(int handle) {
+  if (Logging()) Log(KitTraceSound(__func__, Record.sounds, handle));
+  return LiveSound(handle);
+}
+
+int KitStopMusic() {
+  if (Logging()) Log(KitTraceNumbers(__func__));
+  return 0;
+}
+
+int KitPauseMusic(int paused) {
+  if (Logging()) Log(KitTraceNumbers(__func__, {paused}));
   return 0;
 }
 
@@ -253,6 +304,16 @@ KitColourValue KitColour(int red, int green, int blue) {
          static_cast<KitColourValue>(Clamp255(blue));
 }
 
+int KitSetUnseen(int unseen) {
+  if (Logging()) Log(KitTraceNumbers(__func__, {unseen}));
+  return 0;
+}
+
+int KitSetOverlay(const char* text) {
+  if (Logging()) Log(KitTraceSetOverlay(text));
+  return 0;
+}
+
 int KitSetFontType(int type) {
   if (Logging()) Log(KitTraceNumbers(__func__, {type}));
   return 0;
@@ -273,3 +334,19 @@ int KitEnd() {
   Record.ended = true;
   return 0;
 }
+
+// No window, no sound device, no font and no clock: what is handed down is
+// not needed, and there is never anything to tell beyond the log.
+void KitHandWindowChoices(const KitWindowChoices&) {}
+
+void KitHandSoundChoices(const KitSoundChoices&) {}
+
+void KitHandTextSample(const std::string&, const std::string&) {}
+
+void KitTraceCalls(bool) {}
+
+void KitKeepFrameLog(bool) {}
+
+std::vector<KitFrameEnd> KitTakeFrameLog() { return {}; }
+
+void KitTakeNews(KitNews& news) { news = KitNews{}; }

@@ -34,3 +34,5 @@ void RecordSetLogging(bool on);
 std::string RecordKeyName(int scanCode);
 // Image handles still alive.
 int RecordLiveImages();
+// Sound handles still alive.
+int RecordLiveSounds();

@@ -1,7 +1,7 @@
 // The SDL2 kit: window, frame presentation, event pump and draw state.
 // Pacing, the renderer choice, the display list, the window's mode and
-// settings, images, text, fonts, keys and game pads live in the other
-// kit_sdl_*.cpp files.
+// choices, images, text, fonts, sound, keys, game pads and what the kit has
+// to tell the program live in the other kit_sdl_*.cpp files.
 #include "platform/kit_sdl.h"
 
 #include <SDL2/SDL.h>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -24,9 +25,15 @@ namespace {
 // only when SDL_VIDEODRIVER asks for them, as tests do.
 constexpr const char* HeadlessDrivers[] = {"offscreen", "dummy"};
 
+// Where SDL 2.26 looks for the window's class: X11's WM_CLASS, Wayland's
+// app id.
+constexpr const char* WindowClassVariables[] = {"SDL_VIDEO_X11_WMCLASS",
+                                                "SDL_VIDEO_WAYLAND_WMCLASS"};
+
 struct KitSettings {
   std::string title;
   int opacity = 255;
+  bool unseen = false;
 };
 
 struct KitWindow {
@@ -99,12 +106,16 @@ void DestroyScreen() {
   screen = KitWindow{};
 }
 
-void QuitLibraries() {
+// SDL is left running when its sound device is still opening, stuck: it
+// cannot be shut down under that, and the process soon ends.
+void QuitLibraries(bool quitSdl = true) {
   if (TTF_WasInit() > 0) {
     TTF_Quit();
   }
   IMG_Quit();
-  SDL_Quit();
+  if (quitSdl) {
+    SDL_Quit();
+  }
 }
 
 bool DriverShowsWindows() {
@@ -266,11 +277,9 @@ void KitSdlRedrawWhole() { screen.redraw = true; }
 
 int KitSdlDrawOpacity() { return settings.opacity; }
 
-std::uint64_t KitSdlFrameNumber() { return framesShown; }
+bool KitSdlUnseen() { return settings.unseen; }
 
-void KitSdlWarn(const std::string& text) {
-  std::fprintf(stderr, "kelvaran: warning: %s\n", text.c_str());
-}
+std::uint64_t KitSdlFrameNumber() { return framesShown; }
 
 std::string KitSdlInitFailure() { return initFailure; }
 
@@ -278,6 +287,7 @@ KitSdlStats KitSdlReadStats() {
   KitSdlStats stats;
   KitSdlCountImages(stats);
   KitSdlCountText(stats);
+  KitSdlCountSounds(stats);
   stats.framesShown = framesShown;
   stats.framesPresented = framesPresented;
   stats.framesPresentedInParts = framesPresentedInParts;
@@ -323,8 +333,13 @@ int KitInit() {
   if (screen.renderer != nullptr) {
     return 0;
   }
-  // The settings may name the renderer, which is chosen before SDL starts.
-  KitSdlLoadSettings();
+  initFailure.clear();
+  // What the libraries print while SDL starts (libwayland missing its
+  // XDG_RUNTIME_DIR, say) would stand before the game's own line on why
+  // there is no window; it is held, to follow that line or pass on as is.
+  // The window's choices may name the renderer, which is chosen before
+  // SDL starts.
+  KitSdlStderrLoan loan = KitSdlLendStderr();
   KitSdlProbeRenderer();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // Alt+Tab away from full screen leaves the game on the screen, and a
@@ -332,21 +347,33 @@ int KitInit() {
   // window opens, and the player switches modes at will).
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  initFailure.clear();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    initFailure = SdlReason();
-    return -1;
+  // Docks match a window to its launcher by the window's class; SDL 2.26
+  // reads it from these when its video starts. A player's own value stands.
+  for (const char* variable : WindowClassVariables) {
+    setenv(variable, KELVARAN_APP_ID, 0);
   }
-  if (!DriverShowsWindows()) {
+  bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  std::string printed = KitSdlReturnStderr(loan);
+  if (!started) {
+    initFailure = SdlReason();
+  } else if (!DriverShowsWindows()) {
     const char* driver = SDL_GetCurrentVideoDriver();
     initFailure = std::string("no display to show a window on (SDL found only its ") +
                   (driver != nullptr ? driver : "unknown") + " video driver, which shows nothing)";
-  } else if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0 || TTF_Init() != 0 || !OpenScreen()) {
-    initFailure = SdlReason();
+  } else {
+    std::fputs(printed.c_str(), stderr);
+    printed.clear();
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0 || TTF_Init() != 0 || !OpenScreen()) {
+      initFailure = SdlReason();
+    }
   }
   if (!initFailure.empty()) {
-    DestroyScreen();
-    QuitLibraries();
+    if (printed.ends_with('\n')) printed.pop_back();
+    if (!printed.empty()) initFailure += "\n" + printed;
+    if (started) {
+      DestroyScreen();
+      QuitLibraries();
+    }
     return -1;
   }
   KitSdlStartGamepads();
@@ -369,11 +396,16 @@ int KitFlip() {
   if (screen.renderer == nullptr) {
     return -1;
   }
+  if (settings.unseen) {
+    KitSdlDropFrameDrawing();
+    return 0;
+  }
   // A window no one sees is neither drawn nor presented, but its frames
   // keep their pace, so the game's timings hold; it is drawn whole again
   // once it shows.
   KitSdlFrameChange change = KitSdlFrameChange::Unchanged;
   if (WindowIsSeen()) {
+    KitSdlDrawOverlay();
     change = KitSdlEndFrameDrawing(screen.redraw);
     screen.redraw = false;
   } else {
@@ -409,6 +441,7 @@ int KitProcessMessages() {
       HandleWindowEvent(event.window);
     } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
       KitSdlHandleKeyEvent(event.key);
+      KitSdlHandleMuteKey(event.key);
     } else {
       KitSdlHandleGamepadEvent(event);
     }
@@ -420,6 +453,9 @@ int KitClearScreen() {
   if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
   if (screen.renderer == nullptr) {
     return -1;
+  }
+  if (settings.unseen) {
+    return 0;
   }
   KitSdlDraw clear;
   clear.kind = KitSdlDrawKind::Clear;
@@ -439,6 +475,14 @@ int KitSetBlend(int mode, int parameter) {
   return 0;
 }
 
+int KitSetUnseen(int unseen) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {unseen}));
+  // What was shown before is stale once frames have gone by unseen.
+  if (settings.unseen && unseen == 0) screen.redraw = true;
+  settings.unseen = unseen != 0;
+  return 0;
+}
+
 KitColourValue KitColour(int red, int green, int blue) {
   if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {red, green, blue}));
   return static_cast<KitColourValue>(Clamp255(red) << 16 | Clamp255(green) << 8 | Clamp255(blue));
@@ -446,21 +490,21 @@ KitColourValue KitColour(int red, int green, int blue) {
 
 int KitEnd() {
   if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
-  KitSdlStopTrace();
   if (screen.renderer == nullptr) {
     return -1;
   }
-  KitSdlSaveSettings();
-  KitSdlStopFrameLog();
+  KitSdlHandBackWindowChoices();
   KitSdlStopDisplayList();
   KitSdlStopPacing();
   KitSdlStopGamepads();
   KitSdlReleaseText();
   KitSdlReleaseImages();
+  KitSdlReleaseSounds();
+  bool audioStopped = KitSdlStopAudio();
   KitSdlReleaseFonts();
   KitSdlResetKeys();
   KitSdlResetPointer();
   DestroyScreen();
-  QuitLibraries();
+  QuitLibraries(audioStopped);
   return 0;
 }

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_host.h"
 
 // What the kit has done since the program started (these survive KitEnd)
 // and what it holds right now.
@@ -22,6 +22,8 @@ struct KitSdlStats {
   // Live image handles and the textures they share right now.
   int liveImageHandles = 0;
   int liveImageTextures = 0;
+  // Live sound handles right now.
+  int liveSounds = 0;
   // Frames shown by KitFlip (the game's frames), and those of them that
   // were drawn and presented anew rather than left as they were.
   std::uint64_t framesShown = 0;
@@ -39,15 +41,16 @@ void KitSdlSetPacing(bool on);
 
 // Which renderer draws. Auto takes the accelerated one unless, on X11,
 // OpenGL turns out to be a software rasteriser; SDL_RENDER_DRIVER, when
-// set, overrides any choice. Set before KitInit.
+// set, overrides any choice. Set before KitInit. Its words are
+// KitRendererChoices'.
 enum class KitSdlRendererOption { Auto, Gpu, Software };
 // "auto", "gpu" or "software"; false (option untouched) for anything else.
 bool KitSdlParseRendererOption(const char* text, KitSdlRendererOption& option);
 const char* KitSdlRendererOptionName(KitSdlRendererOption option);
-// The player's choice for this run; it outweighs the settings file's.
-// nullopt leaves the choice to the file again.
+// The player's choice for this run; it outweighs the window choices'.
+// nullopt leaves the choice to those again.
 void KitSdlSetRendererChoice(std::optional<KitSdlRendererOption> option);
-// Verbose, KitInit says on standard error which renderer it took and why.
+// Verbose, KitInit notes which renderer it took and why (KitNoteKind::Said).
 void KitSdlSetVerbose(bool on);
 
 // Auto looks at OpenGL in a child process, which costs a third of a
@@ -99,10 +102,6 @@ KitSdlStats KitSdlReadStats();
 int KitSdlTextRenders();
 int KitSdlImageDecodes();
 
-// Makes KitReadKeyboard report these keys (indexed by set-1 code) in
-// place of the real keyboard, so a benchmark can replay a recorded game;
-// they hold until fed again. nullptr, or KitEnd, gives the keyboard back.
-void KitSdlFeedKeys(const std::uint8_t keys[256]);
 // Makes the kit read these as SDL's keyboard state (count entries indexed
 // by SDL scancode), under all its own rules for focus and presses. Events
 // pushed by a test never change SDL's state; this plays, say, SDL letting
@@ -132,74 +131,65 @@ int KitSdlBackBufferPixel(int x, int y);
 std::string KitSdlFontFile();
 
 // The player's choice of full screen (true) or a window (false) for this
-// run. It wins over the settings file and over the game's ChangeWindowMode
-// from the moment it is made; nullopt leaves the mode to those again.
+// run. It wins over the window's choices handed down and over the game's
+// ChangeWindowMode from the moment it is made; nullopt leaves the mode to
+// those again.
 void KitSdlSetFullscreen(std::optional<bool> fullscreen);
 // Between a window and the whole screen, as F11 and Alt+Enter switch; the
-// settings file remembers the choice.
+// news hands the choice back, to be kept.
 void KitSdlToggleFullscreen();
 
-// ---- The player's settings, kept between runs. ----
-struct KitSdlSize {
-  int width = 0;
-  int height = 0;
-  bool operator==(const KitSdlSize&) const = default;
-};
-
-// $XDG_CONFIG_HOME/kelvaran/settings.ini, or ~/.config/kelvaran/settings.ini
-// when XDG_CONFIG_HOME is unset, empty or relative; empty when neither
-// variable gives a folder.
-std::string KitSdlSettingsPath(const char* xdgConfigHome, const char* home);
-// The file KitInit reads the settings from, and that switching modes and
-// KitEnd write them to. Empty, as it starts, reads and writes nothing.
-void KitSdlUseSettingsFile(const std::string& path);
-
-// What a settings file says; a key it leaves out stays empty.
-struct KitSdlSettings {
-  std::optional<bool> fullscreen;
-  // The window's inside while neither maximised nor full screen.
-  std::optional<KitSdlSize> windowSize;
-  std::optional<int> display;
-  std::optional<KitSdlRendererOption> renderer;
-  // Where windowSize and display were read, for warnings that need the
-  // displays to find.
-  int windowSizeLine = 0;
-  int displayLine = 0;
-  // Lines the game does not use (unknown keys, the player's comments),
-  // written back as they were so that nothing typed there is lost.
-  std::vector<std::string> carried;
-};
-struct KitSdlSettingsWarning {
-  int line;
-  std::string text;
-  bool operator==(const KitSdlSettingsWarning&) const = default;
-};
-// Each line the text says something wrong on gives one warning and is
-// otherwise skipped; the other lines still count.
-std::vector<KitSdlSettingsWarning> KitSdlParseSettings(std::string_view text,
-                                                       KitSdlSettings& settings);
-// Drops, with a warning each, a display that is not connected and a window
-// size larger than its display's usable area (usable[n] is display n's).
-std::vector<KitSdlSettingsWarning> KitSdlFitSettings(KitSdlSettings& settings,
-                                                     const std::vector<KitSdlSize>& usable);
-std::string KitSdlFormatSettings(const KitSdlSettings& settings);
-enum class KitSdlFileState { Missing, Read, Unreadable };
-// A small regular file's text, or why it cannot be had.
-KitSdlFileState KitSdlReadTextFile(const std::string& path, std::string& text, std::string& reason);
-// Writes a temporary file in the same folder (made if missing), then
-// renames it over path: a reader never sees half a file.
-bool KitSdlWriteFileAtomically(const std::string& path, const std::string& text,
-                               std::string& reason);
+// The window size and display handed down that the displays can hold: a
+// display not connected and a size larger than its display's usable area
+// (usable[n] is display n's) are dropped, a note each. With no displays
+// known, nothing is judged.
+std::vector<KitNote> KitSdlFitWindowChoices(KitWindowChoices& choices,
+                                            const std::vector<KitSize>& usable);
 
 // The window's inside on first start: the largest whole multiple of
 // 640 x 480 that fits the usable area with the window's frame around it,
 // or below 1x the largest 4:3 size that does.
-KitSdlSize KitSdlFirstWindowSize(KitSdlSize usable, KitSdlSize frame);
+KitSize KitSdlFirstWindowSize(KitSize usable, KitSize frame);
 // PNG file shown as the window's icon: read when the window opens, or at
-// once if it is open. One that cannot be read is warned about and skipped.
+// once if it is open. One that cannot be read is noted and skipped.
 void KitSdlSetWindowIcon(const std::string& path);
-// Why the last KitInit failed, in SDL's words; empty after a success.
+// Why the last KitInit failed, in SDL's words, then on lines of their own
+// whatever the libraries printed while SDL started; empty after a success.
 std::string KitSdlInitFailure();
+
+// ---- Sound. ----
+// The volumes while no choice of the player's is handed down: the music
+// well below the effects.
+constexpr int KitSdlDefaultSoundVolume = 80;
+constexpr int KitSdlDefaultMusicVolume = 60;
+// The mixer's buffer: a sound played in a frame starts within one buffer,
+// 512 / 44100 s, as a cue should.
+constexpr int KitSdlAudioBufferFrames = 512;
+// The first sound loaded opens the sound device, and waits this long for it
+// at most; past that the game plays silently.
+constexpr int KitSdlAudioOpenLimitMs = 1000;
+
+// The player's choice of no sound for this run, as --mute; it wins over the
+// sound choices handed down. nullopt leaves it to those again.
+void KitSdlSetMuted(std::optional<bool> muted);
+// Sound off, or on again, as M switches it; the news hands the choice
+// back, to be kept.
+void KitSdlToggleMute();
+bool KitSdlMuted();
+
+// What became of the sound device.
+struct KitSdlAudioFacts {
+  bool open = false;
+  // SDL's audio driver: "pulseaudio", "alsa", "disk", ...
+  std::string driver;
+  int rate = 0;
+  int channels = 0;
+  int bufferFrames = 0;
+  // Why there is none; empty while it opens, or once it is open.
+  std::string failure;
+};
+// Opens the device as the first sound would, if none has.
+KitSdlAudioFacts KitSdlAudio();
 
 // The renderer and the window, through which tests and tools look at the
 // window; null unless KitInit has succeeded (and KitEnd not yet run).

@@ -1,7 +1,8 @@
 // Font lookup for the SDL2 kit: a face name such as "ＭＳ 明朝" becomes a
 // font file through fontconfig. Faces that are not installed give way to
-// the nearest installed face of the same style that can show Japanese;
-// failing that, to one that can at least show the numbers.
+// the nearest installed face of the same style that can show all of the
+// text sample the program handed down; failing that, to one that can at
+// least show the least of it.
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -10,18 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit_host.h"
 #include "platform/kit_sdl.h"
 #include "platform/kit_sdl_parts.h"
 
 namespace {
-
-// Text the chosen font must be able to show in full.
-constexpr char JapaneseSample[] = "剣士魔法使い傭兵移動攻撃待機ターン終了";
-// What still reads without Japanese: the panels' figures, the "E" mark,
-// the damage and its call.
-constexpr char LatinSample[] = "HP ATK DEF E Critical!! 0123456789/";
-// The Debian package of the face the game was drawn with.
-constexpr const char* JapaneseFontPackage = "fonts-ipafont-mincho";
 
 struct FaceStyle {
   const char* word;
@@ -38,6 +32,10 @@ constexpr FaceStyle FaceStyles[] = {
 constexpr const char* DefaultGeneric = "sans-serif";
 
 struct FontSearch {
+  // Text the chosen font must show in full, and what must still read when
+  // no font can; with none handed down, any font will do.
+  std::string sample;
+  std::string leastSample;
   FcConfig* config = nullptr;
   // Face name to what it resolved to; misses are kept too.
   std::map<std::string, KitSdlFontLocation> resolved;
@@ -118,10 +116,10 @@ KitSdlFontLocation LocationOf(FcPattern* font) {
   return location;
 }
 
-// The best font for the face that shows Japanese, else the best that shows
-// the Latin sample (japanese then false), else none (an empty file).
-KitSdlFontLocation Resolve(const std::string& face, bool& japanese) {
-  japanese = false;
+// The best font for the face that shows the whole sample, else the best
+// that shows the least of it (whole then false), else none (an empty file).
+KitSdlFontLocation Resolve(const std::string& face, bool& whole) {
+  whole = false;
   if (search.config == nullptr) {
     search.config = FcInitLoadConfigAndFonts();
     if (search.config == nullptr) {
@@ -135,39 +133,44 @@ KitSdlFontLocation Resolve(const std::string& face, bool& japanese) {
   if (fonts == nullptr) {
     return {};
   }
-  std::vector<FcChar32> japaneseSample = Characters(JapaneseSample);
-  std::vector<FcChar32> latinSample = Characters(LatinSample);
-  KitSdlFontLocation latin;
+  std::vector<FcChar32> wholeSample = Characters(search.sample);
+  std::vector<FcChar32> leastSample = Characters(search.leastSample);
+  KitSdlFontLocation least;
   KitSdlFontLocation found;
   for (int i = 0; i < fonts->nfont && found.file.empty(); ++i) {
     FcPattern* font = fonts->fonts[i];
     if (!IsScalable(font) || LocationOf(font).file.empty()) {
       continue;
     }
-    if (CoversSample(font, japaneseSample)) {
+    if (CoversSample(font, wholeSample)) {
       found = LocationOf(font);
-      japanese = true;
-    } else if (latin.file.empty() && CoversSample(font, latinSample)) {
-      latin = LocationOf(font);
+      whole = true;
+    } else if (least.file.empty() && CoversSample(font, leastSample)) {
+      least = LocationOf(font);
     }
   }
   FcFontSetDestroy(fonts);
-  return japanese ? found : latin;
+  return whole ? found : least;
 }
 
 }  // namespace
 
+void KitHandTextSample(const std::string& all, const std::string& least) {
+  search.sample = all;
+  search.leastSample = least;
+  // A face resolved for another sample may no longer do.
+  search.resolved.clear();
+}
+
 bool KitSdlFindFont(const std::string& face, KitSdlFontLocation& found) {
   auto cached = search.resolved.find(face);
   if (cached == search.resolved.end()) {
-    bool japanese = false;
-    KitSdlFontLocation location = Resolve(face, japanese);
-    if (!japanese) {
-      KitSdlWarn(std::string(location.file.empty()
-                                 ? "no installed font can show the game's text"
-                                 : "no installed font can show Japanese, so names and menus "
-                                   "show as boxes") +
-                 "; install " + JapaneseFontPackage);
+    bool whole = false;
+    KitSdlFontLocation location = Resolve(face, whole);
+    if (!whole) {
+      KitSdlNote(
+          location.file.empty() ? KitNoteKind::FontLacksEverything : KitNoteKind::FontLacksSample,
+          location.file);
     }
     cached = search.resolved.emplace(face, location).first;
   }

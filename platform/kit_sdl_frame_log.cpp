@@ -1,33 +1,24 @@
 // A log of when each frame ended and whether it was presented, kept when
-// KELVARAN_FRAME_LOG names a file and written there at KitEnd. The idle
-// benchmark reads it to tell frame rates and intervals.
+// the program asks for it and handed over when it is taken. The idle
+// benchmark and the window checks count frames by it.
 #include <time.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
-#include "platform/kit_sdl.h"
+#include "platform/kit_host.h"
 #include "platform/kit_sdl_parts.h"
 
 namespace {
 
-constexpr const char* FrameLogSetting = "KELVARAN_FRAME_LOG";
 // The most recent frames kept: five minutes at 60 a second. Room for them
 // is taken once, so the log never grows while the game runs.
 constexpr std::size_t FramesKept = 5 * 60 * 60;
 
-struct FrameEntry {
-  // Wall-clock time, so a script can match it with `date +%s%N`.
-  std::int64_t endedAt;
-  bool presented;
-};
-
 struct FrameLog {
-  std::string path;
-  std::vector<FrameEntry> ring;
+  bool asked = false;
+  std::vector<KitFrameEnd> ring;
   std::uint64_t frames = 0;
 };
 
@@ -39,46 +30,34 @@ std::int64_t WallClockNow() {
   return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-std::string FormatEntries() {
-  std::uint64_t kept = std::min<std::uint64_t>(frameLog.frames, FramesKept);
-  std::string text = "# frame-end wall-clock ns, 1 if presented\n";
-  text.reserve(text.size() + kept * 24);
-  for (std::uint64_t frame = frameLog.frames - kept; frame < frameLog.frames; ++frame) {
-    const FrameEntry& entry = frameLog.ring[frame % FramesKept];
-    text += std::to_string(entry.endedAt) + (entry.presented ? " 1\n" : " 0\n");
-  }
-  return text;
-}
-
-void WriteLog() {
-  std::string reason;
-  if (!KitSdlWriteFileAtomically(frameLog.path, FormatEntries(), reason)) {
-    KitSdlWarn(reason + "; the frame log is lost");
-  }
-}
-
 }  // namespace
 
+void KitKeepFrameLog(bool on) { frameLog.asked = on; }
+
 void KitSdlStartFrameLog() {
-  const char* path = std::getenv(FrameLogSetting);
+  bool asked = frameLog.asked;
   frameLog = FrameLog{};
-  if (path != nullptr && path[0] != '\0') {
-    frameLog.path = path;
+  frameLog.asked = asked;
+  if (asked) {
     frameLog.ring.resize(FramesKept);
   }
 }
 
 void KitSdlLogFrame(bool presented) {
-  if (frameLog.path.empty()) {
+  if (frameLog.ring.empty()) {
     return;
   }
   frameLog.ring[frameLog.frames % FramesKept] = {WallClockNow(), presented};
   ++frameLog.frames;
 }
 
-void KitSdlStopFrameLog() {
-  if (!frameLog.path.empty()) {
-    WriteLog();
+std::vector<KitFrameEnd> KitTakeFrameLog() {
+  std::uint64_t kept = std::min<std::uint64_t>(frameLog.frames, FramesKept);
+  std::vector<KitFrameEnd> taken;
+  taken.reserve(kept);
+  for (std::uint64_t frame = frameLog.frames - kept; frame < frameLog.frames; ++frame) {
+    taken.push_back(frameLog.ring[frame % FramesKept]);
   }
-  frameLog = FrameLog{};
+  frameLog.frames = 0;
+  return taken;
 }

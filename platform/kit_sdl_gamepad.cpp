@@ -31,6 +31,8 @@ constexpr PadButton PadButtons[] = {
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KitKeyRight},
     {SDL_CONTROLLER_BUTTON_A, KitKeyZ},
     {SDL_CONTROLLER_BUTTON_B, KitKeyX},
+    // The north one is C: going on with a battle left unfinished.
+    {SDL_CONTROLLER_BUTTON_Y, KitKeyC},
 };
 
 struct StickDirection {

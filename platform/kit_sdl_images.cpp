@@ -276,6 +276,9 @@ int KitDrawImage(int x, int y, int handle, int transparent) {
   if (image == nullptr || KitSdlRenderer() == nullptr) {
     return -1;
   }
+  if (KitSdlUnseen()) {
+    return 0;
+  }
   SDL_Rect target{x, y, image->cell.w, image->cell.h};
   return DrawRect(handle, *image, image->cell, target, transparent, 0);
 }
@@ -289,6 +292,9 @@ int KitDrawImagePart(int x, int y, int sourceX, int sourceY, int width, int heig
   const ImageHandle* image = FindHandle(handle);
   if (image == nullptr || KitSdlRenderer() == nullptr) {
     return -1;
+  }
+  if (KitSdlUnseen()) {
+    return 0;
   }
   // Clip in 64 bits: the caller's rectangle may reach past INT_MAX.
   std::int64_t left = std::max<std::int64_t>(sourceX, 0);

@@ -190,13 +190,6 @@ struct Focus {
 
 Focus focus;
 
-struct FedKeys {
-  bool on = false;
-  std::array<std::uint8_t, 256> keys{};
-};
-
-FedKeys fed;
-
 struct StandInState {
   bool on = false;
   std::array<std::uint8_t, SDL_NUM_SCANCODES> held{};
@@ -228,13 +221,6 @@ void HoldBack(std::uint8_t keys[256]) {
 }
 
 }  // namespace
-
-void KitSdlFeedKeys(const std::uint8_t keys[256]) {
-  fed.on = keys != nullptr;
-  if (fed.on) {
-    std::copy(keys, keys + 256, fed.keys.begin());
-  }
-}
 
 void KitSdlStandInKeyboardState(const std::uint8_t* state, int count) {
   standIn = StandInState{};
@@ -285,7 +271,6 @@ void KitSdlResetKeys() {
   pressedSinceRead.fill(false);
   switchedMode.fill(false);
   focus = Focus{};
-  fed = FedKeys{};
   standIn = StandInState{};
 }
 
@@ -298,11 +283,6 @@ int ReadKeys(std::uint8_t keys[256]) {
   std::fill(keys, keys + 256, std::uint8_t{0});
   if (KitSdlRenderer() == nullptr) {
     return -1;
-  }
-  if (fed.on) {
-    std::copy(fed.keys.begin(), fed.keys.end(), keys);
-    pressedSinceRead.fill(false);
-    return 0;
   }
   int count = static_cast<int>(SDL_NUM_SCANCODES);
   const std::uint8_t* held = standIn.on ? standIn.held.data() : SDL_GetKeyboardState(&count);

@@ -1,6 +1,6 @@
 // What the SDL2 kit's own source files share among themselves: the
-// window's settings and placement, pacing, the display list, keys, pads,
-// mouse, pictures, text, fonts and the trace. Nothing outside platform/
+// window's choices and placement, pacing, the display list, keys, pads,
+// mouse, pictures, text, fonts, sound and the trace. Nothing outside platform/
 // includes it; the entry, tools and tests have kit_sdl.h.
 #pragma once
 
@@ -20,11 +20,25 @@ struct SDL_Window;
 struct SDL_WindowEvent;
 union SDL_Event;
 
-// One line on standard error: "kelvaran: warning: " and the text.
+// What the kit has to tell the program, kept for its next KitTakeNews: a
+// problem it went on from (KitNoteKind::Warning), another note, the
+// window's choices as they now stand, a trace line.
 void KitSdlWarn(const std::string& text);
+void KitSdlNote(KitNoteKind kind, const std::string& text);
+void KitSdlTellWindowChoices(const KitWindowChoices& choices);
+void KitSdlTellSoundChoices(const KitSoundChoices& choices);
+void KitSdlTrace(const std::string& line);
+// Standard error lent to a pipe until given back, with what was printed
+// in between; if no pipe can be had, it stays where it was.
+struct KitSdlStderrLoan {
+  int ends[2] = {-1, -1};
+  int saved = -1;
+};
+KitSdlStderrLoan KitSdlLendStderr();
+std::string KitSdlReturnStderr(KitSdlStderrLoan& loan);
 
 // The accelerated or the software renderer, as KitSdlSetRendererChoice,
-// the settings file and the machine decide. The look at the machine's
+// the window choices and the machine decide. The look at the machine's
 // OpenGL is taken before SDL starts.
 void KitSdlProbeRenderer();
 // Whether the renderer tried first draws with OpenGL. SDL opens a window
@@ -36,25 +50,25 @@ bool KitSdlRendererWantsOpenGl();
 // the window. Software that the window cannot show falls back on the
 // accelerated renderer, and --verbose says so.
 SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window, SDL_Surface* picture);
-// The settings file's renderer, below the player's choice for the run.
+// The window choices' renderer, below the player's choice for the run.
 void KitSdlSetSavedRendererChoice(std::optional<KitSdlRendererOption> option);
 
-// The window: its settings are read before SDL starts, its place and size
-// chosen once SDL knows the displays, then corrected for its frame once it
-// shows. Its events keep what is remembered up to date.
+// The window: its place and size chosen once SDL knows the displays, then
+// corrected for its frame once it shows. Its events keep the choices handed
+// down up to date.
 struct KitSdlPlacement {
   int x = 0;
   int y = 0;
-  KitSdlSize size;
+  KitSize size;
   // SDL_WINDOW_FULLSCREEN_DESKTOP or 0.
   std::uint32_t fullscreenFlag = 0;
 };
-void KitSdlLoadSettings();
 KitSdlPlacement KitSdlPlaceWindow();
 void KitSdlSettleWindow(SDL_Window* window);
 void KitSdlHandleWindowEvent(const SDL_WindowEvent& event);
-// At KitEnd, while the window is still open.
-void KitSdlSaveSettings();
+// At KitEnd, while the window is still open: the choices as they stand,
+// for the news.
+void KitSdlHandBackWindowChoices();
 // The next frame is presented whole whatever it draws.
 void KitSdlRedrawWhole();
 
@@ -127,13 +141,14 @@ SDL_Rect KitSdlShowPicture(SDL_Surface* picture, SDL_Window* window,
 // The window the picture was shown in goes.
 void KitSdlForgetShownPicture();
 
-// The frame log for the idle benchmark.
+// The frame log, when the program asked for one (KitKeepFrameLog).
 void KitSdlStartFrameLog();
 void KitSdlLogFrame(bool presented);
-void KitSdlStopFrameLog();
 
 // Opacity that draws use now, 0..255.
 int KitSdlDrawOpacity();
+// Frames are played unseen: draws do nothing (KitSetUnseen).
+bool KitSdlUnseen();
 // Number of the frame being drawn; grows by one at each KitFlip.
 std::uint64_t KitSdlFrameNumber();
 
@@ -170,26 +185,47 @@ SDL_Surface* KitSdlDecodePng(const std::string& path, std::string& reason);
 // The icon chosen by KitSdlSetWindowIcon, put on a window just opened.
 void KitSdlShowWindowIcon(SDL_Window* window);
 
-// Text: ageing of the cache at each flip, counts, release at KitEnd.
+// Text: ageing of the cache at each flip, counts, release at KitEnd. The
+// overlay (KitSetOverlay) is drawn last in each frame, at its flip.
+void KitSdlDrawOverlay();
 void KitSdlAgeTextCache();
 void KitSdlCountText(KitSdlStats& stats);
 void KitSdlReleaseText();
 
-// Fonts: the file and face index fontconfig gives for a face name, and
-// release of fontconfig at KitEnd.
+// Fonts: the file and face index fontconfig gives for a face name, chosen
+// to show the text sample handed down, and release of fontconfig at KitEnd.
 struct KitSdlFontLocation {
   std::string file;
   int index = 0;
 };
-// False when no installed font can show even the Latin text. A font that
-// cannot show Japanese serves when no other can, with a warning.
+// False when no installed font can show even the least of the sample. A
+// font that shows only that much serves when no other can, with a note.
 bool KitSdlFindFont(const std::string& face, KitSdlFontLocation& found);
 void KitSdlReleaseFonts();
 
-// The trace of every kit call (KELVARAN_KIT_TRACE), in platform/kit_trace.h's
-// lines. Each operation writes its line when KitSdlTracing; KitEnd closes it.
+// Sound: the first call after KitInit opens the device, off the main
+// thread, and waits KitSdlAudioOpenLimitMs for it at most. True when a
+// device plays; what the first call found holds until KitEnd.
+bool KitSdlAudioReady();
+// At KitEnd, the sounds released first. False when the device is still
+// opening past its limit: SDL must then be left as it is, not quit.
+bool KitSdlStopAudio();
+void KitSdlReleaseSounds();
+void KitSdlCountSounds(KitSdlStats& stats);
+// The player's volume over a sound's own, 0 to 100: the effects' or the
+// music's, and 0 while muted.
+int KitSdlPlayerVolume(bool music);
+// Puts the player's volumes on every sound again, once they have changed.
+void KitSdlApplySoundVolumes();
+// M switches sound off and on, in every scene and while watching. The game
+// still reads the key, as it reads any other it has no use for.
+void KitSdlHandleMuteKey(const SDL_KeyboardEvent& key);
+bool KitSdlVerbose();
+
+// The trace of every kit call, in platform/kit_trace.h's lines, when the
+// program asked for it (KitTraceCalls): each operation makes its line when
+// KitSdlTracing, and KitSdlTrace keeps it for the news.
 bool KitSdlTracing();
-void KitSdlTrace(const std::string& line);
-// The trace's names of image handles.
+// The trace's names of image and sound handles.
 KitTraceImages& KitSdlTracedImages();
-void KitSdlStopTrace();
+KitTraceSounds& KitSdlTracedSounds();

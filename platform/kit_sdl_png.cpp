@@ -2,22 +2,17 @@
 // reason they cannot be, in words a player can act on.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <vector>
 
 #include "platform/kit_sdl.h"
 #include "platform/kit_sdl_parts.h"
+#include "platform/readable_file.h"
 
 namespace {
 
@@ -29,56 +24,29 @@ constexpr std::size_t PngHeaderBytes = 24;
 // Length, type and CRC around each chunk's data.
 constexpr std::size_t PngChunkOverhead = 12;
 // Room for the largest picture allowed, stored without compression.
-constexpr Sint64 MaxFileBytes = Sint64{MaxImageSide} * MaxImageSide * 4 + (Sint64{1} << 20);
+constexpr FileKind PictureFile{
+    "a picture", std::size_t{MaxImageSide} * MaxImageSide * 4 + (std::size_t{1} << 20)};
 constexpr unsigned char PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // What libpng puts before the error that stops a decode.
 constexpr std::string_view LibpngPrefix = "libpng error: ";
 
-std::uint32_t BigEndian32(const unsigned char* bytes) {
+std::uint32_t BigEndian32(const char* text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
          std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};
 }
 
 // The whole file, or nothing with the reason.
-std::vector<unsigned char> ReadWholeFile(const std::string& path, std::string& reason) {
-  std::vector<unsigned char> bytes;
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    reason = "is a directory, not a file";
-    return bytes;
-  }
-  // Opened here rather than by SDL, whose message would not say why.
-  std::FILE* opened = std::fopen(path.c_str(), "rb");
-  if (opened == nullptr) {
-    int why = errno;
-    reason =
-        why == ENOENT ? "no such file" : std::string("cannot be opened: ") + std::strerror(why);
-    return bytes;
-  }
-  SDL_RWops* file = SDL_RWFromFP(opened, SDL_TRUE);
-  if (file == nullptr) {
-    std::fclose(opened);
-    reason = std::string("cannot be read: ") + SDL_GetError();
-    return bytes;
-  }
-  Sint64 size = SDL_RWsize(file);
-  if (size <= 0) {
+std::string ReadPicture(const std::string& path, std::string& reason) {
+  std::string bytes;
+  if (ReadWholeFile(path, PictureFile, bytes, reason) == FileCheck::Ready && bytes.empty()) {
     reason = "empty file";
-  } else if (size > MaxFileBytes) {
-    reason = "file too large for a picture";
-  } else {
-    bytes.resize(static_cast<std::size_t>(size));
-    if (SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size()) {
-      bytes.clear();
-      reason = "cannot be read";
-    }
   }
-  SDL_RWclose(file);
   return bytes;
 }
 
 // Why the file's start is no PNG we draw; nullptr when it is one.
-const char* PngHeaderProblem(const std::vector<unsigned char>& bytes) {
+const char* PngHeaderProblem(std::string_view bytes) {
   if (bytes.size() < PngHeaderBytes ||
       std::memcmp(bytes.data(), PngSignature, sizeof PngSignature) != 0 ||
       std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
@@ -97,7 +65,7 @@ const char* PngHeaderProblem(const std::vector<unsigned char>& bytes) {
 
 // SDL_image hands libpng whatever a short read leaves in its buffer, so a
 // cut-off file is refused here: every chunk must be whole up to IEND.
-bool PngChunksWhole(const std::vector<unsigned char>& bytes) {
+bool PngChunksWhole(std::string_view bytes) {
   std::size_t at = sizeof PngSignature;
   while (bytes.size() - at >= PngChunkOverhead) {
     std::size_t length = BigEndian32(bytes.data() + at);
@@ -132,40 +100,18 @@ std::string LibpngError(std::string_view printed) {
 // and SDL_image's own error then says only that reading failed. Standard
 // error is lent to a pipe for the decode, so the complaint becomes the
 // warning's reason rather than a stray line of its own.
-SDL_Surface* DecodeCatchingComplaint(const std::vector<unsigned char>& bytes,
-                                     std::string& complaint) {
-  int pipeEnds[2] = {-1, -1};
-  int saved = -1;
-  std::fflush(stderr);
-  if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) == 0) {
-    saved = dup(STDERR_FILENO);
-    if (saved < 0 || dup2(pipeEnds[1], STDERR_FILENO) < 0) {
-      close(saved);
-      saved = -1;
-    }
-  }
+SDL_Surface* DecodeCatchingComplaint(std::string_view bytes, std::string& complaint) {
+  KitSdlStderrLoan loan = KitSdlLendStderr();
   SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surface = memory != nullptr ? IMG_LoadTyped_RW(memory, 1, "PNG") : nullptr;
-  if (saved >= 0) {
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-  }
-  if (pipeEnds[1] >= 0) {
-    close(pipeEnds[1]);
-    char text[512];
-    ssize_t got = read(pipeEnds[0], text, sizeof text - 1);
-    complaint.assign(text, got > 0 ? static_cast<std::size_t>(got) : 0);
-    close(pipeEnds[0]);
-  }
-  complaint = LibpngError(complaint);
+  complaint = LibpngError(KitSdlReturnStderr(loan));
   return surface;
 }
 
 }  // namespace
 
 SDL_Surface* KitSdlDecodePng(const std::string& path, std::string& reason) {
-  std::vector<unsigned char> bytes = ReadWholeFile(path, reason);
+  std::string bytes = ReadPicture(path, reason);
   if (bytes.empty()) {
     return nullptr;
   }

@@ -75,7 +75,7 @@ constexpr RendererOptionName RendererOptionNames[] = {
 };
 
 struct RendererRequest {
-  // The player's say for this run, which outweighs the settings file's.
+  // The player's say for this run, which outweighs the window choices'.
   std::optional<KitSdlRendererOption> chosen;
   KitSdlRendererOption saved = KitSdlRendererOption::Auto;
   bool verbose = false;
@@ -208,7 +208,8 @@ void SayChoice(SDL_Renderer* renderer, const KitSdlRendererPick& pick,
       why += ", as found on an earlier start";
     }
   }
-  std::fprintf(stderr, "kelvaran: renderer %s (%s)\n", named ? info.name : "none", why.c_str());
+  KitSdlNote(KitNoteKind::Said,
+             std::string("renderer ") + (named ? info.name : "none") + " (" + why + ")");
 }
 
 KitSdlRendererOption RendererOption() { return request.chosen.value_or(request.saved); }
@@ -318,6 +319,8 @@ void KitSdlSetSavedRendererChoice(std::optional<KitSdlRendererOption> option) {
 }
 
 void KitSdlSetVerbose(bool on) { request.verbose = on; }
+
+bool KitSdlVerbose() { return request.verbose; }
 
 bool KitSdlIsSoftwareRasteriser(const std::string& glRenderer) {
   std::string lower = Lower(glRenderer);

@@ -73,6 +73,7 @@ struct TextStore {
   int renders = 0;
   // Never reset, so a number stays unique for the life of the program.
   std::int64_t nextNumber = 0;
+  std::string overlay;
 };
 
 TextStore text;
@@ -205,6 +206,7 @@ void KitSdlReleaseText() {
     SDL_DestroyTexture(rendered.texture);
   }
   text.cache.clear();
+  text.overlay.clear();
   CloseFonts();
 }
 
@@ -250,7 +252,7 @@ int DrawTextLine(int x, int y, const char* line, KitColourValue colour, KitColou
   if (renderer == nullptr || line == nullptr || !FontsReady()) {
     return -1;
   }
-  if (line[0] == '\0') {
+  if (line[0] == '\0' || KitSdlUnseen()) {
     return 0;
   }
   const RenderedText& rendered = CachedText(line, colour, edgeColour);
@@ -273,6 +275,33 @@ int DrawTextLine(int x, int y, const char* line, KitColourValue colour, KitColou
 
 }  // namespace
 
+int KitSetOverlay(const char* line) {
+  if (KitSdlTracing()) KitSdlTrace(KitTraceSetOverlay(line));
+  text.overlay = line != nullptr ? line : "";
+  return 0;
+}
+
+void KitSdlDrawOverlay() {
+  if (text.overlay.empty() || KitSdlRenderer() == nullptr || !FontsReady()) {
+    return;
+  }
+  constexpr KitColourValue White = 0xFFFFFF;
+  constexpr KitColourValue Black = 0;
+  constexpr int Margin = 6;
+  const RenderedText& rendered = CachedText(text.overlay.c_str(), White, Black);
+  if (rendered.texture == nullptr) {
+    return;
+  }
+  KitSdlDraw draw;
+  draw.kind = KitSdlDrawKind::Text;
+  draw.blended = true;
+  draw.picture = rendered.number;
+  draw.texture = rendered.texture;
+  draw.source = {0, 0, rendered.width, rendered.height};
+  draw.target = {KitScreenWidth - rendered.width - Margin, Margin, rendered.width, rendered.height};
+  KitSdlAddDraw(draw);
+}
+
 int KitDrawText(int x, int y, const char* line, KitColourValue colour, KitColourValue edgeColour) {
   if (KitSdlTracing()) KitSdlTrace(KitTraceDrawText(x, y, line, colour, edgeColour));
   return DrawTextLine(x, y, line, colour, edgeColour);
@@ -281,6 +310,10 @@ int KitDrawText(int x, int y, const char* line, KitColourValue colour, KitColour
 int KitDrawTextF(int x, int y, KitColourValue colour, const char* format, ...) {
   if (format == nullptr) {
     return -1;
+  }
+  // Unseen, a text costs nothing: formatting is most of what it would.
+  if (KitSdlUnseen() && !KitSdlTracing()) {
+    return KitSdlRenderer() != nullptr ? 0 : -1;
   }
   va_list arguments;
   va_start(arguments, format);

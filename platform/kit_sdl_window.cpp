@@ -1,5 +1,6 @@
 // The SDL2 kit's window: whether it fills the screen, where it opens and
-// how large, and what of it the settings file keeps between runs.
+// how large, as the choices handed down say, and those choices kept up to
+// date for the program to keep between runs.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -16,25 +17,20 @@ namespace {
 
 // Room for a window manager's frame while the real one is not known:
 // few title bars and borders are larger.
-constexpr KitSdlSize LikelyFrame{16, 48};
+constexpr KitSize LikelyFrame{16, 48};
 // How long an opening window waits for its window manager to say how
 // large its frame is, and how often it looks meanwhile. Without a window
 // manager no answer comes.
 constexpr int FrameWaitMilliseconds = 60;
 constexpr int FrameLookMilliseconds = 5;
-// A broken file could otherwise fill the terminal.
-constexpr std::size_t MostWarnings = 10;
 
 struct WindowMode {
   // The game's own request (ChangeWindowMode), the weakest say.
   bool gameWindowed = true;
   // The player's choice for this run, on the command line or the keys.
   std::optional<bool> playerFullscreen;
-  std::string settingsPath;
-  // Off while there is no file to use, and once the file could not be
-  // read or its folder not written to; the game goes on without it.
-  bool saving = false;
-  KitSdlSettings saved;
+  // As handed down, then as the player and the window change them.
+  KitWindowChoices chosen;
   // The window opened at the first-start size, to be fitted to its frame.
   bool firstSize = false;
 };
@@ -45,8 +41,8 @@ bool WantFullscreen() {
   if (mode.playerFullscreen) {
     return *mode.playerFullscreen;
   }
-  if (mode.saved.fullscreen) {
-    return *mode.saved.fullscreen;
+  if (mode.chosen.fullscreen) {
+    return *mode.chosen.fullscreen;
   }
   return !mode.gameWindowed;
 }
@@ -60,17 +56,6 @@ bool ApplyMode() {
   return window == nullptr || SDL_SetWindowFullscreen(window, FullscreenFlag()) == 0;
 }
 
-void WarnAll(const std::vector<KitSdlSettingsWarning>& warnings) {
-  for (std::size_t i = 0; i < std::min(warnings.size(), MostWarnings); ++i) {
-    KitSdlWarn(mode.settingsPath + ":" + std::to_string(warnings[i].line) + ": " +
-               warnings[i].text);
-  }
-  if (warnings.size() > MostWarnings) {
-    KitSdlWarn(mode.settingsPath + ": " + std::to_string(warnings.size() - MostWarnings) +
-               " more lines the game cannot use");
-  }
-}
-
 SDL_Rect UsableBounds(int display) {
   SDL_Rect area{0, 0, KitScreenWidth, KitScreenHeight};
   if (SDL_GetDisplayUsableBounds(display, &area) != 0) {
@@ -79,8 +64,8 @@ SDL_Rect UsableBounds(int display) {
   return area;
 }
 
-std::vector<KitSdlSize> UsableAreas() {
-  std::vector<KitSdlSize> areas;
+std::vector<KitSize> UsableAreas() {
+  std::vector<KitSize> areas;
   for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
     SDL_Rect area = UsableBounds(display);
     areas.push_back({area.w, area.h});
@@ -99,34 +84,27 @@ bool IsPlainWindow(SDL_Window* window) {
 void RememberWindow(SDL_Window* window) {
   int display = SDL_GetWindowDisplayIndex(window);
   if (display >= 0) {
-    mode.saved.display = display;
+    mode.chosen.display = display;
   }
   if (!IsPlainWindow(window)) {
     return;
   }
-  KitSdlSize size;
+  KitSize size;
   SDL_GetWindowSize(window, &size.width, &size.height);
   SDL_Rect area = UsableBounds(std::max(display, 0));
   // Only a size the next start will take: none larger than the display.
   if (size.width > 0 && size.height > 0 && size.width <= area.w && size.height <= area.h) {
-    mode.saved.windowSize = size;
+    mode.chosen.windowSize = size;
   }
 }
 
-void Save() {
-  if (!mode.saving) {
-    return;
-  }
-  std::string reason;
-  if (!KitSdlWriteFileAtomically(mode.settingsPath, KitSdlFormatSettings(mode.saved), reason)) {
-    KitSdlWarn(reason + "; settings are not saved");
-    mode.saving = false;
-  }
+std::string SizeText(const KitSize& size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
 // The frame's width and height, once the window manager has said; zero
 // when it has not, or there is none.
-KitSdlSize WaitForFrame(SDL_Window* window) {
+KitSize WaitForFrame(SDL_Window* window) {
   int top = 0;
   int left = 0;
   int bottom = 0;
@@ -146,7 +124,30 @@ KitSdlSize WaitForFrame(SDL_Window* window) {
 
 }  // namespace
 
-KitSdlSize KitSdlFirstWindowSize(KitSdlSize usable, KitSdlSize frame) {
+std::vector<KitNote> KitSdlFitWindowChoices(KitWindowChoices& choices,
+                                            const std::vector<KitSize>& usable) {
+  std::vector<KitNote> notes;
+  if (usable.empty()) {
+    return notes;
+  }
+  if (choices.display && static_cast<std::size_t>(*choices.display) >= usable.size()) {
+    notes.push_back(
+        {KitNoteKind::DisplayDropped, "display " + std::to_string(*choices.display) +
+                                          " is not connected; the window opens on display 0"});
+    choices.display.reset();
+  }
+  const KitSize& area = usable[static_cast<std::size_t>(choices.display.value_or(0))];
+  if (choices.windowSize &&
+      (choices.windowSize->width > area.width || choices.windowSize->height > area.height)) {
+    notes.push_back({KitNoteKind::WindowSizeDropped,
+                     "a " + SizeText(*choices.windowSize) + " window is larger than the " +
+                         SizeText(area) + " the display can give it; it opens at the usual size"});
+    choices.windowSize.reset();
+  }
+  return notes;
+}
+
+KitSize KitSdlFirstWindowSize(KitSize usable, KitSize frame) {
   int width = std::max(usable.width - frame.width, 1);
   int height = std::max(usable.height - frame.height, 1);
   int scale = std::min(width / KitScreenWidth, height / KitScreenHeight);
@@ -157,37 +158,23 @@ KitSdlSize KitSdlFirstWindowSize(KitSdlSize usable, KitSdlSize frame) {
   return {std::max(width, 1), std::max(width * KitScreenHeight / KitScreenWidth, 1)};
 }
 
-void KitSdlUseSettingsFile(const std::string& path) {
-  mode.settingsPath = path;
-  mode.saved = KitSdlSettings{};
-  mode.saving = false;
-}
-
-void KitSdlLoadSettings() {
-  mode.saved = KitSdlSettings{};
-  mode.saving = false;
-  std::string text;
-  std::string reason;
-  KitSdlFileState state = mode.settingsPath.empty()
-                              ? KitSdlFileState::Unreadable
-                              : KitSdlReadTextFile(mode.settingsPath, text, reason);
-  if (state == KitSdlFileState::Read) {
-    WarnAll(KitSdlParseSettings(text, mode.saved));
-  } else if (state == KitSdlFileState::Unreadable && !mode.settingsPath.empty()) {
-    // Writing over a file that could not be read might lose what it holds.
-    KitSdlWarn(mode.settingsPath + ": " + reason + "; settings are neither read nor saved");
-  }
-  mode.saving = state != KitSdlFileState::Unreadable;
-  KitSdlSetSavedRendererChoice(mode.saved.renderer);
+void KitHandWindowChoices(const KitWindowChoices& choices) {
+  mode.chosen = choices;
+  KitSdlRendererOption renderer = KitSdlRendererOption::Auto;
+  bool named = choices.renderer && KitSdlParseRendererOption(choices.renderer->c_str(), renderer);
+  KitSdlSetSavedRendererChoice(named ? std::optional(renderer) : std::nullopt);
 }
 
 KitSdlPlacement KitSdlPlaceWindow() {
-  WarnAll(KitSdlFitSettings(mode.saved, UsableAreas()));
-  int display = mode.saved.display.value_or(0);
+  for (const KitNote& note : KitSdlFitWindowChoices(mode.chosen, UsableAreas())) {
+    KitSdlNote(note.kind, note.text);
+  }
+  int display = mode.chosen.display.value_or(0);
   SDL_Rect area = UsableBounds(display);
   KitSdlPlacement place;
-  mode.firstSize = !mode.saved.windowSize;
-  place.size = mode.saved.windowSize.value_or(KitSdlFirstWindowSize({area.w, area.h}, LikelyFrame));
+  mode.firstSize = !mode.chosen.windowSize;
+  place.size =
+      mode.chosen.windowSize.value_or(KitSdlFirstWindowSize({area.w, area.h}, LikelyFrame));
   place.x = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
   place.y = place.x;
   place.fullscreenFlag = FullscreenFlag();
@@ -201,15 +188,15 @@ void KitSdlSettleWindow(SDL_Window* window) {
   if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) {
     return;
   }
-  KitSdlSize frame = WaitForFrame(window);
-  if (frame == KitSdlSize{}) {
+  KitSize frame = WaitForFrame(window);
+  if (frame == KitSize{}) {
     return;
   }
   SDL_Rect area = UsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0));
-  KitSdlSize size;
+  KitSize size;
   SDL_GetWindowSize(window, &size.width, &size.height);
   bool fits = size.width + frame.width <= area.w && size.height + frame.height <= area.h;
-  KitSdlSize best = KitSdlFirstWindowSize({area.w, area.h}, frame);
+  KitSize best = KitSdlFirstWindowSize({area.w, area.h}, frame);
   if ((!mode.firstSize && fits) || best == size) {
     return;
   }
@@ -235,12 +222,12 @@ void KitSdlHandleWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
-void KitSdlSaveSettings() {
+void KitSdlHandBackWindowChoices() {
   SDL_Window* window = KitSdlWindow();
   if (window != nullptr) {
     RememberWindow(window);
   }
-  Save();
+  KitSdlTellWindowChoices(mode.chosen);
 }
 
 void KitSdlSetFullscreen(std::optional<bool> fullscreen) {
@@ -265,8 +252,8 @@ void KitSdlToggleFullscreen() {
     mode.playerFullscreen = before;
     return;
   }
-  mode.saved.fullscreen = fullscreen;
-  Save();
+  mode.chosen.fullscreen = fullscreen;
+  KitSdlTellWindowChoices(mode.chosen);
 }
 
 int ChangeWindowMode(int windowed) {

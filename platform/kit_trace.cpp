@@ -61,6 +61,8 @@ std::string KitTraceSetWindowTitle(const char* title) {
   return "KitSetWindowTitle " + Quoted(title);
 }
 
+std::string KitTraceSetOverlay(const char* text) { return "KitSetOverlay " + Quoted(text); }
+
 std::string KitTraceSetFontFace(const char* face, int charset) {
   return "KitSetFontFace " + Quoted(face) + " " + std::to_string(charset);
 }
@@ -121,4 +123,14 @@ std::string KitTraceDrawText(int x, int y, const char* text, KitColourValue colo
 std::string KitTraceDrawTextF(int x, int y, const std::string& text, KitColourValue colour) {
   return KitTraceNumbers("KitDrawTextF", {x, y}) + " " + Quoted(text.c_str()) + " " +
          ColourText(colour);
+}
+
+std::string KitTraceLoadSound(const char* path, bool loaded) {
+  return "KitLoadSound " + std::string(path != nullptr ? path : "") + Failed(loaded);
+}
+
+std::string KitTraceSound(const char* name, const KitTraceSounds& sounds, int handle,
+                          std::initializer_list<long long> numbers) {
+  return KitTraceNumbers((std::string(name) + " " + KitTraceImageName(sounds, handle)).c_str(),
+                         numbers);
 }

@@ -21,6 +21,9 @@ struct KitTraceImage {
 };
 // By handle.
 using KitTraceImages = std::unordered_map<int, KitTraceImage>;
+// Sounds are named as whole images are, by their files, from handles of
+// their own.
+using KitTraceSounds = KitTraceImages;
 
 // cell is -1 for a whole image.
 void KitTraceNoteImage(KitTraceImages& images, int handle, const char* path, int cell);
@@ -38,6 +41,7 @@ std::string KitTraceKeyName(int scanCode);
 std::string KitTraceNumbers(const char* name, std::initializer_list<long long> numbers = {});
 std::string KitTraceSetWindowTitle(const char* title);
 std::string KitTraceSetFontFace(const char* face, int charset);
+std::string KitTraceSetOverlay(const char* text);
 // The keys held, by name.
 std::string KitTraceReadKeyboard(const std::uint8_t keys[256]);
 // Where the pointer is, " off" when off the picture, and the buttons held.
@@ -55,3 +59,7 @@ std::string KitTraceDrawText(int x, int y, const char* text, KitColourValue colo
                              KitColourValue edgeColour);
 // The text as formatted.
 std::string KitTraceDrawTextF(int x, int y, const std::string& text, KitColourValue colour);
+std::string KitTraceLoadSound(const char* path, bool loaded);
+// A call on a sound, with its numbers after: "KitSetSoundVolume sound/step.wav 40".
+std::string KitTraceSound(const char* name, const KitTraceSounds& sounds, int handle,
+                          std::initializer_list<long long> numbers = {});

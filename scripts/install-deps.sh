@@ -5,13 +5,13 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config ccache
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev
   fonts-ipafont-mincho
   libgtest-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xdotool imagemagick x11-utils libxext-dev clang libclang-rt-14-dev valgrind
-    openbox fonts-dejavu-core desktop-file-utils appstream dpkg-dev file)
+    openbox fonts-dejavu-core desktop-file-utils appstream dpkg-dev file lintian)
   # Valgrind's memcheck cannot start without the C library's symbols: it
   # must redirect functions in the loader, which it finds by name (and
   # tests/valgrind.supp names one of them).

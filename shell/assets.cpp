@@ -1,3 +1,5 @@
+#include "shell/assets.h"
+
 #include "core/data_files.h"
 #include "core/input.h"
 #include "core/pictures.h"
@@ -5,17 +7,40 @@
 #include "map/cursor.h"
 #include "map/view.h"
 #include "platform/kit.h"
+#include "platform/kit_host.h"
 #include "turn/menu.h"
 #include "units/unit.h"
 
-void LoadAssets() {
+std::string LoadRefusal;
+
+namespace {
+
+// What must still read when no installed font shows Japanese: the panels'
+// figures, the "E" mark, the damage and its call.
+constexpr const char* LatinText = "HP ATK DEF E Critical!! 0123456789/";
+
+// The game's text, for the kit to pick a font that shows every name and
+// menu entry in full.
+std::string GameText() {
+  std::string text = LatinText;
+  for (const Unit& unit : PlayerRoster) text += unit.name;
+  for (const Unit& unit : EnemyRoster) text += unit.name;
+  for (const char* label : {LabelMove, LabelAttack, LabelWait, LabelEndTurn, LabelQuit}) {
+    text += label;
+  }
+  return text;
+}
+
+}  // namespace
+
+bool LoadAssets() {
+  LoadRefusal.clear();
   InputLatch = 0;
-  LoadBattleMap();
+  if (!LoadBattleMap(LoadRefusal)) return false;
   ShiftView(5, 5);
   LoadCursorImages();
   PlaceCursor(7, 7);
-  LoadPlayerRoster();
-  LoadEnemyRoster();
+  if (!LoadPlayerRoster(LoadRefusal) || !LoadEnemyRoster(LoadRefusal)) return false;
   MenuImage = KitLoadImage(MenuPicture);
   MenuCursorImages[0] = KitLoadImage(MenuCursorPictures[0]);
   MenuCursorImages[1] = KitLoadImage(MenuCursorPictures[1]);
@@ -28,9 +53,11 @@ void LoadAssets() {
   GameOverImage = KitLoadImage(GameOverPicture);
   GameClearImage = KitLoadImage(GameClearPicture);
   TextColour = KitColour(255, 255, 255);
+  KitHandTextSample(GameText(), LatinText);
   KitSetFontType(KitFontAntialiasEdge);
   KitSetFontFace("ＭＳ 明朝", KitDefaultCharset);
   KitSetFontSize(20);
+  return true;
 }
 
 void ReleaseAssets() {

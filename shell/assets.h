@@ -2,5 +2,14 @@
 // last, in fixed orders, with the start values that go with them.
 #pragma once
 
-void LoadAssets();
+#include <string>
+
+// Why the last LoadAssets stopped short (the map or a roster refused, in
+// one line naming the file); empty when everything loaded. The entry says
+// it once the kit has shut down.
+extern std::string LoadRefusal;
+
+// False when the battlefield or a roster is refused: nothing more is
+// loaded, and the game cannot start.
+bool LoadAssets();
 void ReleaseAssets();

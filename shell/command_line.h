@@ -1,59 +1,97 @@
-// The game's command line: a table of options and the reader that fills a
-// CommandLine from it.
+// The command line of the game and of every tool, read by one table in the
+// usual way: long options as --name VALUE or --name=VALUE, short ones as
+// -n VALUE or -nVALUE, short switches grouped (-fw), and -- ending the
+// options. A fault is worded alike whichever program has it, and asking
+// for help or the version is never one, whatever else the line holds.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 
-// What the command line said; an empty field means it said nothing.
-struct CommandLine {
-  // "help" or "version" to print that and end, empty to play.
-  std::string action;
-  // "fullscreen" or "windowed": the player's choice over the game's own.
-  std::string window;
-  // The folder holding image/ and txt/, instead of looking for one.
-  std::string dataDir;
-  // "auto", "gpu" or "software": how the kit draws; checked by the kit.
-  std::string renderer;
-  // "verbose" to have the kit say what it chose.
-  std::string verbose;
-  // A recording to play instead of a game.
-  std::string watch;
-  // "no" to leave this game unrecorded.
-  std::string record;
+#include "platform/readable_file.h"
+
+enum class OptionKind {
+  // Given or not: sets *flag, or *text to setTo.
+  Switch,
+  // Prints the program's help on standard output, and ends the program.
+  Help,
+  // Prints the program's version on standard output, and ends the program.
+  Version,
+  // A whole number from low to high, into *whole.
+  Whole,
+  // One of the words of choices ("win|lose"), into *text.
+  Choice,
+  // The path of a file that can be read as *fileKind, into *text.
+  File,
+  // Any text but an empty one, into *text.
+  Text,
 };
 
-// One option. A switch stores switchValue in its field; an option with a
-// valueName stores the value that follows it (--name VALUE, --name=VALUE,
-// or -n VALUE). Adding an option is one row of CommandOptions, plus the
-// field it fills.
+// One row of a program's table. Adding an option is one row, plus the
+// variable it fills.
 struct CommandOption {
-  char shortName;
-  const char* longName;
-  const char* valueName;
-  std::string CommandLine::*field;
-  const char* switchValue;
-  const char* help;
+  char shortName = '\0';
+  // Without its dashes. Null for an operand, an argument that is no option
+  // (kelvaran-gen's OUTDIR): each fills the next operand row.
+  const char* longName = nullptr;
+  // What the value is called in the usage and in faults: "N", "FILE".
+  const char* valueName = nullptr;
+  OptionKind kind = OptionKind::Switch;
+  bool required = false;
+  long long low = 0;
+  long long high = 0;
+  const char* choices = "";
+  const FileKind* fileKind = nullptr;
+  // Its line in a usage built by CommandOptionsHelp.
+  const char* help = "";
+  // Where it lands: the one its kind uses.
+  bool* flag = nullptr;
+  const char* setTo = nullptr;
+  long long* whole = nullptr;
+  std::string* text = nullptr;
 };
 
-constexpr CommandOption CommandOptions[] = {
-    {'h', "help", nullptr, &CommandLine::action, "help", "show this help and quit"},
-    {'V', "version", nullptr, &CommandLine::action, "version", "show the version and quit"},
-    {'f', "fullscreen", nullptr, &CommandLine::window, "fullscreen", "play on the whole screen"},
-    {'w', "windowed", nullptr, &CommandLine::window, "windowed", "play in a window (the default)"},
-    {'\0', "data-dir", "DIR", &CommandLine::dataDir, nullptr,
-     "read the pictures and the map from DIR"},
-    {'\0', "renderer", "KIND", &CommandLine::renderer, nullptr,
-     "draw with auto (the best for this machine), gpu or software"},
-    {'\0', "verbose", nullptr, &CommandLine::verbose, "verbose", "say which renderer was chosen"},
-    {'\0', "watch", "FILE", &CommandLine::watch, nullptr,
-     "play the recording FILE: space pauses, Tab hurries, Escape ends"},
-    {'\0', "no-record", nullptr, &CommandLine::record, "no", "do not record this game"},
+// The row every program has.
+constexpr CommandOption HelpOption{.shortName = 'h',
+                                   .longName = "help",
+                                   .kind = OptionKind::Help,
+                                   .help = "show this help and quit"};
+
+struct CommandLineRules {
+  // The name its messages start with: "kelvaran-replay".
+  const char* program = "";
+  // What --help prints; its first line, the usage line, follows a fault.
+  std::string help;
+  // What --version prints; only a program with a Version row has one.
+  std::string version;
+  std::span<const CommandOption> options;
 };
 
-// Fills line from argv[1..argc-1]. False with problem set (one line, no
-// program name) for an unknown option, a missing or unwanted value, or an
-// argument that is no option.
-bool ReadCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& problem);
+enum class CommandLineAsks { Run, Help, Version, Fault };
+struct CommandLineReading {
+  CommandLineAsks asks = CommandLineAsks::Run;
+  // For a fault, one line without the program's name: "unknown option
+  // '--x'", "option --seed takes a whole number from 0 to 9, not 'ten'".
+  std::string fault;
+};
 
-// The usage and the options, one per line, for --help and for mistakes.
-std::string CommandLineUsage();
+// Reads argv[1..argc-1] by the table, storing each value as its row says;
+// prints nothing.
+CommandLineReading ParseCommandLine(const CommandLineRules& rules, int argc,
+                                    const char* const* argv);
+
+// Reads the line and names the program in every message from then on.
+// Nothing when the program should go on; else the status to exit with: 0
+// once the help or the version is printed on standard output, 2 once a
+// fault is named on standard error, followed by the usage line.
+std::optional<int> ReadCommandLine(const CommandLineRules& rules, int argc,
+                                   const char* const* argv);
+
+// A fault the table cannot see (a folder without the game's data, say),
+// named as the reader names its own; the status 2.
+int RefuseCommandLine(const CommandLineRules& rules, const std::string& fault);
+
+// "  -f, --fullscreen        play on the whole screen", a line for each
+// row with help, for a usage built from the table.
+std::string CommandOptionsHelp(std::span<const CommandOption> options);

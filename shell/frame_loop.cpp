@@ -8,22 +8,25 @@
 #include "map/cursor.h"
 #include "platform/kit.h"
 #include "shell/assets.h"
+#include "shell/beside_scenes.h"
+#include "shell/continuing.h"
+#include "shell/input_source.h"
+#include "shell/kit_news.h"
 #include "shell/pointer.h"
 #include "shell/recording.h"
 #include "shell/scenes.h"
-#include "shell/watch.h"
+#include "shell/sound.h"
 #include "turn/enemy_phase.h"
 #include "turn/menu.h"
 #include "turn/player_phase.h"
 #include "turn/strike.h"
 #include "turn/strike_display.h"
 
-bool StartGame(std::optional<unsigned> seed) {
-  KitSetLogOutput(0);
-  KitSetWindowTitle("Kelvaran");
-  ChangeWindowMode(1);
-  KitInit();
-  KitSetDrawTargetBack(KitBackBuffer);
+namespace {
+
+// The battle's start: every record at its start value, everything loaded.
+// False when the map or a roster was refused.
+bool StartBattle(std::optional<unsigned> seed) {
   ResetSceneState();
   // Start values of the rest of the program-wide state, so a second run in
   // one process (the tests) starts like a fresh one.
@@ -34,9 +37,31 @@ bool StartGame(std::optional<unsigned> seed) {
   ResetEnemyPhase();
   StrikeOutcome = StrikeOutcomeRecord{};
   Cursor = MapCursor{};
-  LoadAssets();
+  if (!LoadAssets()) return false;
+  // The layers beside the scenes follow the battle from its start as
+  // loaded: its units, its map cursor.
+  ResetBesideScenes();
   std::srand(seed ? *seed : static_cast<unsigned>(std::time(nullptr)));
+  return true;
+}
+
+}  // namespace
+
+bool StartGame(std::optional<unsigned> seed) {
+  KitSetLogOutput(0);
+  KitSetWindowTitle("Kelvaran");
+  ChangeWindowMode(1);
+  KitInit();
+  KitSetDrawTargetBack(KitBackBuffer);
+  if (!StartBattle(seed)) return false;
+  // Once for the run: a battle started again keeps them.
+  LoadSounds();
   return KitFlip() == 0;
+}
+
+bool RestartBattle(unsigned seed) {
+  ReleaseAssets();
+  return StartBattle(seed);
 }
 
 static void DispatchScene(Scene& sceneId) {
@@ -68,42 +93,54 @@ static void DispatchScene(Scene& sceneId) {
 bool GameIsEnding() { return KeyHoldCounters[KeyEscape] != 0 || QuitRequested; }
 
 FrameOutcome PlayFrame() {
+  TakeKitNews();
   if (KitProcessMessages() != 0) return FrameOutcome::KitEnded;
   if (KitClearScreen() != 0) return FrameOutcome::KitEnded;
   if (GameIsEnding()) return FrameOutcome::GameEnded;
-  std::uint8_t snapshot[256] = {};
-  KitPointer pointer;
-  // A recording being watched stands in for the keyboard and the mouse.
-  if (!TakeWatchedInput(snapshot, pointer)) {
-    KitReadKeyboard(snapshot);
-    KitReadPointer(&pointer);
-  }
+  FrameInput input;
+  TakeFrameInput(input);
   // What the kit reported is recorded, before the pointer adds its presses.
-  RecordFrameInput(snapshot, pointer);
+  RecordFrameInput(input.keys.data(), input.pointer);
   // The pointer's presses join the keys before they are counted.
-  ApplyPointer(pointer, SceneId, snapshot);
-  UpdateKeyHoldCounters(snapshot);
+  ApplyPointer(input.pointer, SceneId, input.keys.data());
+  UpdateKeyHoldCounters(input.keys.data());
+  Scene before = SceneId;
   DispatchScene(SceneId);
+  AfterScene(before, input);
   return FrameOutcome::Played;
 }
 
-bool RunFrame() { return PlayFrame() == FrameOutcome::Played && KitFlip() == 0; }
+bool ShowFrame() {
+  PlayFrameCues();
+  return KitFlip() == 0;
+}
+
+bool RunFrame() { return PlayFrame() == FrameOutcome::Played && ShowFrame(); }
 
 void EndGame() {
+  UseKitInput();
   ReleaseAssets();
   KitDeleteAllSounds(0);
   KitDeleteAllImages(0);
   KitEnd();
 }
 
-int RunGame(unsigned seed, const std::optional<RecordingStart>& recording) {
+int RunGame(unsigned seed, const std::optional<RecordingStart>& recording, bool continueNow) {
   FrameOutcome outcome = FrameOutcome::KitEnded;
   if (StartGame(seed)) {
-    // Only a game that opened its window is recorded.
-    if (recording) StartRecording(*recording);
-    do {
+    // Only a game that opened its window is recorded; one going on with
+    // an earlier battle records into that battle's file.
+    outcome = FrameOutcome::Played;
+    if (continueNow) {
+      outcome = ContinueBattle();
+    } else if (recording) {
+      StartRecording(*recording);
+    }
+    while (outcome != FrameOutcome::KitEnded) {
       outcome = PlayFrame();
-    } while (outcome == FrameOutcome::Played && KitFlip() == 0);
+      if (outcome != FrameOutcome::Played || !ShowFrame()) break;
+      if (ContinueAsked()) outcome = ContinueBattle();
+    }
   }
   StopRecording(outcome == FrameOutcome::GameEnded);
   EndGame();

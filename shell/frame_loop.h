@@ -6,8 +6,13 @@
 #include "shell/recording.h"
 
 // Opens the kit and loads everything. The seed reproduces a battle; without
-// one the clock seeds it. False when the first flip failed.
+// one the clock seeds it. False when the map or a roster was refused
+// (LoadRefusal says why) or the first flip failed.
 bool StartGame(std::optional<unsigned> seed);
+// The battle from its start again, in the window already open: everything
+// released, set to its start value and loaded, the generator seeded.
+// False as StartGame's.
+bool RestartBattle(unsigned seed);
 
 // True when the loop ends at the next frame's check: the quit key was
 // held, or a scene asked to quit.
@@ -18,10 +23,15 @@ bool GameIsEnding();
 enum class FrameOutcome { Played, KitEnded, GameEnded };
 // One frame up to its flip, which is left to the caller.
 FrameOutcome PlayFrame();
+// The frame played shown: the sounds it calls for, then its flip. False
+// when the flip failed.
+bool ShowFrame();
 // One frame with its flip; false once the loop has ended.
 bool RunFrame();
 void EndGame();
 
 // The game from start-up to shut-down, recorded as recording says unless
-// it is empty.
-int RunGame(unsigned seed, const std::optional<RecordingStart>& recording);
+// it is empty. continueNow goes on with the battle offered, without the
+// title.
+int RunGame(unsigned seed, const std::optional<RecordingStart>& recording,
+            bool continueNow = false);

@@ -1,10 +1,11 @@
 #include "shell/key_script.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/kit.h"
+#include "shell/typed_text.h"
 
 namespace {
 
@@ -60,24 +61,18 @@ bool ReadWord(std::istream& in, std::string& word) {
 }
 
 bool ReadCount(const std::string& word, long long& count) {
-  if (word.empty() ||
-      !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return false;
-  }
-  auto [end, problem] = std::from_chars(word.data(), word.data() + word.size(), count);
-  return problem == std::errc() && end == word.data() + word.size() && count <= MaxRunFrames;
+  return ReadWholeNumber(word, 0, MaxRunFrames, count);
 }
 
+// Off the picture to the left or above, a pointer's place is below zero.
 bool ReadCoordinate(const std::string& word, int& value) {
-  std::size_t digits = word.rfind('-', 0) == 0 ? 1 : 0;
-  if (word.size() == digits ||
-      !std::all_of(word.begin() + static_cast<std::ptrdiff_t>(digits), word.end(),
-                   [](char c) { return c >= '0' && c <= '9'; })) {
+  bool below = word.starts_with('-');
+  long long size = 0;
+  if (!ReadWholeNumber(std::string_view(word).substr(below ? 1 : 0), 0, MaxPointerOffset, size)) {
     return false;
   }
-  auto [end, problem] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return problem == std::errc() && end == word.data() + word.size() && value >= -MaxPointerOffset &&
-         value <= MaxPointerOffset;
+  value = static_cast<int>(below ? -size : size);
+  return true;
 }
 
 bool Refuse(KeyScriptReader& reader, const std::string& why) {

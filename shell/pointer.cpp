@@ -115,11 +115,7 @@ void PointAtMenu(const KitPointer& pointer, bool systemMenu, bool moveHighlight,
       systemMenu ? SystemMenuEntryAt(pointer.x, pointer.y) : UnitMenuEntryAt(pointer.x, pointer.y);
   if (entry < 0) return;
   if (moveHighlight) Menu.index = entry;
-  // The pointer never quits the game: a double click that opened the system
-  // menu under it must not end the program.
-  if ((held & KitPointerLeft) != 0 && Menu.labels[entry] != LabelQuit) {
-    snapshot[KeyConfirm] = 1;
-  }
+  if ((held & KitPointerLeft) != 0) snapshot[KeyConfirm] = 1;
 }
 
 }  // namespace

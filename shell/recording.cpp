@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <vector>
 
 #include "platform/kit.h"
 #include "shell/key_script.h"
+#include "shell/messages.h"
 #include "shell/recording_file.h"
 #include "shell/recording_folder.h"
 
@@ -37,10 +37,6 @@ struct Recorder {
 };
 
 Recorder Recording;
-
-void Warn(const std::string& text) {
-  std::fprintf(stderr, "kelvaran: warning: %s\n", text.c_str());
-}
 
 std::int64_t MonotonicNow() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -123,17 +119,12 @@ bool CreateRecordingFile(const RecordingStart& start, std::string& problem) {
   return false;
 }
 
-void RemoveOldRecordings(const std::filesystem::path& folder) {
+void RemoveOldRecordings(const std::filesystem::path& folder, const std::string& spared) {
   std::error_code error;
-  std::vector<std::string> names;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    // An entry that cannot be looked at is passed over, not the rest.
-    std::error_code entryError;
-    if (entry->is_regular_file(entryError)) names.push_back(entry->path().filename().string());
-  }
-  for (const std::string& name :
-       RecordingsToRemove(names, Recording.path.filename().string(), RecordingsKept)) {
+  std::vector<RecordingOnDisk> found = RecordingsIn(folder);
+  std::vector<std::string> keep = {Recording.path.filename().string()};
+  if (!spared.empty()) keep.push_back(spared);
+  for (const std::string& name : RecordingsToRemove(found, keep, RecordingsKept)) {
     if (!std::filesystem::remove(folder / name, error) && error) {
       Warn("cannot remove the old recording " + (folder / name).string() + ": " + error.message());
       return;
@@ -163,8 +154,14 @@ bool StartRecordingAt(const RecordingStart& start, std::int64_t now) {
   Recording.pending = FormatRecordingHeader(start.version, start.seed);
   WritePending();
   Recording.lastWrite = now;
-  if (Recording.file >= 0) RemoveOldRecordings(start.folder);
-  return Recording.file >= 0;
+  if (Recording.file < 0) {
+    // Without its header (a full disk, say) it is no recording, and it
+    // would count toward those kept.
+    std::filesystem::remove(Recording.path, error);
+    return false;
+  }
+  RemoveOldRecordings(start.folder, start.spared);
+  return true;
 }
 
 void RecordFrameInput(const std::uint8_t snapshot[256], const KitPointer& pointer) {
@@ -191,9 +188,37 @@ void StopRecording(bool gameEndedLoop) {
   EndRun();
   // The replay's window must still be open in that frame for the game to
   // end it as it did here.
-  if (gameEndedLoop) Recording.pending += "1 -  # the frame in which the game ended\n";
+  if (gameEndedLoop) Recording.pending += std::string("1 -  # ") + GameEndedNote + "\n";
   WritePending();
   Close();
+}
+
+void MarkRecording(const std::string& note) {
+  if (Recording.file < 0) return;
+  EndRun();
+  Recording.pending += "# " + note + "\n";
+}
+
+bool ResumeRecording(const std::filesystem::path& path, int pointerX, int pointerY) {
+  Close();
+  Recording = Recorder{};
+  Recording.path = path;
+  Recording.file = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (Recording.file < 0) {
+    Warn("cannot go on recording into " + path.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  Recording.pointerX = pointerX;
+  Recording.pointerY = pointerY;
+  Recording.lastWrite = MonotonicNow();
+  return true;
+}
+
+void DiscardRecording() {
+  if (Recording.file < 0) return;
+  Close();
+  std::error_code ignored;
+  std::filesystem::remove(Recording.path, ignored);
 }
 
 std::filesystem::path RecordingPath() { return Recording.path; }

@@ -19,6 +19,9 @@ struct RecordingStart {
   unsigned seed = 0;
   // Names the file.
   std::time_t started = 0;
+  // A recording in the folder that the rotation must keep: the battle
+  // offered to go on. Empty when none is.
+  std::string spared;
 };
 
 // What is waiting to be written goes out once this long has passed.
@@ -36,9 +39,25 @@ void RecordFrameInput(const std::uint8_t snapshot[256], const KitPointer& pointe
 bool StartRecordingAt(const RecordingStart& start, std::int64_t now);
 void RecordFrameInputAt(const std::uint8_t snapshot[256], const KitPointer& pointer,
                         std::int64_t now);
+// A comment line, "# " and the note, after the frames noted so far: the
+// battle's turns and its end, which tell later whether it can go on.
+void MarkRecording(const std::string& note);
+// Goes on appending to a recording whose frames the game has just played
+// again; the pointer stands where its last frame left it. A file that
+// cannot be opened gets one warning, and nothing more is recorded.
+bool ResumeRecording(const std::filesystem::path& path, int pointerX, int pointerY);
+// Closes and removes the recording being made, which holds nothing worth
+// keeping: a run that went on with an earlier battle instead.
+void DiscardRecording();
 // Writes what is left and closes the file. When the game ended its loop
 // itself, the frame in which it did is recorded too, so that a replay ends
 // the same way.
 void StopRecording(bool gameEndedLoop);
+// The notes of a battle's turns ("turn 3") and of its end ("end victory").
+constexpr const char* BattleTurnNote = "turn";
+constexpr const char* BattleEndNote = "end";
+// Written after the run of the frame in which the game ended its loop
+// itself, as that frame's note.
+constexpr const char* GameEndedNote = "the frame in which the game ended";
 // The file being written, or the one written last.
 std::filesystem::path RecordingPath();

@@ -1,13 +1,9 @@
 #include "shell/recording_file.h"
 
-#include <cerrno>
-#include <charconv>
-#include <cstring>
-#include <filesystem>
 #include <sstream>
-#include <system_error>
 
 #include "shell/key_script.h"
+#include "shell/typed_text.h"
 
 namespace {
 
@@ -28,9 +24,10 @@ bool ReadHeaderLine(std::istream& in, std::string& line) {
 }
 
 bool ReadSeed(const std::string& word, unsigned& seed) {
-  if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) return false;
-  auto [end, problem] = std::from_chars(word.data(), word.data() + word.size(), seed);
-  return problem == std::errc() && end == word.data() + word.size();
+  long long number = 0;
+  if (!ReadWholeNumber(word, 0, 0xFFFFFFFF, number)) return false;
+  seed = static_cast<unsigned>(number);
+  return true;
 }
 
 // The comment lines at the top, "# WORD VALUE"; others are for people. The
@@ -68,19 +65,6 @@ bool ReadHeader(std::istream& in, RecordingHeader& header, std::string& why, lon
   return why.empty();
 }
 
-// Why the file cannot be played; empty when it opened.
-std::string OpenFault(const std::string& path, std::ifstream& stream) {
-  std::error_code error;
-  std::filesystem::file_type type = std::filesystem::status(path, error).type();
-  if (type == std::filesystem::file_type::not_found) return "no such file";
-  if (type == std::filesystem::file_type::directory) return "a folder, not a recording";
-  // It is read twice, so it must be a file that can be read again.
-  if (type != std::filesystem::file_type::regular) return "not a regular file";
-  stream.open(path, std::ios::binary);
-  if (!stream) return std::string("cannot be read: ") + std::strerror(errno);
-  return {};
-}
-
 }  // namespace
 
 std::string FormatRecordingHeader(const std::string& version, unsigned seed) {
@@ -93,8 +77,9 @@ bool OpenRecording(const std::string& path, const std::string& version, bool nee
   recording.stream.close();
   recording.stream.clear();
   recording.warnings.clear();
-  std::string fault = OpenFault(path, recording.stream);
-  if (!fault.empty()) {
+  std::string fault;
+  // It is read twice, so it must be a file that can be read again.
+  if (OpenFileStream(path, RecordingFile, recording.stream, fault) != FileCheck::Ready) {
     error = path + ": " + fault;
     return false;
   }

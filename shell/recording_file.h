@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/readable_file.h"
+
 // The first line of every recording.
 constexpr const char* RecordingMark = "# kelvaran recording";
+// A recording or key script is read a line at a time, never held whole;
+// this much is well over a year of a game left running.
+constexpr FileKind RecordingFile{"a recording", std::size_t{256} << 20};
 
 struct RecordingHeader {
   // The file begins with RecordingMark.

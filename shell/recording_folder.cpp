@@ -1,8 +1,12 @@
 #include "shell/recording_folder.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <string_view>
+
+#include "shell/typed_text.h"
 
 namespace {
 
@@ -10,7 +14,7 @@ namespace {
 constexpr std::string_view StampPattern = "9999-99-99T99-99-99";
 constexpr std::string_view Extension = ".kvr";
 
-// Recordings sort by start time, then by their number within the second.
+// A recording's name: its start time, and its number within the second.
 struct RecordingOrder {
   std::string stamp;
   long long number = 1;
@@ -39,21 +43,14 @@ bool ReadOrder(std::string_view name, RecordingOrder& order) {
   if (rest.empty()) return true;
   // "-2" and on; no sign, no leading zero, no other spelling of a number.
   if (rest.size() < 2 || rest[0] != '-' || rest[1] == '0') return false;
-  rest.remove_prefix(1);
-  auto [end, problem] = std::from_chars(rest.data(), rest.data() + rest.size(), order.number);
-  return problem == std::errc() && end == rest.data() + rest.size() && order.number >= 2;
+  return ReadWholeNumber(rest.substr(1), 2, LLONG_MAX, order.number);
 }
-
-bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 }  // namespace
 
-std::filesystem::path RecordingFolder(const char* xdgDataHome, const char* home) {
-  if (Absolute(xdgDataHome)) return std::filesystem::path(xdgDataHome) / "kelvaran" / "recordings";
-  if (Absolute(home)) {
-    return std::filesystem::path(home) / ".local" / "share" / "kelvaran" / "recordings";
-  }
-  return {};
+bool NamedAsRecording(const std::string& name) {
+  RecordingOrder order;
+  return ReadOrder(name, order);
 }
 
 std::string RecordingFileName(const std::tm& started, int number) {
@@ -64,16 +61,42 @@ std::string RecordingFileName(const std::tm& started, int number) {
   return name + std::string(Extension);
 }
 
-std::vector<std::string> RecordingsToRemove(const std::vector<std::string>& names,
-                                            const std::string& current, std::size_t kept) {
-  std::vector<std::pair<RecordingOrder, std::string>> others;
-  for (const std::string& name : names) {
-    RecordingOrder order;
-    if (name != current && ReadOrder(name, order)) others.emplace_back(order, name);
+std::vector<RecordingOnDisk> RecordingsIn(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::vector<RecordingOnDisk> found;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    std::string name = entry->path().filename().string();
+    // An entry that cannot be looked at is passed over, not the rest.
+    struct stat status {};
+    if (!NamedAsRecording(name) || ::lstat(entry->path().c_str(), &status) != 0 ||
+        !S_ISREG(status.st_mode)) {
+      continue;
+    }
+    found.push_back(
+        {name, std::int64_t{status.st_ctim.tv_sec} * 1'000'000'000 + status.st_ctim.tv_nsec});
   }
-  std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a > b; });
+  return found;
+}
+
+std::vector<std::string> RecordingsToRemove(const std::vector<RecordingOnDisk>& found,
+                                            const std::vector<std::string>& spared,
+                                            std::size_t kept) {
+  std::vector<const RecordingOnDisk*> others;
+  std::size_t keptSpared = 0;
+  for (const RecordingOnDisk& file : found) {
+    if (!NamedAsRecording(file.name)) continue;
+    if (std::find(spared.begin(), spared.end(), file.name) != spared.end()) {
+      ++keptSpared;
+    } else {
+      others.push_back(&file);
+    }
+  }
+  std::sort(others.begin(), others.end(), [](const RecordingOnDisk* a, const RecordingOnDisk* b) {
+    return a->written != b->written ? a->written > b->written : a->name > b->name;
+  });
   std::vector<std::string> removed;
-  std::size_t keptOthers = kept > 0 ? kept - 1 : 0;
-  for (std::size_t i = keptOthers; i < others.size(); ++i) removed.push_back(others[i].second);
+  std::size_t keptOthers = kept > keptSpared ? kept - keptSpared : 0;
+  for (std::size_t i = keptOthers; i < others.size(); ++i) removed.push_back(others[i]->name);
   return removed;
 }

@@ -1,8 +1,9 @@
 // Where recordings are kept: the folder, the file names, which old ones
-// go. Pure functions of what they are given, so they are tested without a
-// clock or a home.
+// go. All but the listing of a folder are pure functions of what they are
+// given, so they are tested without a clock or a home.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -11,17 +12,33 @@
 // So many recordings are kept, the newest; older ones go at start.
 constexpr std::size_t RecordingsKept = 50;
 
-// $XDG_DATA_HOME/kelvaran/recordings, or ~/.local/share/... when that is
-// unset, empty or not absolute (as the XDG base directory rules say).
-// Empty when there is no home either. Either argument may be null.
-std::filesystem::path RecordingFolder(const char* xdgDataHome, const char* home);
+// Recordings are kept in the data home's kelvaran/recordings
+// (KelvaranFolder in shell/xdg_folders.h).
+constexpr const char* RecordingsFolderName = "recordings";
 
 // "2026-12-13T14-30-05.kvr" for a run started then (local time); from the
 // second run of the same second on, "2026-12-13T14-30-05-2.kvr" and so on.
 std::string RecordingFileName(const std::tm& started, int number);
 
-// The recordings among names that are not current and fall beyond the
-// newest kept - 1, so that with current kept - 1 others remain. Files not
-// named as recordings are never among them.
-std::vector<std::string> RecordingsToRemove(const std::vector<std::string>& names,
-                                            const std::string& current, std::size_t kept);
+// The name is one RecordingFileName gives.
+bool NamedAsRecording(const std::string& name);
+
+// A file found in the recordings folder.
+struct RecordingOnDisk {
+  std::string name;
+  // When this machine last wrote it, in nanoseconds: the file's change
+  // time, which neither its name nor a copy's preserved dates can fake.
+  std::int64_t written = 0;
+};
+
+// The regular files in folder named as recordings, with when each was
+// written; none when the folder cannot be read.
+std::vector<RecordingOnDisk> RecordingsIn(const std::filesystem::path& folder);
+
+// The recordings of found beyond the kept newest, newest by when they were
+// written, then by name. Those named in spared (the run's own, the battle
+// offered to go on) are never among them and count toward those kept.
+// Files not named as recordings are never among them either.
+std::vector<std::string> RecordingsToRemove(const std::vector<RecordingOnDisk>& found,
+                                            const std::vector<std::string>& spared,
+                                            std::size_t kept);

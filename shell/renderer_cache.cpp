@@ -1,8 +1,7 @@
 #include "shell/renderer_cache.h"
 
-#include <filesystem>
-
-#include "platform/kit_sdl.h"
+#include "platform/readable_file.h"
+#include "shell/atomic_file.h"
 
 namespace {
 
@@ -10,22 +9,10 @@ constexpr const char* Header =
     "# kelvaran: what auto found when it looked at OpenGL, and what decides it.\n"
     "# Delete the file to have it look again.\n";
 constexpr const char* FoundLabel = "gl_renderer ";
-
-bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
+// A key is a few dozen short lines.
+constexpr FileKind RendererCacheFile{"a renderer cache", 64 * 1024};
 
 }  // namespace
-
-std::string RendererCachePath(const char* xdgCacheHome, const char* home) {
-  std::filesystem::path base;
-  if (Absolute(xdgCacheHome)) {
-    base = xdgCacheHome;
-  } else if (Absolute(home)) {
-    base = std::filesystem::path(home) / ".cache";
-  } else {
-    return "";
-  }
-  return (base / "kelvaran" / "renderer").string();
-}
 
 std::string FormatRendererCache(const std::string& key, const std::string& glRenderer) {
   return Header + key + FoundLabel + glRenderer + "\n";
@@ -36,7 +23,7 @@ std::string FormatRendererCache(const std::string& key, const std::string& glRen
 std::optional<std::string> ReadRendererCache(const std::string& path, const std::string& key) {
   std::string text;
   std::string reason;
-  if (path.empty() || KitSdlReadTextFile(path, text, reason) != KitSdlFileState::Read) {
+  if (path.empty() || ReadWholeFile(path, RendererCacheFile, text, reason) != FileCheck::Ready) {
     return std::nullopt;
   }
   std::string before = FormatRendererCache(key, "");
@@ -56,5 +43,5 @@ bool WriteRendererCache(const std::string& path, const std::string& key,
                         const std::string& glRenderer) {
   std::string reason;
   return !path.empty() && !glRenderer.empty() && glRenderer.find('\n') == std::string::npos &&
-         KitSdlWriteFileAtomically(path, FormatRendererCache(key, glRenderer), reason);
+         WriteFileAtomically(path, FormatRendererCache(key, glRenderer), reason);
 }

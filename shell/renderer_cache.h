@@ -2,16 +2,15 @@
 // folder under the key of what decides it, so that a start whose machine
 // has not changed need not look again. A cache: a file that is missing,
 // cannot be read, is damaged or was made under another key is passed over
-// without a word, and one that cannot be written is simply not kept.
+// without a word, and one that cannot be written is simply not kept. An
+// empty path (no home to keep it in) reads as missing and is not written.
 #pragma once
 
 #include <optional>
 #include <string>
 
-// $XDG_CACHE_HOME/kelvaran/renderer, or ~/.cache/kelvaran/renderer when
-// that is unset, empty or not absolute (as the XDG base directory rules
-// say). Empty when there is no home either. Either argument may be null.
-std::string RendererCachePath(const char* xdgCacheHome, const char* home);
+// Its name in the game's cache folder (KelvaranFolder(XdgHome::Cache)).
+constexpr const char* RendererCacheFileName = "renderer";
 
 // The file's text: a comment, the key's lines, then the GL_RENDERER found.
 std::string FormatRendererCache(const std::string& key, const std::string& glRenderer);

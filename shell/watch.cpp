@@ -1,30 +1,12 @@
 #include "shell/watch.h"
 
+#include <string>
+
 #include "shell/frame_loop.h"
-#include "shell/key_script.h"
+#include "shell/input_source.h"
+#include "shell/sound.h"
 
 namespace {
-
-struct Watching {
-  bool on = false;
-  KeyScriptReader reader;
-  // The run being played and its frames not yet played.
-  KeyScriptRun run;
-  long long left = 0;
-  // Where the recording last put the pointer; it stays there until moved.
-  int pointerX = -1;
-  int pointerY = -1;
-};
-
-Watching Watched;
-
-// False once the recording has no frame left.
-bool NextFrameReady() {
-  if (Watched.left == 0 && ReadKeyScriptRun(Watched.reader, Watched.run)) {
-    Watched.left = Watched.run.frames;
-  }
-  return Watched.left > 0;
-}
 
 // What the viewer asks for, from the viewer's keys as read each shown frame.
 struct Viewer {
@@ -45,19 +27,30 @@ void ReadViewer(Viewer& viewer) {
   viewer.fast = keys[WatchFastKey] != 0;
 }
 
+// What the corner says: that this is a replay, and how it is shown.
+std::string Label(const Viewer& viewer) {
+  if (viewer.paused) return "Replay: paused";
+  return viewer.fast ? "Replay ×4" : "Replay";
+}
+
 // Shown frames until the viewer ends it or the window closes. Paused, or
 // once the recording is over, a shown frame draws nothing, and the kit
 // shows the last frame again.
 void ShowRecording() {
   Viewer viewer;
   bool over = false;
+  std::string shown;
   while (true) {
+    if (Label(viewer) != shown) {
+      shown = Label(viewer);
+      KitSetOverlay(shown.c_str());
+    }
     bool pumped = false;
     int frames = viewer.paused || over ? 0 : viewer.fast ? WatchFastFrames : 1;
     for (int i = 0; i < frames; ++i) {
       // Checked before the frame starts: a frame that ended the loop would
       // have cleared the screen and drawn nothing more.
-      if (GameIsEnding() || !NextFrameReady()) {
+      if (GameIsEnding() || !FrameInputLeft()) {
         over = true;
         break;
       }
@@ -66,6 +59,8 @@ void ShowRecording() {
     }
     if (!pumped && KitProcessMessages() != 0) return;
     ReadViewer(viewer);
+    // Hurried frames play each cue once, as shown; paused, the music waits.
+    PlayFrameCues(viewer.paused);
     if (viewer.quit || KitFlip() != 0) return;
   }
 }
@@ -73,31 +68,11 @@ void ShowRecording() {
 }  // namespace
 
 int WatchRecording(unsigned seed, std::istream& script) {
-  Watched = Watching{};
-  Watched.reader.in = &script;
-  Watched.reader.dropCutLine = true;
-  Watched.on = true;
-  if (StartGame(seed)) ShowRecording();
-  Watched.on = false;
+  UseRecordedInput(script, true);
+  if (StartGame(seed)) {
+    KitSetWindowTitle("Kelvaran — replay");
+    ShowRecording();
+  }
   EndGame();
   return 0;
-}
-
-bool TakeWatchedInput(std::uint8_t snapshot[256], KitPointer& pointer) {
-  if (!Watched.on) return false;
-  pointer = KitPointer{};
-  if (NextFrameReady()) {
-    const KeyScriptRun& run = Watched.run;
-    for (int code : run.keys) snapshot[code] = 1;
-    if (run.pointerPlaced) {
-      Watched.pointerX = run.pointerX;
-      Watched.pointerY = run.pointerY;
-    }
-    pointer.buttons = run.buttons;
-    --Watched.left;
-  }
-  pointer.x = Watched.pointerX;
-  pointer.y = Watched.pointerY;
-  pointer.inside = KitPointOnScreen(pointer.x, pointer.y);
-  return true;
 }

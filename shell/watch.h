@@ -21,7 +21,3 @@ constexpr int WatchFastFrames = 4;
 // last frame stays until the viewer's Escape or the window closes. The
 // exit status.
 int WatchRecording(unsigned seed, std::istream& script);
-
-// For the frame loop: this frame's keys and mouse from the recording being
-// watched; false, with both untouched, when none is.
-bool TakeWatchedInput(std::uint8_t snapshot[256], KitPointer& pointer);

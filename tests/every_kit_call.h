@@ -1,7 +1,7 @@
 // One call of every kit operation, and the line each gives: the recording
 // kit logs these lines and the SDL2 kit's trace must write the same, or a
 // game in the window could not be compared with its replay. Run from a
-// folder holding image/title.png and image/attack.png.
+// folder holding image/title.png, image/attack.png and sound/step.wav.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,15 @@ inline void MakeEveryKindOfKitCall() {
   int missing = KitLoadImage("image/none.png");
   int cells[5];
   KitLoadImageSheet("image/attack.png", 5, 5, 1, 50, 50, cells);
+  int step = KitLoadSound("sound/step.wav");
+  int silence = KitLoadSound("sound/none.wav");
+  KitSetSoundVolume(step, 40);
+  KitPlaySound(step);
+  KitPlaySound(silence);
+  KitPlayMusic(step);
+  KitPauseMusic(1);
+  KitPauseMusic(0);
+  KitStopMusic();
   KitProcessMessages();
   KitClearScreen();
   std::uint8_t keys[256];
@@ -39,10 +48,14 @@ inline void MakeEveryKindOfKitCall() {
   KitDrawText(5, 6, "待機", colour, edge);
   KitDrawTextF(7, 8, KitColour(9, 9, 9), "%d/%d", 50, 55);
   KitSetBlend(KitBlendNone, 0);
+  KitSetUnseen(1);
+  KitSetUnseen(0);
+  KitSetOverlay("a replay");
   KitFlip();
   KitDeleteImage(cells[2]);
   KitDrawImage(0, 0, cells[2], 1);
   KitDeleteAllSounds(0);
+  KitPlaySound(step);
   KitDeleteAllImages(0);
   KitDrawImage(0, 0, title, 1);
   KitEnd();
@@ -60,6 +73,15 @@ inline const std::vector<std::string> EveryKindOfKitCallLines = {
     "KitLoadImage image/title.png",
     "KitLoadImage image/none.png failed",
     "KitLoadImageSheet image/attack.png 5 5 1 50 50",
+    "KitLoadSound sound/step.wav",
+    "KitLoadSound sound/none.wav failed",
+    "KitSetSoundVolume sound/step.wav 40",
+    "KitPlaySound sound/step.wav",
+    "KitPlaySound -1",
+    "KitPlayMusic sound/step.wav",
+    "KitPauseMusic 1",
+    "KitPauseMusic 0",
+    "KitStopMusic",
     "KitProcessMessages",
     "KitClearScreen",
     "KitReadKeyboard",
@@ -75,10 +97,14 @@ inline const std::vector<std::string> EveryKindOfKitCallLines = {
     "KitColour 9 9 9",
     "KitDrawTextF 7 8 \"50/55\" 9,9,9",
     "KitSetBlend 0 0",
+    "KitSetUnseen 1",
+    "KitSetUnseen 0",
+    "KitSetOverlay \"a replay\"",
     "KitFlip",
     "KitDeleteImage image/attack.png#2",
     "KitDrawImage 0 0 released:image/attack.png#2",
     "KitDeleteAllSounds 0",
+    "KitPlaySound released:sound/step.wav",
     "KitDeleteAllImages 0",
     "KitDrawImage 0 0 released:image/title.png",
     "KitEnd",

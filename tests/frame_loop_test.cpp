@@ -5,6 +5,7 @@
 #include "core/input.h"
 #include "core/scene.h"
 #include "platform/kit_record.h"
+#include "shell/assets.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
 
@@ -154,10 +155,15 @@ TEST(ShutDown, ReleasesInOrderThenEndsTheKit) {
   EXPECT_EQ(RecordLiveImages(), 0);
 }
 
-TEST(StartUpDeathTest, MissingMapEndsBeforeTheFirstFrame) {
+// The refusal goes up to the entry, which says it once the kit is shut down.
+TEST(StartUp, MissingMapEndsBeforeTheFirstFrameWithTheKitShutDown) {
   GameDir dir;
   dir.Remove("txt/map02.txt");
-  EXPECT_EXIT(RunTrace("5 -"), testing::ExitedWithCode(1), "txt/map02.txt: cannot open");
+  Trace trace = RunTrace("5 -");
+  EXPECT_TRUE(trace.frames.empty());
+  ASSERT_FALSE(trace.shutDown.empty());
+  EXPECT_EQ(trace.shutDown.back(), "KitEnd");
+  EXPECT_EQ(LoadRefusal, "txt/map02.txt: no such file");
 }
 
 }  // namespace

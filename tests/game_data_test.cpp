@@ -1,5 +1,6 @@
 // Checks the generated pictures and battlefield in the folder named by KELVARAN_DATA_DIR,
-// and, when KELVARAN_GEN names the generator, that it draws the same bytes every time.
+// and, when KELVARAN_GEN names the generator, that it makes the same bytes every time,
+// sounds included.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -514,8 +515,8 @@ TEST(Generator, DrawsIdenticalFilesEveryRun) {
       files.push_back(fs::relative(entry.path(), first));
     }
   }
-  // Every picture and icon the catalogue names, and the map.
-  EXPECT_GE(files.size(), std::size(Pictures) + std::size(DesktopIcons) + 2);
+  // Every picture, icon and sound the catalogue names, and the map.
+  EXPECT_GE(files.size(), std::size(Pictures) + std::size(DesktopIcons) + std::size(AllSounds) + 2);
   for (const fs::path& rel : files) {
     ASSERT_TRUE(fs::exists(second / rel)) << rel;
     EXPECT_TRUE(ReadFileBytes(first / rel) == ReadFileBytes(second / rel))

@@ -15,7 +15,10 @@
 #include "core/input.h"
 #include "core/scene.h"
 #include "platform/kit_sdl.h"
+#include "shell/assets.h"
 #include "shell/frame_loop.h"
+#include "shell/input_source.h"
+#include "shell/kit_news.h"
 #include "testsupport/game_dir.h"
 
 namespace {
@@ -33,15 +36,13 @@ std::string TruncatedPng() {
   return bytes.substr(0, bytes.size() / 2);
 }
 
-// Runs frames with the keys held, through the kit's fed keyboard.
+// Runs frames with the keys held.
 bool Frames(int count, std::vector<int> keys) {
-  std::uint8_t held[256] = {};
-  for (int key : keys) held[key] = 1;
+  FrameInput held;
+  for (int key : keys) held.keys[static_cast<std::size_t>(key)] = 1;
+  UseHeldInput(held);
   bool running = true;
-  for (int i = 0; i < count && running; ++i) {
-    KitSdlFeedKeys(held);
-    running = RunFrame();
-  }
+  for (int i = 0; i < count && running; ++i) running = RunFrame();
   return running;
 }
 
@@ -54,6 +55,7 @@ TEST(GameOnSdlKit, BrokenPicturesLeaveTheBattleRunning) {
     KitSdlSetPacing(false);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(StartGame(3u));
+    TakeKitNews();
     std::string warned = testing::internal::GetCapturedStderr();
     EXPECT_EQ(KitSdlReadStats().liveImageHandles, 0);
     std::set<std::string> pictures(std::begin(AllPictures), std::end(AllPictures));
@@ -81,9 +83,25 @@ TEST(GameOnSdlKit, BrokenPicturesLeaveTheBattleRunning) {
     EXPECT_EQ(SceneId, SceneEnemyBanner);
     EXPECT_TRUE(Frames(1500, {}));
     EXPECT_EQ(SceneId, ScenePlayerSelect);
-    KitSdlFeedKeys(nullptr);
     EndGame();
   }
+}
+
+// A roster refused with the window open: the game does not start, the kit
+// is shut down (KitEnd ran), and the refusal is left for the entry to say.
+TEST(GameOnSdlKit, ARefusedRosterShutsTheKitDownAndLeavesTheRefusal) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  GameDir dir(OpenFieldMapText(20, 15));
+  KitSdlSetPacing(false);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame(1u, std::nullopt), 0);
+  TakeKitNews();
+  testing::internal::GetCapturedStderr();
+  KitSdlSetPacing(true);
+  EXPECT_EQ(KitSdlInitFailure(), "");
+  EXPECT_EQ(KitSdlRenderer(), nullptr);
+  EXPECT_EQ(LoadRefusal,
+            "txt/map02.txt: 剣士 (player 7) stands at (8, 20), outside the 20 x 15 map");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/kit_sdl.h"
 #include "shell/frame_loop.h"
 #include "shell/key_script.h"
+#include "shell/kit_news.h"
 #include "tests/battle_turns.h"
 #include "tests/virtual_pad.h"
 #include "testsupport/game_dir.h"
@@ -45,6 +46,7 @@ TEST(GameOnAPad, PressHoldAndReleaseReachTheKeyCounters) {
   // The stand-in pictures are no pictures, and the kit says so for each.
   testing::internal::CaptureStderr();
   ASSERT_TRUE(StartGame(1u));
+  TakeKitNews();
   testing::internal::GetCapturedStderr();
   VirtualPad pad;
   pad.Attach();

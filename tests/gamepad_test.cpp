@@ -69,9 +69,10 @@ TEST_F(GamepadTest, ButtonsReadAsTheGamesKeysByTheirPlaces) {
       // South confirms, east cancels.
       {SDL_CONTROLLER_BUTTON_A, {KitKeyZ}},
       {SDL_CONTROLLER_BUTTON_B, {KitKeyX}},
+      // North is C, which goes on with a battle left unfinished.
+      {SDL_CONTROLLER_BUTTON_Y, {KitKeyC}},
       // Nothing else is the game's; nothing quits.
       {SDL_CONTROLLER_BUTTON_X, {}},
-      {SDL_CONTROLLER_BUTTON_Y, {}},
       {SDL_CONTROLLER_BUTTON_BACK, {}},
       {SDL_CONTROLLER_BUTTON_GUIDE, {}},
       {SDL_CONTROLLER_BUTTON_START, {}},

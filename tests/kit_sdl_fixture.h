@@ -21,9 +21,8 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_host.h"
 #include "platform/kit_sdl.h"
-
-namespace fs = std::filesystem;
 
 namespace fs = std::filesystem;
 
@@ -150,6 +149,18 @@ inline std::vector<unsigned char> WholePngClaiming(std::uint32_t width, std::uin
 
 inline int Pixel(int x, int y) { return KitSdlBackBufferPixel(x, y); }
 
+// The notes the kit made since they were last taken.
+inline std::vector<KitNote> TakeNotes() {
+  KitNews news;
+  KitTakeNews(news);
+  return news.notes;
+}
+
+// Text the tests draw: names and menus in Japanese, and figures that must
+// still read without a Japanese font.
+constexpr const char* SampleText = "HP 0123456789/ 剣士魔法使い移動攻撃待機ターン終了";
+constexpr const char* LeastSampleText = "HP 0123456789/";
+
 inline int Channel(int rgb, int shift) { return rgb >> shift & 0xFF; }
 
 // Counts back-buffer pixels in a rectangle that satisfy a test.
@@ -168,6 +179,7 @@ class KitSdlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    KitHandTextSample(SampleText, LeastSampleText);
     KitSetLogOutput(0);
     ChangeWindowMode(1);
     KitSetWindowTitle("Kelvaran");
@@ -181,6 +193,7 @@ class KitSdlTest : public ::testing::Test {
   void TearDown() override {
     KitSdlSetPacing(true);
     KitEnd();
+    TakeNotes();
   }
 
   static void TearDownTestSuite() {

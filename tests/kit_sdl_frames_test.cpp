@@ -245,22 +245,13 @@ TEST_F(KitSdlTest, ListSwitchedOffPresentsEveryFrame) {
   }
 }
 
-// KELVARAN_FRAME_LOG: at KitEnd, one line per frame, its end on the wall
-// clock in nanoseconds and 1 if it was presented.
+// Asked for, the frame log keeps each frame's end on the wall clock and
+// whether it was presented, past KitEnd until it is taken.
 TEST_F(KitSdlTest, FrameLogListsEveryFrame) {
   KitEnd();
-  fs::path folder = TempFolder() / "frame_log";
-  fs::create_directories(folder);
-  std::string path = (folder / "frames.txt").string();
-  // A link laid in wait beside the log under a guessable temporary name is
-  // not written through.
-  fs::path elsewhere = TempFolder() / "elsewhere.txt";
-  std::ofstream(elsewhere) << "mine\n";
-  fs::path lure = path + ".tmp" + std::to_string(::getpid());
-  fs::create_symlink(elsewhere, lure);
-  setenv("KELVARAN_FRAME_LOG", path.c_str(), 1);
+  KitKeepFrameLog(true);
   ASSERT_EQ(KitInit(), 0);
-  unsetenv("KELVARAN_FRAME_LOG");
+  KitKeepFrameLog(false);
   KitSdlSetPacing(false);
   std::string picture = WriteSolidPng("logged.png", 4, 4, Green);
   int handle = KitLoadImage(picture.c_str());
@@ -271,46 +262,21 @@ TEST_F(KitSdlTest, FrameLogListsEveryFrame) {
     ASSERT_EQ(KitFlip(), 0);
   }
   ASSERT_EQ(KitEnd(), 0);
-  std::ifstream log(path);
-  std::string header;
-  std::getline(log, header);
-  EXPECT_EQ(header[0], '#');
+  std::vector<KitFrameEnd> frames = KitTakeFrameLog();
   std::vector<int> presented;
-  long long last = 0;
-  long long at = 0;
-  int shown = 0;
-  while (log >> at >> shown) {
-    EXPECT_GE(at, last);
-    last = at;
-    presented.push_back(shown);
+  std::int64_t last = 0;
+  for (const KitFrameEnd& frame : frames) {
+    EXPECT_GE(frame.endedAt, last);
+    last = frame.endedAt;
+    presented.push_back(frame.presented ? 1 : 0);
   }
   EXPECT_EQ(presented, (std::vector<int>{1, 0, 0, 1, 0}));
-  // Written beside the log and renamed onto it: nothing else is left.
-  fs::remove(lure);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-  std::ifstream kept(elsewhere);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine\n");
+  // Taken, it is gone; not asked for, nothing is kept.
+  EXPECT_TRUE(KitTakeFrameLog().empty());
   ASSERT_EQ(KitInit(), 0);
-}
-
-TEST_F(KitSdlTest, UnwritableFrameLogIsOnlyReported) {
-  KitEnd();
-  // A file stands where its folder would be made.
-  std::ofstream(TempFolder() / "in_the_way") << "x\n";
-  fs::path folder = TempFolder() / "in_the_way" / "logs";
-  std::string path = (folder / "frames.txt").string();
-  setenv("KELVARAN_FRAME_LOG", path.c_str(), 1);
-  ASSERT_EQ(KitInit(), 0);
-  unsetenv("KELVARAN_FRAME_LOG");
   KitSdlSetPacing(false);
   ASSERT_EQ(KitFlip(), 0);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(KitEnd(), 0);
-  std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said, "kelvaran: warning: cannot make the folder " + folder.string() +
-                      ": Not a directory; the frame log is lost\n");
-  EXPECT_FALSE(fs::exists(path));
-  ASSERT_EQ(KitInit(), 0);
+  EXPECT_TRUE(KitTakeFrameLog().empty());
 }
 
 TEST_F(KitSdlTest, FlipKeepsSixtyFramesASecond) {
@@ -323,6 +289,70 @@ TEST_F(KitSdlTest, FlipKeepsSixtyFramesASecond) {
   std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   EXPECT_GT(took.count(), 0.48);
   EXPECT_LT(took.count(), 2.0);
+}
+
+// Frames played unseen (a battle brought back) draw, present and wait for
+// nothing; the first frame seen again is shown whole.
+TEST_F(KitSdlTest, UnseenFramesCostNothingAndTheNextSeenIsShownWhole) {
+  std::string path = WriteSolidPng("unseen.png", 4, 4, Red);
+  int picture = KitLoadImage(path.c_str());
+  ASSERT_GE(picture, 0);
+  KitSetFontFace("ＭＳ 明朝", KitDefaultCharset);
+  DrawFrame(picture, 10);
+  ASSERT_EQ(KitFlip(), 0);
+  std::uint64_t presented = Presented();
+  std::uint64_t made = DrawsMade();
+  int renders = KitSdlTextRenders();
+  KitSdlSetPacing(true);
+  auto began = std::chrono::steady_clock::now();
+  ASSERT_EQ(KitSetUnseen(1), 0);
+  for (int frame = 0; frame < 120; ++frame) {
+    EXPECT_EQ(KitClearScreen(), 0);
+    EXPECT_EQ(KitDrawImage(frame, 10, picture, 1), 0);
+    EXPECT_EQ(KitDrawTextF(0, 40, KitColour(255, 255, 255), "%d", frame), 0);
+    ASSERT_EQ(KitFlip(), 0);
+  }
+  // Paced, 120 frames would take two seconds.
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+  KitSdlSetPacing(false);
+  EXPECT_EQ(Presented(), presented);
+  EXPECT_EQ(DrawsMade(), made);
+  EXPECT_EQ(KitSdlTextRenders(), renders) << "no text is rendered unseen";
+  ASSERT_EQ(KitSetUnseen(0), 0);
+  // The same frame as the last one shown is still shown anew, whole.
+  std::uint64_t inParts = KitSdlReadStats().framesPresentedInParts;
+  DrawFrame(picture, 10);
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), presented + 1);
+  EXPECT_EQ(KitSdlReadStats().framesPresentedInParts, inParts);
+}
+
+// The overlay is drawn over the game's frame in the top right corner; a
+// change of it alone presents the frame anew.
+TEST_F(KitSdlTest, TheOverlayIsDrawnOverTheFrameAndItsChangePresents) {
+  KitSetFontFace("ＭＳ 明朝", KitDefaultCharset);
+  auto whiteInCorner = [] {
+    return CountPixels(KitScreenWidth - 120, 0, 120, 30, [](int p) {
+      return Channel(p, 16) > 180 && Channel(p, 8) > 180 && Channel(p, 0) > 180;
+    });
+  };
+  KitClearScreen();
+  ASSERT_EQ(KitFlip(), 0);
+  std::uint64_t presented = Presented();
+  ASSERT_EQ(KitSetOverlay("Replay"), 0);
+  KitClearScreen();
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), presented + 1);
+  EXPECT_GT(whiteInCorner(), 20);
+  EXPECT_EQ(CountPixels(0, 0, 120, 30, [](int p) { return p != Black; }), 0);
+  KitClearScreen();
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), presented + 1) << "the same frame with the same overlay";
+  ASSERT_EQ(KitSetOverlay(""), 0);
+  KitClearScreen();
+  ASSERT_EQ(KitFlip(), 0);
+  EXPECT_EQ(Presented(), presented + 2);
+  EXPECT_EQ(whiteInCorner(), 0);
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ TEST_F(KitSdlTest, ColourIsPackedAndClamped) {
   EXPECT_EQ(KitColour(300, -1, 128), 0xFF0080u);
 }
 
-// Each picture that cannot be drawn is named once on standard error, with
+// Each picture that cannot be drawn is named once in the kit's notes, with
 // the reason, however often it is loaded.
 TEST_F(KitSdlTest, BadPicturesAreWarnedAboutOnceEach) {
   std::string text = "this is not a picture\n";
@@ -279,7 +279,8 @@ TEST_F(KitSdlTest, BadPicturesAreWarnedAboutOnceEach) {
   };
   const Warned cases[] = {
       {(TempFolder() / "missing.png").string(), "no such file"},
-      {TempFolder().string(), "is a directory, not a file"},
+      {TempFolder().string(), "a folder, not a file"},
+      {"/dev/zero", "not a regular file"},
       {WriteBytes("text.png", {text.begin(), text.end()}), "not a PNG file"},
       {WriteBytes("empty.png", {}), "empty file"},
       {WriteBytes("half.png", half), "cut off before its end"},
@@ -287,41 +288,41 @@ TEST_F(KitSdlTest, BadPicturesAreWarnedAboutOnceEach) {
       {WriteBytes("huge.png", PngHeaderClaiming(100000, 100000)),
        "larger than 8192 pixels on a side"},
       {WriteBytes("bad_stream.png", WholePngClaiming(8, 8, badStream)),
-       "damaged PNG: IDAT: incorrect header check\n"},
-      {WriteBytes("warned_first.png", warnedFirst), "damaged PNG: IDAT: incorrect header check\n"},
+       "damaged PNG: IDAT: incorrect header check"},
+      {WriteBytes("warned_first.png", warnedFirst), "damaged PNG: IDAT: incorrect header check"},
   };
   for (const Warned& c : cases) {
-    testing::internal::CaptureStderr();
+    TakeNotes();
     int handles[2];
     EXPECT_EQ(KitLoadImage(c.path.c_str()), KitInvalidHandle);
     EXPECT_EQ(KitLoadImageSheet(c.path.c_str(), 2, 2, 1, 1, 1, handles), -1);
     EXPECT_EQ(KitLoadImage(c.path.c_str()), KitInvalidHandle);
-    std::string warned = testing::internal::GetCapturedStderr();
-    std::string line = "kelvaran: warning: " + c.path + ": " + c.reason;
-    EXPECT_EQ(warned.substr(0, line.size()), line);
-    EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
+    std::vector<KitNote> notes = TakeNotes();
+    ASSERT_EQ(notes.size(), 1u) << c.path;
+    EXPECT_EQ(notes[0].kind, KitNoteKind::Warning);
+    std::string line = c.path + ": " + c.reason;
+    EXPECT_EQ(notes[0].text.substr(0, line.size()), line);
   }
   std::string small = WriteSolidPng("small_sheet.png", 8, 8, Red);
-  testing::internal::CaptureStderr();
   int handles[4];
   EXPECT_EQ(KitLoadImageSheet(small.c_str(), 4, 2, 2, 5, 5, handles), -1);
   EXPECT_GE(KitLoadImage(small.c_str()), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "kelvaran: warning: " + small + ": 8 x 8 pixels, too small for 2 x 2 cells of 5 x 5\n");
+  EXPECT_EQ(TakeNotes(),
+            (std::vector<KitNote>{{KitNoteKind::Warning,
+                                   small + ": 8 x 8 pixels, too small for 2 x 2 cells of 5 x 5"}}));
 }
 
 TEST_F(KitSdlTest, GoodPicturesAndIconsLoadWithoutAWord) {
   std::string good = WriteSolidPng("quiet.png", 16, 16, Green);
-  testing::internal::CaptureStderr();
+  TakeNotes();
   EXPECT_GE(KitLoadImage(good.c_str()), 0);
   KitSdlSetWindowIcon(good);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(TakeNotes(), std::vector<KitNote>{});
   // An icon that cannot be read leaves the window as it was, with a word.
   std::string missing = (TempFolder() / "no_icon.png").string();
-  testing::internal::CaptureStderr();
   KitSdlSetWindowIcon(missing);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "kelvaran: warning: " + missing + ": no such file\n");
+  EXPECT_EQ(TakeNotes(),
+            (std::vector<KitNote>{{KitNoteKind::Warning, missing + ": no such file"}}));
   KitSdlSetWindowIcon("");
 }
 

@@ -51,30 +51,6 @@ TEST_F(KitSdlTest, QuickPressIsReportedOnce) {
   EXPECT_EQ(keys[0x2C], 0);
 }
 
-TEST_F(KitSdlTest, FedKeysStandInForTheKeyboard) {
-  std::uint8_t fedKeys[256] = {};
-  fedKeys[0xC8] = 1;
-  KitSdlFeedKeys(fedKeys);
-  fedKeys[0xC8] = 0;
-  std::uint8_t keys[256];
-  PushKey(SDL_KEYDOWN, SDL_SCANCODE_Z);
-  ASSERT_EQ(KitProcessMessages(), 0);
-  for (int read = 0; read < 2; ++read) {
-    ASSERT_EQ(KitReadKeyboard(keys), 0);
-    EXPECT_EQ(keys[0xC8], 1);
-    EXPECT_EQ(keys[0x2C], 0);
-  }
-  KitSdlFeedKeys(fedKeys);
-  ASSERT_EQ(KitReadKeyboard(keys), 0);
-  EXPECT_EQ(keys[0xC8], 0);
-  KitSdlFeedKeys(nullptr);
-  PushKey(SDL_KEYDOWN, SDL_SCANCODE_X);
-  ASSERT_EQ(KitProcessMessages(), 0);
-  ASSERT_EQ(KitReadKeyboard(keys), 0);
-  EXPECT_EQ(keys[0x2D], 1);
-  EXPECT_EQ(keys[0xC8], 0);
-}
-
 void PushMotion(int x, int y) {
   SDL_Event event{};
   event.type = SDL_MOUSEMOTION;

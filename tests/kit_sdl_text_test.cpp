@@ -101,13 +101,11 @@ TEST_F(KitSdlTest, WithoutAJapaneseFontTheNumbersStillShow) {
   KitSetFontType(KitFontAntialiasEdge);
   KitSetFontFace("ＭＳ 明朝", KitDefaultCharset);
   KitSetFontSize(20);
-  testing::internal::CaptureStderr();
+  TakeNotes();
   EXPECT_EQ(KitDrawTextF(10, 10, KitColour(255, 255, 255), "HP %d/%d", 55, 55), 0);
   EXPECT_EQ(KitDrawText(10, 40, "剣士", KitColour(255, 255, 255), KitColour(0, 0, 0)), 0);
-  std::string warned = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(warned,
-            "kelvaran: warning: no installed font can show Japanese, so names and menus show as "
-            "boxes; install fonts-ipafont-mincho\n");
+  // Once, naming the font that serves in its place.
+  EXPECT_EQ(TakeNotes(), (std::vector<KitNote>{{KitNoteKind::FontLacksSample, KitSdlFontFile()}}));
   EXPECT_EQ(KitSdlFontFile().rfind(latinFonts.string(), 0), 0u) << KitSdlFontFile();
   EXPECT_GT(CountPixels(8, 8, 100, 26, [](int p) { return p == White; }), 20);
 }
@@ -119,12 +117,10 @@ TEST_F(KitSdlTest, WithoutAnyFontTextIsSkippedWithAWarning) {
   ASSERT_EQ(KitInit(), 0);
   ASSERT_EQ(KitSetDrawTargetBack(KitBackBuffer), 0);
   KitSetFontFace("ＭＳ 明朝", KitDefaultCharset);
-  testing::internal::CaptureStderr();
+  TakeNotes();
   EXPECT_EQ(KitDrawText(10, 10, "HP 55/55", KitColour(255, 255, 255), 0), -1);
   EXPECT_EQ(KitDrawText(10, 10, "HP 55/55", KitColour(255, 255, 255), 0), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "kelvaran: warning: no installed font can show the game's text; install "
-            "fonts-ipafont-mincho\n");
+  EXPECT_EQ(TakeNotes(), (std::vector<KitNote>{{KitNoteKind::FontLacksEverything, ""}}));
   EXPECT_EQ(Pixel(12, 15), Black);
 }
 

@@ -1,29 +1,21 @@
 // The SDL2 kit's side of recordings: its trace of kit calls, which must
 // read as the recording kit's log, and a frame that draws nothing, which a
-// paused recording shows. Its own program, since the trace is asked for
-// before the first kit call.
+// paused recording shows. Its own program, so that the trace is asked for
+// before the first kit call and names every picture from the first.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/kit_host.h"
 #include "platform/kit_sdl.h"
 #include "tests/every_kit_call.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> ReadLines(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The kit loads pictures by paths relative to the working folder: each
 // test runs in the build's data folder and leaves the folder as it was.
@@ -38,15 +30,22 @@ class InTheDataFolder : public testing::Test {
 class KitSdlTrace : public InTheDataFolder {};
 class KitSdlFrames : public InTheDataFolder {};
 
-TEST_F(KitSdlTrace, WritesEveryCallAsTheRecordingKitLogsIt) {
-  fs::path trace = fs::temp_directory_path() / ("kit_trace_" + std::to_string(::getpid()));
-  setenv("KELVARAN_KIT_TRACE", trace.c_str(), 1);
+TEST_F(KitSdlTrace, HandsOverEveryCallAsTheRecordingKitLogsIt) {
+  KitTraceCalls(true);
   KitSdlSetPacing(false);
   MakeEveryKindOfKitCall();
   KitSdlSetPacing(true);
-  unsetenv("KELVARAN_KIT_TRACE");
-  EXPECT_EQ(ReadLines(trace), EveryKindOfKitCallLines);
-  fs::remove(trace);
+  KitTraceCalls(false);
+  KitNews news;
+  KitTakeNews(news);
+  std::vector<std::string> lines;
+  std::istringstream trace(news.trace);
+  for (std::string line; std::getline(trace, line);) lines.push_back(line);
+  EXPECT_EQ(lines, EveryKindOfKitCallLines);
+  // Every line ends with its newline, and none is handed over twice.
+  EXPECT_TRUE(news.trace.ends_with('\n'));
+  KitTakeNews(news);
+  EXPECT_EQ(news.trace, "");
 }
 
 TEST_F(KitSdlFrames, AFrameThatDrawsNothingShowsTheLastAgain) {

@@ -1,6 +1,7 @@
-// The SDL2 kit's window on SDL's dummy video driver: the settings file read
-// at KitInit and written back, the keys that switch full screen, focus, a
-// hidden window, and the whole-number scale the game is shown at.
+// The SDL2 kit's window on SDL's dummy video driver: the window choices
+// handed down before KitInit and handed back as they change, the keys that
+// switch full screen, focus, a hidden window, and the whole-number scale
+// the game is shown at.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -12,33 +13,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_host.h"
 #include "platform/kit_sdl.h"
 #include "tests/kit_sdl_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The settings lines of a file, its comments left out.
-std::vector<std::string> SettingLines(const fs::path& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line[0] != '#') lines.push_back(line);
-  }
-  return lines;
-}
+using Notes = std::vector<KitNote>;
 
 SDL_Window* Window() { return KitSdlWindow(); }
 
@@ -47,10 +34,16 @@ bool IsFullscreen() {
          SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-KitSdlSize WindowSize() {
-  KitSdlSize size;
+KitSize WindowSize() {
+  KitSize size;
   SDL_GetWindowSize(Window(), &size.width, &size.height);
   return size;
+}
+
+KitNews TakeNews() {
+  KitNews news;
+  KitTakeNews(news);
+  return news;
 }
 
 void PushKey(Uint32 type, SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE, Uint8 repeat = 0) {
@@ -86,107 +79,100 @@ std::vector<int> KeysAfterPump() {
 class KitSdlWindowTest : public ::testing::Test {
  protected:
   fs::path folder = fs::temp_directory_path() / ("kit_sdl_window_test_" + std::to_string(getpid()));
-  fs::path settings = folder / "kelvaran" / "settings.ini";
 
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    fs::create_directories(settings.parent_path());
+    fs::create_directories(folder);
     KitSdlSetFullscreen(std::nullopt);
-    KitSdlUseSettingsFile(settings.string());
+    KitHandWindowChoices({});
+    TakeNews();
   }
 
   void TearDown() override {
     KitEnd();
-    KitSdlUseSettingsFile("");
+    KitHandWindowChoices({});
     KitSdlSetFullscreen(std::nullopt);
     KitSdlSetPacing(true);
+    TakeNews();
     fs::remove_all(folder);
   }
 
-  void WriteSettings(const std::string& text) { std::ofstream(settings) << text; }
-
-  // KitInit as the game calls it, asking for a window; what it said on
-  // standard error.
-  std::string Start() {
-    testing::internal::CaptureStderr();
+  // KitInit as the game calls it, asking for a window; the notes it made.
+  Notes Start() {
     ChangeWindowMode(1);
     EXPECT_EQ(KitInit(), 0) << SDL_GetError();
     KitSdlSetPacing(false);
     KitSetDrawTargetBack(KitBackBuffer);
-    return testing::internal::GetCapturedStderr();
+    return TakeNews().notes;
   }
 
-  std::string End() {
-    testing::internal::CaptureStderr();
+  // KitEnd; the window's choices it handed back.
+  KitWindowChoices End() {
     EXPECT_EQ(KitEnd(), 0);
-    return testing::internal::GetCapturedStderr();
-  }
-
-  std::string Warning(int line, const std::string& text) const {
-    return "kelvaran: warning: " + settings.string() + ":" + std::to_string(line) + ": " + text +
-           "\n";
+    KitNews news = TakeNews();
+    EXPECT_TRUE(news.notes.empty());
+    EXPECT_TRUE(news.window.has_value());
+    return news.window.value_or(KitWindowChoices{});
   }
 };
 
-TEST_F(KitSdlWindowTest, NoFileOpensTheUsualWindowAndWritesOne) {
-  EXPECT_EQ(Start(), "");
+KitWindowChoices Choices(std::optional<bool> fullscreen, std::optional<KitSize> size,
+                         std::optional<int> display,
+                         std::optional<std::string> renderer = std::nullopt) {
+  return {fullscreen, size, display, renderer};
+}
+
+TEST_F(KitSdlWindowTest, NoChoicesOpenTheUsualWindowAndHandItBack) {
+  EXPECT_EQ(Start(), Notes{});
   EXPECT_FALSE(IsFullscreen());
   SDL_Rect usable;
   ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
-  KitSdlSize size = WindowSize();
+  KitSize size = WindowSize();
   EXPECT_EQ(size.width % KitScreenWidth, 0);
   EXPECT_EQ(size.width * KitScreenHeight, size.height * KitScreenWidth);
   EXPECT_LE(size.height, usable.h);
-  EXPECT_EQ(End(), "");
-  EXPECT_EQ(SettingLines(settings),
-            (std::vector<std::string>{
-                "fullscreen=no",
-                "window_size=" + std::to_string(size.width) + "x" + std::to_string(size.height),
-                "display=0"}));
+  // Not chosen, full screen is not said: the program keeps its own default.
+  EXPECT_EQ(End(), Choices(std::nullopt, size, 0));
 }
 
 TEST_F(KitSdlWindowTest, TheWindowComesBackAsItWasLeft) {
-  WriteSettings("window_size=800x600\n");
-  EXPECT_EQ(Start(), "");
-  EXPECT_EQ(WindowSize(), (KitSdlSize{800, 600}));
+  KitHandWindowChoices(Choices(std::nullopt, KitSize{800, 600}, std::nullopt));
+  EXPECT_EQ(Start(), Notes{});
+  EXPECT_EQ(WindowSize(), (KitSize{800, 600}));
   SDL_SetWindowSize(Window(), 700, 500);
-  EXPECT_EQ(End(), "");
-  EXPECT_EQ(SettingLines(settings),
-            (std::vector<std::string>{"fullscreen=no", "window_size=700x500", "display=0"}));
-  EXPECT_EQ(Start(), "");
-  EXPECT_EQ(WindowSize(), (KitSdlSize{700, 500}));
+  EXPECT_EQ(End(), Choices(std::nullopt, KitSize{700, 500}, 0));
+  // Started again in the same run, the kit goes by what it handed back.
+  EXPECT_EQ(Start(), Notes{});
+  EXPECT_EQ(WindowSize(), (KitSize{700, 500}));
   // Full screen, the size to come back to stays the window's.
   KitSdlToggleFullscreen();
+  EXPECT_EQ(TakeNews().window, Choices(true, KitSize{700, 500}, 0));
   SDL_SetWindowSize(Window(), 1024, 768);
-  EXPECT_EQ(End(), "");
-  EXPECT_EQ(SettingLines(settings),
-            (std::vector<std::string>{"fullscreen=yes", "window_size=700x500", "display=0"}));
+  EXPECT_EQ(End(), Choices(true, KitSize{700, 500}, 0));
 }
 
-TEST_F(KitSdlWindowTest, SavedFullscreenOpensFullscreenUnlessThePlayerSaysOtherwise) {
-  WriteSettings("fullscreen=yes\n");
-  EXPECT_EQ(Start(), "");
+TEST_F(KitSdlWindowTest, ChosenFullscreenOpensFullscreenUnlessThePlayerSaysOtherwise) {
+  KitHandWindowChoices(Choices(true, std::nullopt, std::nullopt));
+  EXPECT_EQ(Start(), Notes{});
   EXPECT_TRUE(IsFullscreen());
   // The game's own request for a window does not outweigh the player's.
   EXPECT_EQ(ChangeWindowMode(1), 0);
   EXPECT_TRUE(IsFullscreen());
   End();
-  // The command line chooses for one run, and is not remembered.
+  // The command line chooses for one run, and is not handed back.
   KitSdlSetFullscreen(false);
-  EXPECT_EQ(Start(), "");
+  EXPECT_EQ(Start(), Notes{});
   EXPECT_FALSE(IsFullscreen());
-  End();
-  EXPECT_EQ(SettingLines(settings)[0], "fullscreen=yes");
-  WriteSettings("fullscreen=no\n");
+  EXPECT_EQ(End().fullscreen, true);
+  KitHandWindowChoices(Choices(false, std::nullopt, std::nullopt));
   KitSdlSetFullscreen(true);
-  EXPECT_EQ(Start(), "");
+  EXPECT_EQ(Start(), Notes{});
   EXPECT_TRUE(IsFullscreen());
-  End();
-  EXPECT_EQ(SettingLines(settings)[0], "fullscreen=no");
+  EXPECT_EQ(End().fullscreen, false);
 }
 
 // F11, Alt+Enter and Alt+keypad Enter switch and are never the game's keys;
-// Enter alone is.
+// Enter alone is. Each switch hands the choice back at once.
 TEST_F(KitSdlWindowTest, ModeKeysSwitchAndNeverReachTheGame) {
   Start();
   struct Press {
@@ -212,14 +198,18 @@ TEST_F(KitSdlWindowTest, ModeKeysSwitchAndNeverReachTheGame) {
     EXPECT_EQ(KeysAfterPump(), press.gameSees) << press.scancode;
     fullscreen = press.switches ? !fullscreen : fullscreen;
     EXPECT_EQ(IsFullscreen(), fullscreen) << press.scancode;
-    EXPECT_EQ(SettingLines(settings)[0], fullscreen ? "fullscreen=yes" : "fullscreen=no")
-        << press.scancode;
+    std::optional<KitWindowChoices> handed = TakeNews().window;
+    EXPECT_EQ(handed.has_value(), press.switches) << press.scancode;
+    if (handed) {
+      EXPECT_EQ(handed->fullscreen, fullscreen) << press.scancode;
+    }
     // Let go with Alt released first, the Enter still never reaches the game.
     PushKey(SDL_KEYDOWN, press.scancode, KMOD_NONE, 1);
     PushKey(SDL_KEYUP, press.scancode);
     EXPECT_EQ(KeysAfterPump(), press.switches ? std::vector<int>{} : press.gameSees)
         << press.scancode;
     EXPECT_EQ(KeysAfterPump(), std::vector<int>{});
+    EXPECT_FALSE(TakeNews().window.has_value()) << press.scancode;
   }
   // The same key, pressed anew once let go, switches again.
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
@@ -229,124 +219,124 @@ TEST_F(KitSdlWindowTest, ModeKeysSwitchAndNeverReachTheGame) {
   EXPECT_EQ(IsFullscreen(), fullscreen);
 }
 
-TEST_F(KitSdlWindowTest, BadLinesWarnOnceEachAndTheGameStarts) {
-  WriteSettings(
-      "# written by hand\n"
-      "fullscreen=maybe\n"
-      "volume=3\n"
-      "window_size=20000x20000\n"
-      "display=7\n"
-      "renderer=software\n"
-      "no equals sign here\n");
-  EXPECT_EQ(Start(), Warning(2, "fullscreen takes yes or no, not 'maybe'") +
-                         Warning(3, "unknown key 'volume'") +
-                         Warning(7, "not a key=value line: 'no equals sign here'") +
-                         Warning(5, "display 7 is not connected; the window opens on display 0") +
-                         Warning(4,
-                                 "a 20000x20000 window is larger than the 1024x768 the display "
-                                 "can give it; it opens at the usual size"));
+TEST_F(KitSdlWindowTest, ChoicesTheDisplaysCannotHoldAreDroppedWithANote) {
+  KitHandWindowChoices(Choices(std::nullopt, KitSize{20000, 20000}, 7, "software"));
+  EXPECT_EQ(Start(), (Notes{{KitNoteKind::DisplayDropped,
+                             "display 7 is not connected; the window opens on display 0"},
+                            {KitNoteKind::WindowSizeDropped,
+                             "a 20000x20000 window is larger than the 1024x768 the display "
+                             "can give it; it opens at the usual size"}}));
   EXPECT_FALSE(IsFullscreen());
-  EXPECT_EQ(WindowSize(), (KitSdlSize{640, 480}));
-  EXPECT_EQ(End(), "");
-  // What the player wrote that the game cannot use is still there.
-  EXPECT_EQ(SettingLines(settings),
-            (std::vector<std::string>{"fullscreen=no", "window_size=640x480", "display=0",
-                                      "renderer=software", "fullscreen=maybe", "volume=3",
-                                      "no equals sign here"}));
-  EXPECT_NE(ReadFile(settings).find("\n# written by hand\n"), std::string::npos);
+  EXPECT_EQ(WindowSize(), (KitSize{640, 480}));
+  // The renderer comes back as it went down.
+  EXPECT_EQ(End(), Choices(std::nullopt, KitSize{640, 480}, 0, "software"));
 }
 
-// The file's renderer counts unless the command line names one.
-TEST_F(KitSdlWindowTest, TheFilesRendererGivesWayToTheCommandLine) {
+// The choices' renderer counts unless the command line names one.
+TEST_F(KitSdlWindowTest, TheChoicesRendererGivesWayToTheCommandLine) {
   // SDL_RENDER_DRIVER would outweigh both.
   const char* driver = std::getenv("SDL_RENDER_DRIVER");
   std::string savedDriver = driver != nullptr ? driver : "";
   unsetenv("SDL_RENDER_DRIVER");
-  WriteSettings("renderer=software\n");
+  KitHandWindowChoices(Choices(std::nullopt, std::nullopt, std::nullopt, "software"));
   KitSdlSetVerbose(true);
-  EXPECT_EQ(Start(), "kelvaran: renderer software (software asked for)\n");
+  EXPECT_EQ(Start(), (Notes{{KitNoteKind::Said, "renderer software (software asked for)"}}));
   End();
   KitSdlSetRendererChoice(KitSdlRendererOption::Gpu);
-  std::string said = Start();
+  Notes said = Start();
   KitSdlSetRendererChoice(std::nullopt);
   KitSdlSetVerbose(false);
-  EXPECT_EQ(said.rfind("kelvaran: renderer ", 0), 0u) << said;
-  EXPECT_NE(said.find(" (gpu asked for)\n"), std::string::npos) << said;
-  End();
-  EXPECT_EQ(SettingLines(settings).back(), "renderer=software");
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].kind, KitNoteKind::Said);
+  EXPECT_EQ(said[0].text.rfind("renderer ", 0), 0u) << said[0].text;
+  EXPECT_NE(said[0].text.find(" (gpu asked for)"), std::string::npos) << said[0].text;
+  EXPECT_EQ(End().renderer, "software");
   if (driver != nullptr) setenv("SDL_RENDER_DRIVER", savedDriver.c_str(), 1);
 }
 
-TEST_F(KitSdlWindowTest, AFloodOfBadLinesIsCutShort) {
-  std::string text;
-  for (int line = 1; line <= 25; ++line) text += "line " + std::to_string(line) + "\n";
-  WriteSettings(text);
-  std::string warned = Start();
-  std::string expected;
-  for (int line = 1; line <= 10; ++line) {
-    expected += Warning(line, "not a key=value line: 'line " + std::to_string(line) + "'");
-  }
-  expected += "kelvaran: warning: " + settings.string() + ": 15 more lines the game cannot use\n";
-  EXPECT_EQ(warned, expected);
-}
-
-TEST_F(KitSdlWindowTest, UnreadableFileIsNeitherReadNorWrittenOver) {
+TEST(KitSdlFitWindowChoices, DropsWhatTheDisplaysCannotHold) {
   struct Case {
     const char* name;
-    std::string reason;
+    KitWindowChoices choices;
+    std::vector<KitSize> usable;
+    KitWindowChoices fitted;
+    std::vector<KitNoteKind> notes;
   };
+  const std::vector<KitSize> one = {{1920, 1040}};
+  const std::vector<KitSize> two = {{1920, 1040}, {1280, 1024}};
+  using enum KitNoteKind;
   const Case cases[] = {
-      {"a folder in its place", "a folder, not a file"},
-      {"too large", "larger than 64 KiB, too large for a settings file"},
+      {"fits", Choices({}, KitSize{1280, 960}, 0), one, Choices({}, KitSize{1280, 960}, 0), {}},
+      {"as large as the usable area",
+       Choices(true, KitSize{1920, 1040}, {}),
+       one,
+       Choices(true, KitSize{1920, 1040}, {}),
+       {}},
+      {"too wide",
+       Choices({}, KitSize{1921, 480}, {}),
+       one,
+       Choices({}, {}, {}),
+       {WindowSizeDropped}},
+      {"too tall for its own display, not for the first",
+       Choices({}, KitSize{1600, 1040}, 1),
+       two,
+       Choices({}, {}, 1),
+       {WindowSizeDropped}},
+      {"a display gone, the size judged on the first",
+       Choices({}, KitSize{1600, 1000}, 1),
+       one,
+       Choices({}, KitSize{1600, 1000}, {}),
+       {DisplayDropped}},
+      {"both",
+       Choices({}, KitSize{1600, 1041}, 3),
+       one,
+       Choices({}, {}, {}),
+       {DisplayDropped, WindowSizeDropped}},
+      {"no displays known: nothing is judged",
+       Choices({}, KitSize{30000, 30000}, 9),
+       {},
+       Choices({}, KitSize{30000, 30000}, 9),
+       {}},
   };
   for (const Case& c : cases) {
-    fs::remove_all(settings);
-    if (c.reason == cases[0].reason) {
-      fs::create_directories(settings);
-    } else {
-      WriteSettings("fullscreen=yes\n" + std::string(70 * 1024, '#') + "\n");
-    }
-    std::string before = fs::is_regular_file(settings) ? ReadFile(settings) : "";
-    EXPECT_EQ(Start(), "kelvaran: warning: " + settings.string() + ": " + c.reason +
-                           "; settings are neither read nor saved\n")
-        << c.name;
-    EXPECT_FALSE(IsFullscreen()) << c.name;
-    PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
-    PushKey(SDL_KEYUP, SDL_SCANCODE_F11);
-    testing::internal::CaptureStderr();
-    KeysAfterPump();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
-    EXPECT_TRUE(IsFullscreen()) << c.name;
-    EXPECT_EQ(End(), "") << c.name;
-    EXPECT_EQ(fs::is_regular_file(settings) ? ReadFile(settings) : "", before) << c.name;
-    KitSdlSetFullscreen(std::nullopt);
+    KitWindowChoices choices = c.choices;
+    std::vector<KitNoteKind> kinds;
+    for (const KitNote& note : KitSdlFitWindowChoices(choices, c.usable))
+      kinds.push_back(note.kind);
+    EXPECT_EQ(kinds, c.notes) << c.name;
+    EXPECT_EQ(choices, c.fitted) << c.name;
   }
 }
 
-// No folder can be made there, even by root; the game plays on unsaved,
-// and says so once.
-TEST_F(KitSdlWindowTest, UnwritableFolderWarnsOnceAndPlayGoesOn) {
-  fs::path blocked = "/proc/self/kelvaran-settings/settings.ini";
-  KitSdlUseSettingsFile(blocked.string());
-  EXPECT_EQ(Start(), "");
-  PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
-  PushKey(SDL_KEYUP, SDL_SCANCODE_F11);
-  testing::internal::CaptureStderr();
-  KeysAfterPump();
-  std::string warned = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(
-      warned.rfind("kelvaran: warning: cannot make the folder /proc/self/kelvaran-settings: ", 0),
-      0u)
-      << warned;
-  EXPECT_NE(warned.find("; settings are not saved\n"), std::string::npos) << warned;
-  EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
-  EXPECT_TRUE(IsFullscreen());
-  PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
-  testing::internal::CaptureStderr();
-  KeysAfterPump();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_FALSE(IsFullscreen());
-  EXPECT_EQ(End(), "");
+TEST(FirstWindowSize, LargestWholeScaleThatFitsWithItsFrame) {
+  struct Case {
+    KitSize usable;
+    KitSize frame;
+    KitSize expected;
+  };
+  const Case cases[] = {
+      // A 1920 x 1080 screen with a panel gets 2x, not 640 x 480.
+      {{1920, 1040}, {2, 30}, {1280, 960}},
+      {{1920, 1080}, {16, 48}, {1280, 960}},
+      {{1280, 1024}, {0, 0}, {1280, 960}},
+      // The frame decides: 2x fits the area, not with the frame around it.
+      {{1280, 1024}, {2, 25}, {640, 480}},
+      {{1280, 975}, {0, 16}, {640, 480}},
+      {{3840, 2160}, {2, 30}, {2560, 1920}},
+      {{1366, 740}, {16, 48}, {640, 480}},
+      {{640, 480}, {0, 0}, {640, 480}},
+      // Smaller than the game: the largest 4:3 that fits.
+      {{800, 500}, {0, 20}, {640, 480}},
+      {{800, 400}, {0, 16}, {512, 384}},
+      {{500, 1000}, {20, 0}, {480, 360}},
+      {{10, 10}, {40, 40}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    KitSize size = KitSdlFirstWindowSize(c.usable, c.frame);
+    EXPECT_EQ(size, c.expected) << c.usable.width << "x" << c.usable.height << " frame "
+                                << c.frame.width << "x" << c.frame.height << ": " << size.width
+                                << "x" << size.height;
+  }
 }
 
 TEST_F(KitSdlWindowTest, FocusLostForgetsAPressNotYetRead) {

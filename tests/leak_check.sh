@@ -8,7 +8,9 @@
 #  2. The real game under Xvfb: start, Z, Escape; once under valgrind
 #     memcheck (plain build, --renderer gpu: OpenGL on Mesa under Xvfb),
 #     once under LeakSanitizer (sanitizer build, --renderer auto: the look
-#     at OpenGL in a child process, then SDL's software renderer).
+#     at OpenGL in a child process, then SDL's software renderer). Both
+#     play their sound on SDL's dummy audio driver, so the sounds' whole
+#     life is checked whatever sound the machine has.
 # Only what system libraries leak is suppressed, by tests/valgrind.supp and
 # tests/lsan.supp. Prints one PASS/FAIL line per check.
 set -u
@@ -112,8 +114,8 @@ PlayStartAndQuit() {
   local label=$1 build=$2 options=$3
   shift 3
   # shellcheck disable=SC2086 # the options are split into words on purpose
-  (cd "$build" && exec timeout -k 5 "$GameLimitSeconds" "$@" ./kelvaran $options) \
-    >"$work/$label.log" 2>&1 &
+  (cd "$build" && SDL_AUDIODRIVER=dummy exec timeout -k 5 "$GameLimitSeconds" "$@" ./kelvaran \
+    $options) >"$work/$label.log" 2>&1 &
   gamePid=$!
   local window
   window=$(FindGameWindow "$WindowWaitSeconds")

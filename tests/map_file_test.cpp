@@ -1,7 +1,9 @@
 #include "map/map_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,7 +84,9 @@ TEST(MapFile, CellsIndexedColumnThenRowAndStartEmpty) {
   std::string text = "20,15\n";
   for (int row = 0; row < 15; ++row) {
     for (int column = 0; column < 20; ++column) {
-      text += (column ? "," : "") + std::to_string(1 + (column + row) % 3);
+      // Appended apart: GCC 12 optimising misjudges the joined string's size.
+      text += column ? "," : "";
+      text += std::to_string(1 + (column + row) % 3);
     }
     text += "\n";
   }
@@ -177,25 +181,54 @@ TEST(MapFile, RefusesInputOutsideTheFormat) {
   }
 }
 
-TEST(MapFileDeathTest, MissingMapEndsTheProgramWithStatusOne) {
-  GameDir dir;
-  dir.Remove("txt/map02.txt");
-  EXPECT_EXIT(LoadBattleMap(), testing::ExitedWithCode(1),
-              "kelvaran: txt/map02.txt: cannot open: No such file or directory");
-}
-
-TEST(MapFileDeathTest, FolderInPlaceOfTheMapIsReportedAsSuch) {
-  GameDir dir;
-  dir.Remove("txt/map02.txt");
-  std::filesystem::create_directory(dir.root / "txt/map02.txt");
-  EXPECT_EXIT(LoadBattleMap(), testing::ExitedWithCode(1),
-              "kelvaran: txt/map02.txt: is a directory, not a file");
-}
-
-TEST(MapFileDeathTest, MalformedMapEndsTheProgramWithStatusOne) {
-  GameDir dir("25,24\n");
-  EXPECT_EXIT(LoadBattleMap(), testing::ExitedWithCode(1),
-              "kelvaran: txt/map02.txt:2: no row line");
+// A map that cannot be had is refused in one line naming the file; the
+// game then does not start.
+TEST(MapFileLoad, AMapThatCannotBeHadIsRefusedWithItsReason) {
+  struct Case {
+    const char* name;
+    void (*arrange)(const GameDir& dir);
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"missing", [](const GameDir& dir) { dir.Remove(MapFilePath); },
+       "txt/map02.txt: no such file"},
+      {"a folder in its place",
+       [](const GameDir& dir) {
+         dir.Remove(MapFilePath);
+         std::filesystem::create_directory(dir.root / MapFilePath);
+       },
+       "txt/map02.txt: a folder, not a file"},
+      {"a FIFO in its place, which would never be written to",
+       [](const GameDir& dir) {
+         dir.Remove(MapFilePath);
+         ASSERT_EQ(mkfifo((dir.root / MapFilePath).c_str(), 0600), 0);
+       },
+       "txt/map02.txt: not a regular file"},
+      {"a link to a file without end",
+       [](const GameDir& dir) {
+         dir.Remove(MapFilePath);
+         std::filesystem::create_symlink("/dev/zero", dir.root / MapFilePath);
+       },
+       "txt/map02.txt: not a regular file"},
+      {"larger than any map",
+       [](const GameDir& dir) {
+         dir.WriteFile(MapFilePath, "25,24\n" + std::string((16 << 20) + 1, '1'));
+       },
+       "txt/map02.txt: larger than 16 MiB, too large for a map"},
+      {"malformed", [](const GameDir& dir) { dir.WriteFile(MapFilePath, "25,24\n"); },
+       "txt/map02.txt:2: no row line"},
+  };
+  for (const Case& c : cases) {
+    GameDir dir;
+    c.arrange(dir);
+    std::string problem;
+    EXPECT_FALSE(LoadBattleMap(problem)) << c.name;
+    EXPECT_EQ(problem, c.problem) << c.name;
+  }
+  GameDir good;
+  std::string problem;
+  EXPECT_TRUE(LoadBattleMap(problem)) << problem;
+  EXPECT_EQ(problem, "");
 }
 
 }  // namespace

@@ -151,20 +151,14 @@ TEST(PointerMenus, HoverMovesTheHighlightAndAClickChoosesTheEntry) {
   EXPECT_EQ(Menu.index, 0);
 }
 
-TEST(PointerMenus, AClickOnTheQuitEntryNeverEndsTheGame) {
+// A battle left is never lost (it can go on), so the quit entry is chosen
+// by a click like any other.
+TEST(PointerMenus, AClickOnTheQuitEntryQuitsLikeTheKey) {
   Session s;
   s.StartInPlayerPhase();
   ClickSquare(s, 7, 7);
   ASSERT_EQ(SceneId, SceneSystemMenu);
-  // The double click that opened the menu lands on its quit entry.
   ClickEntry(s, SystemMenuEntryBox(1));
-  s.Run(1, {}, Holding(Left));
-  s.Run(1, {});
-  EXPECT_FALSE(QuitRequested);
-  EXPECT_EQ(SceneId, SceneSystemMenu);
-  EXPECT_EQ(SelectedMenuLabel(), LabelQuit);
-  // The key still quits.
-  s.Run(1, {KeyZ});
   EXPECT_TRUE(QuitRequested);
 }
 

@@ -146,7 +146,7 @@ if [[ -n "$recording" ]]; then
   else
     Fail "no click in the game's trace, or no clicks and leaving in the recording"
   fi
-  (cd "$data" && "$replay" --keys "$recording") >"$work/replay.out" 2>"$work/replay.err"
+  (cd "$data" && "$replay" --keys "$recording" --sound) >"$work/replay.out" 2>"$work/replay.err"
   replayStatus=$?
   grep -v -e '^start$' -e '^end$' -e '^frame ' "$work/replay.out" >"$work/replay.trace"
   liveFrames=$(grep -c '^KitProcessMessages$' "$work/live.trace")

@@ -5,10 +5,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "shell/key_script.h"
 #include "shell/recording_file.h"
 #include "shell/recording_folder.h"
+#include "shell/xdg_folders.h"
 #include "tests/every_kit_call.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
@@ -46,7 +49,7 @@ std::string ReadText(const fs::path& path) {
 }
 
 RecordingStart StartIn(const fs::path& folder, unsigned seed = 7) {
-  return RecordingStart{folder, Version, seed, std::time(nullptr)};
+  return RecordingStart{folder, Version, seed, std::time(nullptr), {}};
 }
 
 // The keys of a frame as a line of a key script names them: "Z Up", or "-".
@@ -124,7 +127,8 @@ TEST(RecordingFolder, FollowsXdgDataHomeThenTheHome) {
            Case{nullptr, "", ""},
            Case{"data", "ann", ""},
        }) {
-    EXPECT_EQ(RecordingFolder(c.xdgDataHome, c.home), fs::path(c.folder))
+    EXPECT_EQ(KelvaranFolder(XdgHome::Data, c.xdgDataHome, c.home, RecordingsFolderName),
+              fs::path(c.folder))
         << (c.xdgDataHome ? c.xdgDataHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
   }
 }
@@ -142,32 +146,115 @@ TEST(RecordingFolder, NamesAFileByItsStartSecond) {
   EXPECT_EQ(RecordingFileName(started, 11), "2026-12-13T14-30-05-11.kvr");
 }
 
-TEST(RecordingFolder, RemovesAllButTheNewestAndNeverOtherFiles) {
-  std::vector<std::string> names = {
-      "2026-12-13T14-30-06.kvr",
-      "2026-12-13T14-30-05-10.kvr",
-      "2026-12-13T14-30-05.kvr",
-      "2026-12-13T14-30-05-2.kvr",
-      "2025-01-01T00-00-00.kvr",
-      "2027-01-01T00-00-00.kvr",
-      "notes.txt",
-      "2026-12-13T14-30-05.kvr.bak",
-      "2026-12-13T14-30-05.KVR",
-      "2026-12-13 14-30-05.kvr",
-      "2026-12-13T14-30-05-01.kvr",
-      "2026-12-13T14-30-05-1.kvr",
-      "2026-12-13T14-30-05-.kvr",
-      "x2026-12-13T14-30-05.kvr",
-      "2026-12-13T14-30-5.kvr",
+// Files as found, with when they were written in seconds.
+std::vector<RecordingOnDisk> Found(const std::vector<std::pair<std::string, int>>& files) {
+  std::vector<RecordingOnDisk> found;
+  for (const auto& [name, second] : files) {
+    found.push_back({name, std::int64_t{second} * 1'000'000'000});
+  }
+  return found;
+}
+
+TEST(RecordingFolder, RemovesAllButTheNewestWrittenAndNeverOtherFiles) {
+  std::vector<RecordingOnDisk> found = Found({
+      {"2026-12-13T14-30-06.kvr", 60},
+      {"2026-12-13T14-30-05-10.kvr", 50},
+      {"2026-12-13T14-30-05.kvr", 30},
+      {"2026-12-13T14-30-05-2.kvr", 40},
+      {"2025-01-01T00-00-00.kvr", 10},
+      // Named for a later year, written before the others.
+      {"2027-01-01T00-00-00.kvr", 5},
+      {"notes.txt", 1},
+      {"2026-12-13T14-30-05.kvr.bak", 1},
+      {"2026-12-13T14-30-05.KVR", 1},
+      {"2026-12-13 14-30-05.kvr", 1},
+      {"2026-12-13T14-30-05-01.kvr", 1},
+      {"2026-12-13T14-30-05-1.kvr", 1},
+      {"2026-12-13T14-30-05-.kvr", 1},
+      {"x2026-12-13T14-30-05.kvr", 1},
+      {"2026-12-13T14-30-5.kvr", 1},
+  });
+  struct Case {
+    std::vector<std::string> spared;
+    std::size_t kept;
+    std::vector<std::string> removed;
   };
-  // The current file stays whatever its name, even one its clock made old.
-  EXPECT_EQ(RecordingsToRemove(names, "2025-01-01T00-00-00.kvr", 4),
-            (std::vector<std::string>{"2026-12-13T14-30-05-2.kvr", "2026-12-13T14-30-05.kvr"}));
-  EXPECT_EQ(RecordingsToRemove(names, "2027-01-01T00-00-00.kvr", 50), std::vector<std::string>{});
-  EXPECT_EQ(RecordingsToRemove(names, "2027-01-01T00-00-00.kvr", 1),
-            (std::vector<std::string>{"2026-12-13T14-30-06.kvr", "2026-12-13T14-30-05-10.kvr",
-                                      "2026-12-13T14-30-05-2.kvr", "2026-12-13T14-30-05.kvr",
-                                      "2025-01-01T00-00-00.kvr"}));
+  const Case cases[] = {
+      // The run's own file stays whatever its name or time.
+      {{"2025-01-01T00-00-00.kvr"}, 4, {"2026-12-13T14-30-05.kvr", "2027-01-01T00-00-00.kvr"}},
+      {{"2026-12-13T14-30-06.kvr"}, 50, {}},
+      {{"2027-01-01T00-00-00.kvr"},
+       1,
+       {"2026-12-13T14-30-06.kvr", "2026-12-13T14-30-05-10.kvr", "2026-12-13T14-30-05-2.kvr",
+        "2026-12-13T14-30-05.kvr", "2025-01-01T00-00-00.kvr"}},
+      // The battle offered to go on stays too, and counts as kept.
+      {{"2026-12-13T14-30-06.kvr", "2025-01-01T00-00-00.kvr"},
+       3,
+       {"2026-12-13T14-30-05-2.kvr", "2026-12-13T14-30-05.kvr", "2027-01-01T00-00-00.kvr"}},
+      {{"2026-12-13T14-30-06.kvr", "2025-01-01T00-00-00.kvr"},
+       1,
+       {"2026-12-13T14-30-05-10.kvr", "2026-12-13T14-30-05-2.kvr", "2026-12-13T14-30-05.kvr",
+        "2027-01-01T00-00-00.kvr"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RecordingsToRemove(found, c.spared, c.kept), c.removed)
+        << c.spared.front() << " kept " << c.kept;
+  }
+}
+
+// Files named for a far-off date, as copied from another machine, never
+// push out the recordings this machine has just made.
+TEST(RecordingFolder, FilesNamedForTheFutureNeverPushOutNewOnes) {
+  GameDir dir;
+  fs::path folder = dir.root / "recordings";
+  fs::create_directories(folder);
+  for (int second = 0; second < 55; ++second) {
+    char name[32];
+    std::snprintf(name, sizeof name, "2099-01-01T00-00-%02d.kvr", second);
+    std::ofstream(folder / name) << "# kelvaran recording\n";
+  }
+  std::vector<fs::path> made;
+  for (int run = 0; run < 3; ++run) {
+    ASSERT_TRUE(StartRecording(StartIn(folder)));
+    made.push_back(RecordingPath());
+    StopRecording(false);
+  }
+  for (const fs::path& path : made) EXPECT_TRUE(fs::exists(path)) << path;
+}
+
+// A header that cannot be written (a full disk) leaves no empty file to
+// count toward those kept or to be refused when watched.
+TEST(RecordingFolder, AHeaderThatCannotBeWrittenLeavesNoFile) {
+  GameDir dir;
+  fs::path folder = dir.root / "recordings";
+  fs::create_directories(folder);
+  // A file size limit of nothing fails every write as a full disk would.
+  struct rlimit before {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit none = before;
+  none.rlim_cur = 0;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+  // Standard error goes to a pipe, which the limit leaves alone.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  int savedError = dup(2);
+  dup2(pipeEnds[1], 2);
+  bool started = StartRecording(StartIn(folder));
+  dup2(savedError, 2);
+  close(savedError);
+  close(pipeEnds[1]);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  std::string warned;
+  char buffer[512];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    warned.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipeEnds[0]);
+  EXPECT_FALSE(started);
+  EXPECT_NE(warned.find("cannot write the recording"), std::string::npos) << warned;
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST(RecordingFolder, AStartKeepsTheNewestFiftyOnDisk) {
@@ -553,10 +640,10 @@ TEST(RecordingFile, RefusesABadFileNamingItAndTheLine) {
     EXPECT_EQ(error, c.error) << c.text;
   }
   fs::create_directory(dir.root / "folder.kvr");
-  for (const auto& [path, error] :
-       {std::pair{"none.kvr", "none.kvr: no such file"},
-        std::pair{"folder.kvr", "folder.kvr: a folder, not a recording"},
-        std::pair{"/dev/null", "/dev/null: not a regular file"}}) {
+  for (const auto& [path, error] : {std::pair{"none.kvr", "none.kvr: no such file"},
+                                    std::pair{"folder.kvr", "folder.kvr: a folder, not a file"},
+                                    std::pair{"/dev/null", "/dev/null: not a regular file"},
+                                    std::pair{"/dev/zero", "/dev/zero: not a regular file"}}) {
     RecordingToPlay recording;
     std::string said;
     EXPECT_FALSE(OpenRecording(path, Version, true, recording, said));

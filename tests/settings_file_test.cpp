@@ -1,420 +1,164 @@
-// The settings file on its own, without SDL: where it lives, what each
-// line gives or warns about, what the displays allow, the text written
-// back, and reading and writing the file itself.
+// The player's settings file in a run: where it lives, the warnings said
+// when it is read, and when it is written, kept as it was, or given up on.
+#include "shell/settings_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/kit_sdl.h"
+#include "shell/xdg_folders.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Warnings = std::vector<KitSdlSettingsWarning>;
-using Option = KitSdlRendererOption;
 
-TEST(SettingsPath, FollowsXdgThenHome) {
-  struct Case {
-    const char* xdg;
-    const char* home;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"/xdg", "/home/p", "/xdg/kelvaran/settings.ini"},
-      {"/xdg/", "/home/p", "/xdg/kelvaran/settings.ini"},
-      {nullptr, "/home/p", "/home/p/.config/kelvaran/settings.ini"},
-      {"", "/home/p", "/home/p/.config/kelvaran/settings.ini"},
-      // A relative XDG_CONFIG_HOME counts as unset.
-      {"relative/config", "/home/p", "/home/p/.config/kelvaran/settings.ini"},
-      {"/xdg", nullptr, "/xdg/kelvaran/settings.ini"},
-      {nullptr, nullptr, ""},
-      {"", "", ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(fs::path(KitSdlSettingsPath(c.xdg, c.home)).lexically_normal(),
-              fs::path(c.expected).lexically_normal())
-        << (c.xdg != nullptr ? c.xdg : "(unset)") << " "
-        << (c.home != nullptr ? c.home : "(unset)");
-  }
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// What a text gives: the values read, and one warning per line that
-// cannot be used, which leaves the other lines alone.
-struct ParseCase {
-  const char* name;
-  std::string text;
-  std::optional<bool> fullscreen;
-  std::optional<KitSdlSize> windowSize;
-  std::optional<int> display;
-  std::optional<Option> renderer;
-  Warnings warnings;
-  // Lines written back as they were.
-  std::vector<std::string> carried;
-};
-
-const std::vector<ParseCase>& ParseCases() {
-  static const std::vector<ParseCase> cases = {
-      {"empty", "", {}, {}, {}, {}, {}, {}},
-      {"as the game writes it",
-       "# a comment\nfullscreen=yes\nwindow_size=1280x960\ndisplay=1\nrenderer=software\n",
-       true,
-       KitSdlSize{1280, 960},
-       1,
-       Option::Software,
-       {},
-       {"# a comment"}},
-      {"spaces, tabs, CRLF, a byte-order mark and no last newline",
-       "\xEF\xBB\xBF  fullscreen = no \r\n\twindow_size=\t800x600\r\n\r\nrenderer = gpu",
-       false,
-       KitSdlSize{800, 600},
-       {},
-       Option::Gpu,
-       {},
-       {}},
-      {"the other words for yes and no",
-       "fullscreen=true\nfullscreen=off\nfullscreen=1\n",
-       true,
-       {},
-       {},
-       {},
-       {},
-       {}},
-      {"malformed lines",
-       "fullscreen=yes\njust words\n[window]\nwindow_size=640x480\n",
-       true,
-       KitSdlSize{640, 480},
-       {},
-       {},
-       {{2, "not a key=value line: 'just words'"}, {3, "not a key=value line: '[window]'"}},
-       {"just words", "[window]"}},
-      {"unknown keys",
-       "volume=7\nFullscreen=yes\n=yes\ndisplay=0\n",
-       {},
-       {},
-       0,
-       {},
-       {{1, "unknown key 'volume'"}, {2, "unknown key 'Fullscreen'"}, {3, "unknown key ''"}},
-       {"volume=7", "Fullscreen=yes", "=yes"}},
-      {"values out of range or not numbers",
-       "window_size=-640x480\nwindow_size=640x0\nwindow_size=99999x480\nwindow_size=big\n"
-       "window_size=640 x 480\nwindow_size=640x480x2\ndisplay=-1\ndisplay=one\n"
-       "display=99999999999999999999\nwindow_size=+640x480\n",
-       {},
-       {},
-       {},
-       {},
-       {{1, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not '-640x480'"},
-        {2, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not '640x0'"},
-        {3, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not '99999x480'"},
-        {4, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not 'big'"},
-        {5, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not '640 x 480'"},
-        {6, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not '640x480x2'"},
-        {7, "display takes a display number from 0, not '-1'"},
-        {8, "display takes a display number from 0, not 'one'"},
-        {9, "display takes a display number from 0, not '99999999999999999999'"},
-        {10, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not '+640x480'"}},
-       {"window_size=-640x480", "window_size=640x0", "window_size=99999x480", "window_size=big",
-        "window_size=640 x 480", "window_size=640x480x2", "display=-1", "display=one",
-        "display=99999999999999999999", "window_size=+640x480"}},
-      {"bad words",
-       "fullscreen=maybe\nfullscreen=\nrenderer=vulkan\nrenderer=GPU\n",
-       {},
-       {},
-       {},
-       {},
-       {{1, "fullscreen takes yes or no, not 'maybe'"},
-        {2, "fullscreen takes yes or no, not ''"},
-        {3, "renderer takes auto, gpu or software, not 'vulkan'"},
-        {4, "renderer takes auto, gpu or software, not 'GPU'"}},
-       {"fullscreen=maybe", "fullscreen=", "renderer=vulkan", "renderer=GPU"}},
-      {"a bad value is kept as typed, and changes nothing",
-       "renderer=opengl\n  fullscreen = maybe \r\nfullscreen=no\n",
-       false,
-       {},
-       {},
-       {},
-       {{1, "renderer takes auto, gpu or software, not 'opengl'"},
-        {2, "fullscreen takes yes or no, not 'maybe'"}},
-       {"renderer=opengl", "  fullscreen = maybe "}},
-      {"a bad value leaves the good one before it",
-       "window_size=1024x768\nwindow_size=huge\n",
-       {},
-       KitSdlSize{1024, 768},
-       {},
-       {},
-       {{2, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not 'huge'"}},
-       {"window_size=huge"}},
-      {"a long line is quoted in part",
-       std::string(100, 'a') + "\n",
-       {},
-       {},
-       {},
-       {},
-       {{1, "not a key=value line: '" + std::string(40, 'a') + "...'"}},
-       {std::string(100, 'a')}},
-      {"binary bytes",
-       std::string("\x00\x01\xFF=\x02\n", 6),
-       {},
-       {},
-       {},
-       {},
-       {{1, "unknown key '??\xFF'"}},
-       {std::string("\x00\x01\xFF=\x02", 5)}},
-  };
-  return cases;
+// What loading the file at path said on standard error.
+std::string Load(const std::string& path) {
+  testing::internal::CaptureStderr();
+  LoadSettingsFile(path);
+  return testing::internal::GetCapturedStderr();
 }
 
-TEST(SettingsParse, EachBadLineWarnsOnceAndTheRestStillCounts) {
-  for (const ParseCase& c : ParseCases()) {
-    KitSdlSettings settings;
-    Warnings warnings = KitSdlParseSettings(c.text, settings);
-    EXPECT_EQ(warnings, c.warnings) << c.name;
-    EXPECT_EQ(settings.fullscreen, c.fullscreen) << c.name;
-    EXPECT_EQ(settings.windowSize, c.windowSize) << c.name;
-    EXPECT_EQ(settings.display, c.display) << c.name;
-    EXPECT_EQ(settings.renderer, c.renderer) << c.name;
-    EXPECT_EQ(settings.carried, c.carried) << c.name;
-  }
+std::string Save(const KitWindowChoices& choices) {
+  testing::internal::CaptureStderr();
+  SaveWindowChoices(choices);
+  return testing::internal::GetCapturedStderr();
 }
 
-TEST(SettingsFit, DropsWhatTheDisplaysCannotHold) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::vector<KitSdlSize> usable;
-    std::optional<KitSdlSize> windowSize;
-    std::optional<int> display;
-    Warnings warnings;
-  };
-  const std::vector<KitSdlSize> one = {{1920, 1040}};
-  const std::vector<KitSdlSize> two = {{1920, 1040}, {1280, 1024}};
-  const Case cases[] = {
-      {"fits", "window_size=1280x960\ndisplay=0\n", one, KitSdlSize{1280, 960}, 0, {}},
-      {"as large as the usable area",
-       "window_size=1920x1040\n",
-       one,
-       KitSdlSize{1920, 1040},
-       {},
-       {}},
-      {"too wide",
-       "# note\nwindow_size=1921x480\n",
-       one,
-       {},
-       {},
-       {{2,
-         "a 1921x480 window is larger than the 1920x1040 the display can give it; it opens at "
-         "the usual size"}}},
-      {"too tall for its own display, not for the first",
-       "window_size=1600x1040\ndisplay=1\n",
-       two,
-       {},
-       1,
-       {{1,
-         "a 1600x1040 window is larger than the 1280x1024 the display can give it; it opens at "
-         "the usual size"}}},
-      {"a display gone",
-       "window_size=1600x1000\n\ndisplay=1\n",
-       one,
-       KitSdlSize{1600, 1000},
-       {},
-       {{3, "display 1 is not connected; the window opens on display 0"}}},
-      {"no displays known: nothing is judged",
-       "window_size=30000x30000\ndisplay=9\n",
-       {},
-       KitSdlSize{30000, 30000},
-       9,
-       {}},
-  };
-  for (const Case& c : cases) {
-    KitSdlSettings settings;
-    ASSERT_TRUE(KitSdlParseSettings(c.text, settings).empty()) << c.name;
-    EXPECT_EQ(KitSdlFitSettings(settings, c.usable), c.warnings) << c.name;
-    EXPECT_EQ(settings.windowSize, c.windowSize) << c.name;
-    EXPECT_EQ(settings.display, c.display) << c.name;
-  }
-}
-
-// Written and read back, the file gives what was written, and keeps every
-// line the game did not use.
-TEST(SettingsFormat, ReadsBackAndKeepsWhatItDoesNotUse) {
-  KitSdlSettings settings;
-  std::string text =
-      "# my own note\nfullscreen=yes\nfuture_key=3\nwindow_size=big\nnonsense\n"
-      "renderer=gpu\n";
-  ASSERT_EQ(KitSdlParseSettings(text, settings).size(), 3u);
-  settings.windowSize = KitSdlSize{1280, 960};
-  settings.display = 1;
-  std::string written = KitSdlFormatSettings(settings);
-  EXPECT_EQ(written.rfind("# Kelvaran's settings", 0), 0u) << written;
-  KitSdlSettings again;
-  Warnings warnings = KitSdlParseSettings(written, again);
-  EXPECT_EQ(again.fullscreen, true);
-  EXPECT_EQ(again.windowSize, (KitSdlSize{1280, 960}));
-  EXPECT_EQ(again.display, 1);
-  EXPECT_EQ(again.renderer, Option::Gpu);
-  EXPECT_EQ(again.carried, (std::vector<std::string>{"# my own note", "future_key=3",
-                                                     "window_size=big", "nonsense"}));
-  // The game's own header is not carried, so it never doubles.
-  EXPECT_EQ(KitSdlFormatSettings(again), written);
-  EXPECT_EQ(warnings.size(), 3u);
-
-  // A renderer is written only when the player gave one; the mode always.
-  std::string plain = KitSdlFormatSettings(KitSdlSettings{});
-  EXPECT_EQ(plain.find("\nrenderer="), std::string::npos) << plain;
-  EXPECT_NE(plain.find("\nfullscreen=no\n"), std::string::npos) << plain;
-}
-
-TEST(FirstWindowSize, LargestWholeScaleThatFitsWithItsFrame) {
-  struct Case {
-    KitSdlSize usable;
-    KitSdlSize frame;
-    KitSdlSize expected;
-  };
-  const Case cases[] = {
-      // A 1920 x 1080 screen with a panel gets 2x, not 640 x 480.
-      {{1920, 1040}, {2, 30}, {1280, 960}},
-      {{1920, 1080}, {16, 48}, {1280, 960}},
-      {{1280, 1024}, {0, 0}, {1280, 960}},
-      // The frame decides: 2x fits the area, not with the frame around it.
-      {{1280, 1024}, {2, 25}, {640, 480}},
-      {{1280, 975}, {0, 16}, {640, 480}},
-      {{3840, 2160}, {2, 30}, {2560, 1920}},
-      {{1366, 740}, {16, 48}, {640, 480}},
-      {{640, 480}, {0, 0}, {640, 480}},
-      // Smaller than the game: the largest 4:3 that fits.
-      {{800, 500}, {0, 20}, {640, 480}},
-      {{800, 400}, {0, 16}, {512, 384}},
-      {{500, 1000}, {20, 0}, {480, 360}},
-      {{10, 10}, {40, 40}, {1, 1}},
-  };
-  for (const Case& c : cases) {
-    KitSdlSize size = KitSdlFirstWindowSize(c.usable, c.frame);
-    EXPECT_EQ(size, c.expected) << c.usable.width << "x" << c.usable.height << " frame "
-                                << c.frame.width << "x" << c.frame.height << ": " << size.width
-                                << "x" << size.height;
-  }
-}
-
-class SettingsFiles : public ::testing::Test {
+class SettingsFileTest : public ::testing::Test {
  protected:
   fs::path folder = fs::temp_directory_path() / ("settings_file_test_" + std::to_string(getpid()));
-  void SetUp() override { fs::create_directories(folder); }
-  void TearDown() override { fs::remove_all(folder); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    return names;
+  fs::path settings = folder / "kelvaran" / "settings.ini";
+
+  void SetUp() override { fs::create_directories(settings.parent_path()); }
+  void TearDown() override {
+    fs::permissions(settings.parent_path(), fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(folder);
+  }
+
+  void Write(const std::string& text) { std::ofstream(settings) << text; }
+
+  std::string Warning(int line, const std::string& text) const {
+    return "kelvaran: warning: " + settings.string() + ":" + std::to_string(line) + ": " + text +
+           "\n";
   }
 };
 
-TEST_F(SettingsFiles, ReadTellsMissingReadAndUnreadable) {
-  // Nothing of an earlier read is left in the text or the reason.
-  std::string text = "stale";
-  std::string reason = "stale";
-  EXPECT_EQ(KitSdlReadTextFile((folder / "none.ini").string(), text, reason),
-            KitSdlFileState::Missing);
-  EXPECT_EQ(text, "");
-  EXPECT_EQ(reason, "");
-  std::ofstream(folder / "good.ini") << "fullscreen=yes\n";
-  reason = "stale";
-  EXPECT_EQ(KitSdlReadTextFile((folder / "good.ini").string(), text, reason),
-            KitSdlFileState::Read);
-  EXPECT_EQ(text, "fullscreen=yes\n");
-  EXPECT_EQ(reason, "");
+TEST(SettingsPath, IsTheConfigHomesKelvaranSettings) {
+  auto path = [](const char* xdg, const char* home) {
+    return KelvaranFolder(XdgHome::Config, xdg, home, SettingsFileName);
+  };
+  EXPECT_EQ(path("/xdg", "/home/p"), fs::path("/xdg/kelvaran/settings.ini"));
+  EXPECT_EQ(path(nullptr, "/home/p"), fs::path("/home/p/.config/kelvaran/settings.ini"));
+  EXPECT_EQ(path("relative", "also/relative"), fs::path());
+}
 
+TEST_F(SettingsFileTest, NoFileIsSilentAndTheFirstSaveMakesIt) {
+  fs::remove_all(settings.parent_path());
+  EXPECT_EQ(Load(settings.string()), "");
+  EXPECT_EQ(PlayerSettings().values.size(), 0u);
+  EXPECT_EQ(Save({std::nullopt, KitSize{1280, 960}, 0, std::nullopt}), "");
+  std::string text = ReadFile(settings);
+  EXPECT_NE(text.find("\nfullscreen=no\nwindow_size=1280x960\ndisplay=0\n"), std::string::npos)
+      << text;
+}
+
+TEST_F(SettingsFileTest, BadLinesWarnOnceEachWithTheirLineAndAreKept) {
+  Write(
+      "# written by hand\nfullscreen=maybe\nvolume=3\nwindow_size=20000x20000\ndisplay=7\n"
+      "renderer=software\nno equals sign here\n");
+  EXPECT_EQ(Load(settings.string()), Warning(2, "fullscreen takes yes or no, not 'maybe'") +
+                                         Warning(3, "unknown key 'volume'") +
+                                         Warning(7, "not a key=value line: 'no equals sign here'"));
+  // The kit's word on what the displays cannot hold names the line too.
+  testing::internal::CaptureStderr();
+  WarnAboutSetting({KitNoteKind::DisplayDropped, "display 7 is not connected"});
+  WarnAboutSetting({KitNoteKind::WindowSizeDropped, "a 20000x20000 window is too large"});
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      Warning(5, "display 7 is not connected") + Warning(4, "a 20000x20000 window is too large"));
+  EXPECT_EQ(Save({false, KitSize{640, 480}, 0, "software"}), "");
+  std::string text = ReadFile(settings);
+  EXPECT_NE(text.find("\nfullscreen=no\nwindow_size=640x480\ndisplay=0\nrenderer=software\n"
+                      "# written by hand\nfullscreen=maybe\nvolume=3\nno equals sign here\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(SettingsFileTest, AFloodOfBadLinesIsCutShort) {
+  std::string text;
+  for (int line = 1; line <= 25; ++line) text += "line " + std::to_string(line) + "\n";
+  Write(text);
+  std::string expected;
+  for (int line = 1; line <= 10; ++line) {
+    expected += Warning(line, "not a key=value line: 'line " + std::to_string(line) + "'");
+  }
+  expected += "kelvaran: warning: " + settings.string() + ": 15 more lines the game cannot use\n";
+  EXPECT_EQ(Load(settings.string()), expected);
+}
+
+TEST_F(SettingsFileTest, UnreadableFileIsNeitherReadNorWrittenOver) {
   struct Case {
-    fs::path path;
+    const char* name;
     std::string reason;
   };
-  fs::create_directories(folder / "a_folder.ini");
-  ASSERT_EQ(mkfifo((folder / "fifo.ini").c_str(), 0600), 0);
-  std::ofstream(folder / "huge.ini") << std::string(64 * 1024 + 1, '#');
-  std::ofstream(folder / "plain_file") << "x";
   const Case cases[] = {
-      {folder / "a_folder.ini", "a folder, not a file"},
-      {folder / "fifo.ini", "not a regular file"},
-      {folder / "huge.ini", "larger than 64 KiB, too large for a settings file"},
-      {folder / "plain_file" / "settings.ini", "Not a directory"},
+      {"a folder in its place", "a folder, not a file"},
+      {"too large", "larger than 64 KiB, too large for a settings file"},
+      {"a FIFO", "not a regular file"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(KitSdlReadTextFile(c.path.string(), text, reason), KitSdlFileState::Unreadable)
-        << c.path;
-    EXPECT_EQ(reason, c.reason) << c.path;
-    EXPECT_EQ(text, "") << c.path;
-  }
-  if (geteuid() != 0) {
-    std::ofstream(folder / "locked.ini") << "fullscreen=yes\n";
-    fs::permissions(folder / "locked.ini", fs::perms::none);
-    EXPECT_EQ(KitSdlReadTextFile((folder / "locked.ini").string(), text, reason),
-              KitSdlFileState::Unreadable);
-    EXPECT_EQ(reason, "Permission denied");
+    fs::remove_all(settings);
+    if (c.reason == cases[0].reason) {
+      fs::create_directories(settings);
+    } else if (c.reason == cases[1].reason) {
+      Write("fullscreen=yes\n" + std::string(70 * 1024, '#') + "\n");
+    } else {
+      ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+    }
+    std::string before = fs::is_regular_file(settings) ? ReadFile(settings) : "";
+    EXPECT_EQ(Load(settings.string()), "kelvaran: warning: " + settings.string() + ": " + c.reason +
+                                           "; settings are neither read nor saved\n")
+        << c.name;
+    EXPECT_EQ(WindowChoicesOf(PlayerSettings()), KitWindowChoices{}) << c.name;
+    EXPECT_EQ(Save({true, KitSize{800, 600}, 0, std::nullopt}), "") << c.name;
+    EXPECT_EQ(fs::is_regular_file(settings) ? ReadFile(settings) : "", before) << c.name;
   }
 }
 
-TEST_F(SettingsFiles, WriteIsWholeOrNothing) {
-  std::string reason;
-  // A new file gets what the umask leaves of 0666.
-  mode_t umaskBefore = umask(027);
-  fs::path target = folder / "made" / "kelvaran" / "settings.ini";
-  ASSERT_TRUE(KitSdlWriteFileAtomically(target.string(), "one\n", reason)) << reason;
-  ASSERT_TRUE(KitSdlWriteFileAtomically(target.string(), "two\n", reason)) << reason;
-  std::ifstream in(target);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "two\n");
-  // Nothing is left beside it: the temporary file became the file.
-  std::vector<fs::path> left(fs::directory_iterator(target.parent_path()), {});
-  EXPECT_EQ(left, std::vector<fs::path>{target});
-  umask(umaskBefore);
-  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  // One the player keeps to themself stays so.
-  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
-  ASSERT_TRUE(KitSdlWriteFileAtomically(target.string(), "three\n", reason)) << reason;
-  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
-
-  // A file linked from elsewhere is written where it lives.
-  fs::path real = folder / "dotfiles" / "settings.ini";
-  ASSERT_TRUE(KitSdlWriteFileAtomically(real.string(), "old\n", reason));
-  fs::path link = folder / "linked" / "settings.ini";
-  fs::create_directories(link.parent_path());
-  fs::create_symlink(real, link);
-  ASSERT_TRUE(KitSdlWriteFileAtomically(link.string(), "new\n", reason)) << reason;
-  EXPECT_TRUE(fs::is_symlink(link));
-  std::ifstream linked(real);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(linked), {}), "new\n");
+TEST_F(SettingsFileTest, UnwritableFolderWarnsOnceAndPlayGoesOn) {
+  // No folder can be made there, even by root.
+  std::string blocked = "/proc/self/kelvaran-settings/settings.ini";
+  EXPECT_EQ(Load(blocked), "");
+  std::string warned = Save({true, std::nullopt, std::nullopt, std::nullopt});
+  EXPECT_EQ(
+      warned.rfind("kelvaran: warning: cannot make the folder /proc/self/kelvaran-settings: ", 0),
+      0u)
+      << warned;
+  EXPECT_NE(warned.find("; settings are not saved\n"), std::string::npos) << warned;
+  EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
+  EXPECT_EQ(Save({false, std::nullopt, std::nullopt, std::nullopt}), "");
+  // What the player chose is still kept for the run.
+  EXPECT_EQ(SettingSwitch(PlayerSettings(), "fullscreen"), false);
 }
 
-TEST_F(SettingsFiles, UnwritableFolderIsReportedAndChangesNothing) {
-  std::string reason;
-  std::ofstream(folder / "a_file") << "in the way\n";
-  fs::path blocked = folder / "a_file" / "kelvaran" / "settings.ini";
-  EXPECT_FALSE(KitSdlWriteFileAtomically(blocked.string(), "x\n", reason));
-  EXPECT_EQ(reason,
-            "cannot make the folder " + blocked.parent_path().string() + ": Not a directory");
-  EXPECT_EQ(Names(), std::vector<std::string>{"a_file"});
-  if (geteuid() != 0) {
-    fs::path locked = folder / "locked";
-    fs::create_directories(locked);
-    std::ofstream(locked / "settings.ini") << "fullscreen=yes\n";
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    reason.clear();
-    EXPECT_FALSE(KitSdlWriteFileAtomically((locked / "settings.ini").string(), "x\n", reason));
-    EXPECT_EQ(reason, "cannot write in " + locked.string() + ": Permission denied");
-    fs::permissions(locked, fs::perms::owner_all);
-    std::ifstream in(locked / "settings.ini");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "fullscreen=yes\n");
-    std::vector<fs::path> left(fs::directory_iterator(locked), {});
-    EXPECT_EQ(left, std::vector<fs::path>{locked / "settings.ini"});
-  }
+TEST_F(SettingsFileTest, NoFolderNamedIsSaidOnce) {
+  EXPECT_EQ(Load(""),
+            "kelvaran: warning: neither XDG_CONFIG_HOME nor HOME names a folder for the settings; "
+            "they are not saved\n");
+  EXPECT_EQ(Save({true, std::nullopt, std::nullopt, std::nullopt}), "");
 }
 
 }  // namespace

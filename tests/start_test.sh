@@ -104,7 +104,7 @@ commandLines=(
   "2|err|kelvaran: option --data-dir needs a value DIR|$usage|--data-dir"
   "2|err|kelvaran: option --fullscreen takes no value|$usage|--fullscreen=yes"
   "2|err|kelvaran: unexpected argument 'map02.txt'|$usage|map02.txt"
-  "2|err|kelvaran: unexpected argument 'stray'|$usage|--help|stray"
+  "0|out|$usage||--help|stray"
   "1|err|$noWindow||--data-dir|$data"
   "1|err|$noWindow||-f|--data-dir|$data"
   "1|err|$noWindow||--windowed|--data-dir=$data"
@@ -112,7 +112,7 @@ commandLines=(
   "1|err|$noWindow||--watch|$work/good.kvr|--data-dir|$data"
   "1|err|kelvaran: warning: $work/old.kvr was recorded by kelvaran 0.9.0, this is $version: it may play differently|$noWindow|--watch|$work/old.kvr|--data-dir|$data"
   "2|err|kelvaran: $work/none.kvr: no such file||--watch|$work/none.kvr|--data-dir|$data"
-  "2|err|kelvaran: $work/empty: a folder, not a recording||--watch|$work/empty"
+  "2|err|kelvaran: $work/empty: a folder, not a file||--watch|$work/empty"
   "2|err|kelvaran: $work/plain.keys: $notRecording||--watch|$work/plain.keys"
   "2|err|kelvaran: $work/broken.kvr: line 5: unknown key 'Enter'||--watch=$work/broken.kvr"
   "2|err|kelvaran: option --watch needs a value FILE|$usage|--watch"
@@ -152,6 +152,17 @@ Run / env -u HOME -u XDG_CONFIG_HOME "$binary" --data-dir "$data"
 Expect "no HOME" 1 err \
   "kelvaran: warning: neither XDG_CONFIG_HOME nor HOME names a folder for the settings; they are not saved" \
   "$noWindow"
+
+# Without XDG_RUNTIME_DIR libwayland complains as SDL starts; the game's own
+# line on why it has no window comes first, the complaint after it.
+Run / env -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY SDL_VIDEODRIVER=wayland "$binary" --data-dir "$data"
+if [[ "$status" -eq 1 && "$(sed -n 1p <<<"$err")" == "kelvaran: cannot open the game's window: "* ]] &&
+  sed 1d <<<"$err" | grep -q XDG_RUNTIME_DIR; then
+  Pass "no XDG_RUNTIME_DIR: the game's line first, libwayland's after it"
+else
+  Fail "no XDG_RUNTIME_DIR: status $status, not 1 with the game's line first, then libwayland's:"
+  sed 's/^/    | /' "$work/err" | head -n 5
+fi
 
 # --- 2. Where the data is found. ---
 # Every place holds data whose map names the place in its refusal: a
@@ -197,7 +208,7 @@ Expect "real data named from /" 1 err "$noWindow"
 rm "$work/chosen/txt/map02.txt"
 mkdir "$work/chosen/txt/map02.txt"
 Run / "$binary" --data-dir "$work/chosen"
-Expect "a directory for the map" 1 err "kelvaran: txt/map02.txt: is a directory, not a file"
+Expect "a directory for the map" 1 err "kelvaran: txt/map02.txt: a folder, not a file"
 
 if [[ "$failures" -gt 0 ]]; then
   echo "start_test: $failures check(s) failed"

@@ -63,26 +63,28 @@ Case() {
   sed 's/^/    | /' "$work/out" "$work/err" | head -n 10
 }
 
-replayUsage="usage: kelvaran-replay [--seed N] --keys FILE [--quiet]"
-seeds="is not a whole number from 0 to 4294967295"
+replayUsage="usage: kelvaran-replay [--seed N] --keys FILE [--quiet] [--sound]"
+seeds="takes a whole number from 0 to 4294967295"
 Case 0 out "$replayUsage" kelvaran-replay --help
 Case 0 out "$replayUsage" kelvaran-replay -h
 Case 0 out "$replayUsage" kelvaran-replay --seed abc --help
 Case 0 out "start" kelvaran-replay --seed 1 --keys "$keys"
 Case 0 - "" kelvaran-replay --keys "$keys" --quiet --seed 4294967295
-Case 2 err "kelvaran-replay: missing --keys" kelvaran-replay
-Case 2 err "kelvaran-replay: missing --keys" kelvaran-replay --seed 1 --quiet
-Case 2 err "kelvaran-replay: --seed: 'abc' $seeds" kelvaran-replay --seed abc --keys "$keys"
-Case 2 err "kelvaran-replay: --seed: '-1' $seeds" kelvaran-replay --seed -1 --keys "$keys"
-Case 2 err "kelvaran-replay: --seed: '4294967296' $seeds" kelvaran-replay --seed 4294967296 --keys "$keys"
-Case 2 err "kelvaran-replay: --seed: '1.5' $seeds" kelvaran-replay --seed 1.5 --keys "$keys"
-Case 2 err "kelvaran-replay: --seed needs a value" kelvaran-replay --keys "$keys" --seed
-Case 2 err "kelvaran-replay: --keys needs a value" kelvaran-replay --seed 1 --keys ""
-Case 2 err "kelvaran-replay: --keys: '$work/folder': a folder, not a file" kelvaran-replay --seed 1 --keys "$work/folder"
-Case 2 err "kelvaran-replay: --keys: '$work/none.keys': no such file" kelvaran-replay --seed 1 --keys "$work/none.keys"
-Case 2 err "kelvaran-replay: --keys: '/dev/null': not a regular file" kelvaran-replay --seed 1 --keys /dev/null
+Case 2 err "kelvaran-replay: missing option --keys" kelvaran-replay
+Case 2 err "kelvaran-replay: missing option --keys" kelvaran-replay --seed 1 --quiet
+Case 2 err "kelvaran-replay: option --seed $seeds, not 'abc'" kelvaran-replay --seed abc --keys "$keys"
+Case 2 err "kelvaran-replay: option --seed $seeds, not '-1'" kelvaran-replay --seed -1 --keys "$keys"
+Case 2 err "kelvaran-replay: option --seed $seeds, not '4294967296'" kelvaran-replay --seed 4294967296 --keys "$keys"
+Case 2 err "kelvaran-replay: option --seed $seeds, not '1.5'" kelvaran-replay --seed 1.5 --keys "$keys"
+Case 2 err "kelvaran-replay: option --seed needs a value N" kelvaran-replay --keys "$keys" --seed
+Case 2 err "kelvaran-replay: option --keys needs a value FILE" kelvaran-replay --seed 1 --keys ""
+Case 2 err "kelvaran-replay: option --keys: '$work/folder': a folder, not a file" kelvaran-replay --seed 1 --keys "$work/folder"
+Case 2 err "kelvaran-replay: option --keys: '$work/none.keys': no such file" kelvaran-replay --seed 1 --keys "$work/none.keys"
+Case 2 err "kelvaran-replay: option --keys: '/dev/null': not a regular file" kelvaran-replay --seed 1 --keys /dev/null
 Case 2 err "kelvaran-replay: $work/bad.keys: line 2: unknown key 'Enter'" kelvaran-replay --seed 1 --keys "$work/bad.keys"
-Case 2 err "kelvaran-replay: unknown option --loud" kelvaran-replay --seed 1 --keys "$keys" --loud
+Case 2 err "kelvaran-replay: unknown option '--loud'" kelvaran-replay --seed 1 --keys "$keys" --loud
+Case 0 - "" kelvaran-replay --keys "$keys" --quiet --seed 1 --sound
+Case 2 err "kelvaran-replay: option --sound takes no value" kelvaran-replay --seed 1 --keys "$keys" --sound=yes
 # A recording brings its seed; a key script has none.
 Case 0 out "start" kelvaran-replay --keys "$work/good.kvr"
 Case 0 - "" kelvaran-replay --keys "$work/good.kvr" --seed 3 --quiet
@@ -94,39 +96,39 @@ Case 2 err "kelvaran-replay: $work/badseed.kvr: line 3: bad seed 'x' (a whole nu
 Case 2 err "kelvaran-replay: unexpected argument 'again'" kelvaran-replay --seed 1 --keys "$keys" again
 
 autoplayUsage="usage: kelvaran-autoplay [--seed N] [--style win|lose] [--limit FRAMES]"
-limits="is not a whole number from 1 to 1000000000"
+limits="takes a whole number from 1 to 1000000000"
 Case 0 out "$autoplayUsage" kelvaran-autoplay --help
 Case 0 out "$autoplayUsage" kelvaran-autoplay -h
 Case 0 out "# kelvaran-autoplay --seed 1 --style win: 40 frames, ended in scene 0" kelvaran-autoplay --limit 40
 Case 0 out "# kelvaran-autoplay --seed 7 --style lose: 2 frames, ended in scene 0" kelvaran-autoplay --style lose --seed 7 --limit 2
-Case 2 err "kelvaran-autoplay: --seed: 'abc' $seeds" kelvaran-autoplay --seed abc
-Case 2 err "kelvaran-autoplay: --style: 'draw' is not one of win|lose" kelvaran-autoplay --style draw
-Case 2 err "kelvaran-autoplay: --style: 'Win' is not one of win|lose" kelvaran-autoplay --style Win
-Case 2 err "kelvaran-autoplay: --limit: '-5' $limits" kelvaran-autoplay --limit -5
-Case 2 err "kelvaran-autoplay: --limit: '0' $limits" kelvaran-autoplay --limit 0
-Case 2 err "kelvaran-autoplay: --limit needs a value" kelvaran-autoplay --limit
-Case 2 err "kelvaran-autoplay: unknown option --frames" kelvaran-autoplay --frames 5
+Case 2 err "kelvaran-autoplay: option --seed $seeds, not 'abc'" kelvaran-autoplay --seed abc
+Case 2 err "kelvaran-autoplay: option --style takes win or lose, not 'draw'" kelvaran-autoplay --style draw
+Case 2 err "kelvaran-autoplay: option --style takes win or lose, not 'Win'" kelvaran-autoplay --style Win
+Case 2 err "kelvaran-autoplay: option --limit $limits, not '-5'" kelvaran-autoplay --limit -5
+Case 2 err "kelvaran-autoplay: option --limit $limits, not '0'" kelvaran-autoplay --limit 0
+Case 2 err "kelvaran-autoplay: option --limit needs a value FRAMES" kelvaran-autoplay --limit
+Case 2 err "kelvaran-autoplay: unknown option '--frames'" kelvaran-autoplay --frames 5
 
 soakUsage="usage: kelvaran-soak [--frames N] [--seeds K] [--first-seed S] [--data DIR]"
 Case 0 out "$soakUsage" kelvaran-soak --help
 Case 0 out "$soakUsage" kelvaran-soak -h
 Case 0 out "data: the current folder" kelvaran-soak --frames 200 --seeds 2
 Case 0 out "data: $build" kelvaran-soak --frames 50 --seeds 1 --first-seed 9 --data "$build"
-Case 2 err "kelvaran-soak: --frames: '0' is not a whole number from 1 to 1125899906842624" kelvaran-soak --frames 0
-Case 2 err "kelvaran-soak: --seeds: 'x' is not a whole number from 1 to 1048576" kelvaran-soak --seeds x
-Case 2 err "kelvaran-soak: --first-seed: '-1' $seeds" kelvaran-soak --first-seed -1
-Case 2 err "kelvaran-soak: --data: '$work/folder': not a folder holding image/ and txt/map02.txt" kelvaran-soak --data "$work/folder"
-Case 2 err "kelvaran-soak: --data: '$work/none': not a folder holding image/ and txt/map02.txt" kelvaran-soak --data "$work/none"
-Case 2 err "kelvaran-soak: --data needs a value" kelvaran-soak --data
-Case 2 err "kelvaran-soak: unknown option --seed" kelvaran-soak --seed 1
+Case 2 err "kelvaran-soak: option --frames takes a whole number from 1 to 1125899906842624, not '0'" kelvaran-soak --frames 0
+Case 2 err "kelvaran-soak: option --seeds takes a whole number from 1 to 1048576, not 'x'" kelvaran-soak --seeds x
+Case 2 err "kelvaran-soak: option --first-seed $seeds, not '-1'" kelvaran-soak --first-seed -1
+Case 2 err "kelvaran-soak: option --data: '$work/folder': not a folder holding image/ and txt/map02.txt" kelvaran-soak --data "$work/folder"
+Case 2 err "kelvaran-soak: option --data: '$work/none': not a folder holding image/ and txt/map02.txt" kelvaran-soak --data "$work/none"
+Case 2 err "kelvaran-soak: option --data needs a value DIR" kelvaran-soak --data
+Case 2 err "kelvaran-soak: unknown option '--seed'" kelvaran-soak --seed 1
 
 genUsage="usage: kelvaran-gen OUTDIR"
 Case 0 out "$genUsage" kelvaran-gen --help
 Case 0 out "$genUsage" kelvaran-gen -h
 Case 0 - "" kelvaran-gen "$work/drawn"
-Case 2 err "kelvaran-gen: expects one OUTDIR" kelvaran-gen
-Case 2 err "kelvaran-gen: expects one OUTDIR" kelvaran-gen "$work/a" "$work/b"
-Case 2 err "kelvaran-gen: unknown option --bogus" kelvaran-gen --bogus
+Case 2 err "kelvaran-gen: missing OUTDIR" kelvaran-gen
+Case 2 err "kelvaran-gen: unexpected argument '$work/b'" kelvaran-gen "$work/a" "$work/b"
+Case 2 err "kelvaran-gen: unknown option '--bogus'" kelvaran-gen --bogus
 
 if [[ "$failures" -gt 0 ]]; then
   echo "tool_cli_test: $failures case(s) failed"

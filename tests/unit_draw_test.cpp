@@ -30,9 +30,9 @@ struct LoadedField {
   GameDir dir;
   LoadedField() {
     RecordReset();
-    LoadBattleMap();
-    LoadPlayerRoster();
-    LoadEnemyRoster();
+    std::string problem;
+    EXPECT_TRUE(LoadBattleMap(problem) && LoadPlayerRoster(problem) && LoadEnemyRoster(problem))
+        << problem;
     TextColour = KitColour(255, 255, 255);
     Map.viewColumn = 0;
     Map.viewRow = 0;

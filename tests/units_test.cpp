@@ -9,6 +9,7 @@
 
 #include "map/battle_map.h"
 #include "platform/kit_record.h"
+#include "shell/assets.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
 #include "units/unit.h"
@@ -72,9 +73,9 @@ struct LoadedField {
   GameDir dir;
   explicit LoadedField(const std::string& mapText = OpenFieldMapText()) : dir(mapText) {
     RecordReset();
-    LoadBattleMap();
-    LoadPlayerRoster();
-    LoadEnemyRoster();
+    std::string problem;
+    EXPECT_TRUE(LoadBattleMap(problem) && LoadPlayerRoster(problem) && LoadEnemyRoster(problem))
+        << problem;
     RecordTakeLog();
   }
 };
@@ -214,9 +215,9 @@ TEST(RosterStart, ReloadingResetsEveryRecord) {
   EnemyRoster[12].alive = 0;
   EnemyRoster[12].hpMax = 99;
   ArrowTimer = 17;
-  LoadBattleMap();
-  LoadPlayerRoster();
-  LoadEnemyRoster();
+  std::string problem;
+  ASSERT_TRUE(LoadBattleMap(problem) && LoadPlayerRoster(problem) && LoadEnemyRoster(problem))
+      << problem;
   ExpectRostersFresh();
   EXPECT_EQ(ArrowTimer, 0);
 }
@@ -354,52 +355,59 @@ TEST(UnitAction, EndingStandsTheUnitStillAndSpent) {
   EXPECT_EQ(soldier.hp, 50);
 }
 
-// Shows from inside the dying child what had been loaded and written by then.
-void ReportWritesAtExit() {
+// Loads the map, then both rosters as a start-up does; what refused them.
+std::string RosterRefusal() {
+  RecordReset();
+  std::string problem;
+  EXPECT_TRUE(LoadBattleMap(problem)) << problem;
+  RecordTakeLog();
+  if (LoadPlayerRoster(problem) && LoadEnemyRoster(problem)) return "";
+  return problem;
+}
+
+// What had been loaded and marked by the time a roster was refused.
+std::string LoadedAndMarked() {
   int sheets = 0;
   for (const std::string& line : RecordTakeLog()) {
-    sheets += line.rfind("KitLoadImageSheet", 0) == 0 ? 1 : 0;
+    sheets += line.rfind("KitLoadImage", 0) == 0 ? 1 : 0;
   }
   int marked = 0;
   for (const std::vector<MapCell>& column : Map.columns) {
     for (const MapCell& cell : column) marked += cell.occupant != -1 ? 1 : 0;
   }
-  std::fprintf(stderr, "sheets loaded %d, squares marked %d\n", sheets, marked);
+  return "pictures loaded " + std::to_string(sheets) + ", squares marked " + std::to_string(marked);
 }
 
-void LoadBothRosters() {
-  RecordReset();
-  LoadBattleMap();
-  std::atexit(ReportWritesAtExit);
-  LoadPlayerRoster();
-  LoadEnemyRoster();
+TEST(RosterRefusal, SquareOutsideTheMapIsRefusedBeforeAnythingIsLoaded) {
+  struct Case {
+    int width;
+    int height;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {20, 15, "txt/map02.txt: 剣士 (player 7) stands at (8, 20), outside the 20 x 15 map"},
+      // Enemies are checked before any soldier is placed.
+      {20, 24, "txt/map02.txt: 強化魔術師 (enemy 12) stands at (20, 16), outside the 20 x 24 map"},
+      // The last row of the map missing.
+      {21, 23, "txt/map02.txt: 魔術師 (enemy 9) stands at (17, 23), outside the 21 x 23 map"},
+  };
+  for (const Case& c : cases) {
+    GameDir dir(OpenFieldMapText(c.width, c.height));
+    EXPECT_EQ(RosterRefusal(), c.problem);
+    EXPECT_EQ(LoadedAndMarked(), "pictures loaded 0, squares marked 0") << c.problem;
+  }
 }
 
-TEST(RosterDeathTest, SquareOutsideTheMapIsRefusedBeforeAnythingIsLoaded) {
+// The game does not start; its kit is shut down, and the refusal is left
+// for the entry to say with status 1.
+TEST(RosterRefusal, WholeGameEndsBeforeTheFirstFrameWithTheKitShutDown) {
   GameDir dir(OpenFieldMapText(20, 15));
-  EXPECT_EXIT(LoadBothRosters(), testing::ExitedWithCode(1),
-              "^kelvaran: txt/map02\\.txt: 剣士 \\(player 7\\) stands at \\(8, 20\\), outside "
-              "the 20 x 15 map\nsheets loaded 0, squares marked 0\n$");
-}
-
-TEST(RosterDeathTest, EnemiesAreCheckedBeforeAnyPlayerIsPlaced) {
-  GameDir dir(OpenFieldMapText(20, 24));
-  EXPECT_EXIT(LoadBothRosters(), testing::ExitedWithCode(1),
-              "^kelvaran: txt/map02\\.txt: 強化魔術師 \\(enemy 12\\) stands at \\(20, 16\\), "
-              "outside the 20 x 24 map\nsheets loaded 0, squares marked 0\n$");
-}
-
-TEST(RosterDeathTest, LastRowOfTheMapMissing) {
-  GameDir dir(OpenFieldMapText(21, 23));
-  EXPECT_EXIT(LoadBothRosters(), testing::ExitedWithCode(1),
-              "^kelvaran: txt/map02\\.txt: 魔術師 \\(enemy 9\\) stands at \\(17, 23\\), "
-              "outside the 21 x 23 map\nsheets loaded 0, squares marked 0\n$");
-}
-
-TEST(RosterDeathTest, WholeGameEndsBeforeTheFirstFrame) {
-  GameDir dir(OpenFieldMapText(20, 15));
-  EXPECT_EXIT(RunTrace("5 -"), testing::ExitedWithCode(1),
-              "kelvaran: txt/map02\\.txt: 剣士 \\(player 7\\) stands at \\(8, 20\\)");
+  Trace trace = RunTrace("5 -");
+  EXPECT_TRUE(trace.frames.empty());
+  ASSERT_FALSE(trace.shutDown.empty());
+  EXPECT_EQ(trace.shutDown.back(), "KitEnd");
+  EXPECT_EQ(LoadRefusal,
+            "txt/map02.txt: 剣士 (player 7) stands at (8, 20), outside the 20 x 15 map");
 }
 
 TEST(RosterStart, SmallestMapHoldingBothRostersIsAccepted) {

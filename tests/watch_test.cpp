@@ -12,6 +12,7 @@
 
 #include "platform/kit_record.h"
 #include "shell/recording_file.h"
+#include "shell/sound.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
 
@@ -117,6 +118,35 @@ TEST(Watch, TheSpaceBarPausesAndResumes) {
             (Lines{"KitProcessMessages", "KitReadKeyboard 0x39", "KitFlip"}));
 }
 
+// A replay says so: in the window's caption, and in a corner of the
+// screen drawn by the kit over the game's frame, which tells a pause and
+// the hurry too.
+TEST(Watch, SaysItIsAReplayAndHowItIsShown) {
+  const int Space = WatchPauseKey;
+  const int Tab = WatchFastKey;
+  GameDir dir;
+  dir.WriteFile("watched.kvr", Walk);
+  RecordingToPlay recording;
+  std::string error;
+  ASSERT_TRUE(OpenRecording("watched.kvr", Version, true, recording, error)) << error;
+  RecordReset();
+  for (const auto& [frames, keys] :
+       ViewerKeys{{2, {}}, {1, {Space}}, {3, {}}, {1, {Space}}, {2, {Tab}}, {3, {}}}) {
+    RecordQueueKeys(frames, keys);
+  }
+  WatchRecording(recording.header.seed, recording.stream);
+  Lines told;
+  for (const std::string& line : RecordTakeLog()) {
+    if (line.rfind("KitSetOverlay", 0) == 0 || line.rfind("KitSetWindowTitle", 0) == 0) {
+      told.push_back(line);
+    }
+  }
+  EXPECT_EQ(told, (Lines{"KitSetWindowTitle \"Kelvaran\"",
+                         "KitSetWindowTitle \"Kelvaran — replay\"", "KitSetOverlay \"Replay\"",
+                         "KitSetOverlay \"Replay: paused\"", "KitSetOverlay \"Replay\"",
+                         "KitSetOverlay \"Replay ×4\"", "KitSetOverlay \"Replay\""}));
+}
+
 TEST(Watch, HoldingTabRunsFourGameFramesAShownFrame) {
   const int Tab = WatchFastKey;
   Watched watched = Watch(Walk, {{2, {}}, {3, {Tab}}, {20, {}}});
@@ -152,13 +182,15 @@ TEST(Watch, AGameThatEndedItselfStaysOnItsLastFrame) {
   EXPECT_EQ(watched.after.back(), "KitEnd");
 }
 
-// The calls of the game itself: no pumping, keyboard, mouse or flips,
-// which differ between watching and replaying.
+// The calls of the game itself: no pumping, keyboard, mouse, flips or
+// the watch's own caption and label, which differ between watching and
+// replaying.
 Lines GameCalls(const Lines& calls) {
   Lines kept;
   for (const std::string& line : calls) {
     if (line != "KitProcessMessages" && line != "KitFlip" &&
-        line.rfind("KitReadKeyboard", 0) != 0 && line.rfind("KitReadPointer", 0) != 0) {
+        line.rfind("KitReadKeyboard", 0) != 0 && line.rfind("KitReadPointer", 0) != 0 &&
+        line.rfind("KitSetOverlay", 0) != 0 && line.rfind("KitSetWindowTitle", 0) != 0) {
       kept.push_back(line);
     }
   }
@@ -191,6 +223,51 @@ TEST(Watch, PausedAndHurriedPlaysTheSameGameAsAReplay) {
   for (const Shown& frame : watched.shown) gameFrames += frame.gameFrames;
   EXPECT_EQ(gameFrames, 467);
   EXPECT_TRUE(GameCalls(watchedCalls) == GameCalls(replayCalls));
+}
+
+// Sound while watching: a hurried shown frame plays each cue of its game
+// frames once, and the music holds while paused.
+TEST(Watch, HurriedFramesPlayEachCueOnceAndAPauseHoldsTheMusic) {
+  const std::string steps =
+      Header + "2 -\n1 Z\n3 -\n1 Right\n1 -\n1 Right\n1 -\n1 Right\n1 -\n" + "1 Right\n1 -\n20 -\n";
+  const std::string cursor = "KitPlaySound sound/cursor.wav";
+  UseSound(true);
+  // At one game frame a shown frame, each step is heard.
+  Watched plain = Watch(steps, {{40, {}}});
+  int heard = 0;
+  for (const Shown& frame : plain.shown) {
+    heard += static_cast<int>(std::count(frame.calls.begin(), frame.calls.end(), cursor));
+  }
+  EXPECT_EQ(heard, 4);
+  // Hurried from the third shown frame: two steps in each of the fourth and
+  // fifth, heard once each.
+  Watched hurried = Watch(steps, {{1, {}}, {10, {WatchFastKey}}, {30, {}}});
+  std::vector<int> expected = Repeat(1, 2, Repeat(4, 8));
+  expected.resize(hurried.shown.size(), 0);
+  EXPECT_EQ(GameFramesPerShown(hurried), expected);
+  ASSERT_GE(hurried.shown.size(), 5u);
+  for (std::size_t n = 0; n < hurried.shown.size(); ++n) {
+    const Lines& calls = hurried.shown[n].calls;
+    for (const std::string& line : Only(calls, {"KitPlaySound "})) {
+      EXPECT_EQ(std::count(calls.begin(), calls.end(), line), 1)
+          << line << " in shown frame " << n + 1;
+    }
+  }
+  EXPECT_EQ(std::count(hurried.shown[3].calls.begin(), hurried.shown[3].calls.end(), cursor), 1);
+  EXPECT_EQ(std::count(hurried.shown[4].calls.begin(), hurried.shown[4].calls.end(), cursor), 1);
+  // Paused from the fourth shown frame to the ninth: the music holds, once,
+  // and goes on, once.
+  Watched paused =
+      Watch(steps, {{3, {}}, {1, {WatchPauseKey}}, {4, {}}, {1, {WatchPauseKey}}, {10, {}}});
+  std::vector<std::pair<std::size_t, std::string>> music;
+  for (std::size_t n = 0; n < paused.shown.size(); ++n) {
+    for (const std::string& line : Only(paused.shown[n].calls, {"KitPauseMusic"})) {
+      music.emplace_back(n + 1, line);
+    }
+  }
+  EXPECT_EQ(music, (std::vector<std::pair<std::size_t, std::string>>{{4, "KitPauseMusic 1"},
+                                                                     {9, "KitPauseMusic 0"}}));
+  UseSound(false);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 
 #include "platform/kit_sdl.h"
 #include "shell/frame_loop.h"
+#include "shell/input_source.h"
 #include "shell/key_script.h"
 
 namespace {
@@ -220,8 +221,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", options.keys.c_str(), error.c_str());
     return 2;
   }
-  KeyScriptReader script;
-  script.in = &file;
+  UseRecordedInput(file, false);
   KitSdlSetRendererChoice(options.renderer);
   KitSdlSetVerbose(true);
   KitSdlSetPacing(false);
@@ -234,25 +234,18 @@ int main(int argc, char** argv) {
   int frame = 0;
   Seen first = WindowDigest();
   std::fprintf(stderr, "window %dx%d\n", first.width, first.height);
-  KeyScriptRun run;
-  while (running && ReadKeyScriptRun(script, run)) {
-    std::uint8_t held[256] = {};
-    for (int key : run.keys) held[key & 0xFF] = 1;
-    for (int f = 0; f < run.frames && running; ++f) {
-      KitSdlFeedKeys(held);
-      KitSdlStats before = KitSdlReadStats();
-      running = RunFrame();
-      KitSdlStats after = KitSdlReadStats();
-      ++frame;
-      Seen seen = WindowDigest();
-      std::printf("frame %d presented %d parts %d digest %016llx enlarged %d\n", frame,
-                  after.framesPresented > before.framesPresented ? 1 : 0,
-                  after.framesPresentedInParts > before.framesPresentedInParts ? 1 : 0,
-                  static_cast<unsigned long long>(seen.digest),
-                  seen.digest != 0 && seen.digest == seen.enlarged ? 1 : 0);
-    }
+  while (running && FrameInputLeft()) {
+    KitSdlStats before = KitSdlReadStats();
+    running = RunFrame();
+    KitSdlStats after = KitSdlReadStats();
+    ++frame;
+    Seen seen = WindowDigest();
+    std::printf("frame %d presented %d parts %d digest %016llx enlarged %d\n", frame,
+                after.framesPresented > before.framesPresented ? 1 : 0,
+                after.framesPresentedInParts > before.framesPresentedInParts ? 1 : 0,
+                static_cast<unsigned long long>(seen.digest),
+                seen.digest != 0 && seen.digest == seen.enlarged ? 1 : 0);
   }
-  KitSdlFeedKeys(nullptr);
   ReleaseSharedImage();
   EndGame();
   return 0;

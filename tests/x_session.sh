@@ -40,7 +40,7 @@ CleanUp() {
   StopGame
   StopXServer
   if [[ -n "$work" ]]; then
-    rm -rf "$work"
+    [[ -n "${KEEP_WORK:-}" ]] || rm -rf "$work"
   fi
 }
 trap CleanUp EXIT
@@ -105,7 +105,8 @@ FindGameWindow() {
     local left
     left=$(awk -v now="$(date +%s.%N)" -v end="$deadline" 'BEGIN { printf "%.3f", end - now }')
     awk -v left="$left" 'BEGIN { exit !(left > 0) }' || return 0
-    found=$(timeout "$left" xdotool search --sync --onlyvisible --name '^Kelvaran$' 2>/dev/null |
+    found=$(timeout "$left" xdotool search --sync --onlyvisible --name '^Kelvaran( — replay)?$' \
+      2>/dev/null |
       head -n 1)
     [[ -z "$found" ]] && return 0
     sleep 1

@@ -1,4 +1,5 @@
-// A throwaway working folder holding image/ and txt/, entered for the test.
+// A throwaway working folder holding image/, sound/ and txt/, entered for
+// the test.
 #pragma once
 
 #include <unistd.h>
@@ -30,10 +31,12 @@ struct GameDir {
            ("kelvaran-test-" + std::to_string(::getpid()) + "-" + std::to_string(Counter()++));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "image");
+    std::filesystem::create_directories(root / "sound");
     std::filesystem::create_directories(root / "txt");
-    // The recording kit only needs the pictures to exist.
+    // The recording kit only needs the pictures and sounds to exist.
     if (withPictures) {
       for (const char* picture : AllPictures) WriteFile(picture, "png");
+      for (const char* sound : AllSounds) WriteFile(sound, "wav");
     }
     WriteFile(MapFilePath, mapText);
     std::filesystem::current_path(root);

@@ -1,7 +1,5 @@
 #include "units/unit.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "core/data_files.h"
@@ -90,22 +88,23 @@ bool HoldsSquare(const BattleMap& map, std::int32_t column, std::int32_t row) {
   return c < map.columns.size() && r < map.columns[c].size();
 }
 
-[[noreturn]] void RefuseRoster(const char* sideName, int number, const RosterEntry& entry) {
-  std::string problem = std::string(MapFilePath) + ": " + entry.kind->name + " (" + sideName + " " +
-                        std::to_string(number) + ") stands at (" + std::to_string(entry.column) +
-                        ", " + std::to_string(entry.row) + "), outside the " +
-                        std::to_string(Map.width) + " x " + std::to_string(Map.height) + " map";
-  std::fprintf(stderr, "kelvaran: %s\n", problem.c_str());
-  std::exit(1);
+std::string RosterProblem(const char* sideName, int number, const RosterEntry& entry) {
+  return std::string(MapFilePath) + ": " + entry.kind->name + " (" + sideName + " " +
+         std::to_string(number) + ") stands at (" + std::to_string(entry.column) + ", " +
+         std::to_string(entry.row) + "), outside the " + std::to_string(Map.width) + " x " +
+         std::to_string(Map.height) + " map";
 }
 
 template <std::size_t Count>
-void CheckRosterSquares(const char* sideName, const RosterEntry (&entries)[Count]) {
+bool CheckRosterSquares(const char* sideName, const RosterEntry (&entries)[Count],
+                        std::string& problem) {
   for (std::size_t i = 0; i < Count; ++i) {
     if (!HoldsSquare(Map, entries[i].column, entries[i].row)) {
-      RefuseRoster(sideName, static_cast<int>(i) + 1, entries[i]);
+      problem = RosterProblem(sideName, static_cast<int>(i) + 1, entries[i]);
+      return false;
     }
   }
+  return true;
 }
 
 template <std::size_t Count>
@@ -160,24 +159,28 @@ void InitUnit(Unit& unit, const char* name, std::int32_t hp, std::int32_t atk, s
   if (HoldsSquare(map, column, row)) map.columns[column][row].occupant = side;
 }
 
-void LoadPlayerRoster() {
+bool LoadPlayerRoster(std::string& problem) {
   // Both rosters, before either writes a square or loads a picture.
-  CheckRosterSquares("player", PlayerEntries);
-  CheckRosterSquares("enemy", EnemyEntries);
+  if (!CheckRosterSquares("player", PlayerEntries, problem) ||
+      !CheckRosterSquares("enemy", EnemyEntries, problem)) {
+    return false;
+  }
   PlaceRoster(PlayerRoster, PlayerEntries, SidePlayer);
   LoadGaugeCells(PlayerGaugeCells);
   PlayerFrameImage = KitLoadImage(PlayerFramePicture);
   ArrowImage = KitLoadImage(ArrowPicture);
   // A game run earlier in this process may have left the arrow mid-cycle.
   ArrowTimer = 0;
+  return true;
 }
 
-void LoadEnemyRoster() {
+bool LoadEnemyRoster(std::string& problem) {
   // Already checked in a full start-up; repeated for a caller loading enemies alone.
-  CheckRosterSquares("enemy", EnemyEntries);
+  if (!CheckRosterSquares("enemy", EnemyEntries, problem)) return false;
   PlaceRoster(EnemyRoster, EnemyEntries, SideEnemy);
   LoadGaugeCells(EnemyGaugeCells);
   EnemyFrameImage = KitLoadImage(EnemyFramePicture);
+  return true;
 }
 
 void ReleasePlayerImages() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "map/battle_map.h"
 
@@ -47,10 +48,11 @@ void InitUnit(Unit& unit, const char* name, std::int32_t hp, std::int32_t atk, s
               std::int32_t move, std::int32_t range, std::int32_t strikeKind, std::int32_t side,
               std::int32_t column, std::int32_t row, const char* mapSheet, const char* panelSheet,
               BattleMap& map);
-// Ends the program with status 1, before loading or marking anything, when a
-// square of either roster lies outside the map.
-void LoadPlayerRoster();
-void LoadEnemyRoster();
+// False, before loading or marking anything, with problem naming the unit
+// and its square, when a square of either roster lies outside the map; the
+// game cannot start then.
+bool LoadPlayerRoster(std::string& problem);
+bool LoadEnemyRoster(std::string& problem);
 void ReleasePlayerImages();
 void ReleaseEnemyImages();
 

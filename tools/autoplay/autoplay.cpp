@@ -18,8 +18,10 @@
 #include "map/cursor.h"
 #include "map/reach.h"
 #include "platform/kit_record.h"
+#include "shell/assets.h"
+#include "shell/command_line.h"
 #include "shell/frame_loop.h"
-#include "tools/options.h"
+#include "shell/messages.h"
 #include "turn/menu.h"
 #include "units/unit.h"
 
@@ -241,19 +243,40 @@ int main(int argc, char** argv) {
   long long seedValue = 1;
   std::string style = "win";
   long long limit = Bot.limit;
-  const ToolOption options[] = {
-      {.name = "--seed", .kind = OptionWhole, .high = 0xFFFFFFFF, .whole = &seedValue},
-      {.name = "--style", .kind = OptionChoice, .choices = "win|lose", .text = &style},
-      {.name = "--limit", .kind = OptionWhole, .low = 1, .high = 1'000'000'000, .whole = &limit},
+  const CommandOption options[] = {
+      HelpOption,
+      {.longName = "seed",
+       .valueName = "N",
+       .kind = OptionKind::Whole,
+       .high = 0xFFFFFFFF,
+       .whole = &seedValue},
+      {.longName = "style",
+       .valueName = "STYLE",
+       .kind = OptionKind::Choice,
+       .choices = "win|lose",
+       .text = &style},
+      {.longName = "limit",
+       .valueName = "FRAMES",
+       .kind = OptionKind::Whole,
+       .low = 1,
+       .high = 1'000'000'000,
+       .whole = &limit},
   };
-  const ToolCommandLine line{"kelvaran-autoplay", Help, options};
-  if (std::optional<int> status = ReadCommandLine(line, argc, argv)) return *status;
+  if (std::optional<int> status =
+          ReadCommandLine({"kelvaran-autoplay", Help, "", options}, argc, argv)) {
+    return *status;
+  }
   auto seed = static_cast<unsigned>(seedValue);
   bool win = style == "win";
   Bot.limit = limit;
   RecordReset();
   RecordSetLogging(false);
   Bot.running = StartGame(seed);
+  if (!LoadRefusal.empty()) {
+    EndGame();
+    Say(LoadRefusal);
+    return 1;
+  }
   Frames(1, {KeyZ});
   Frames(1, {});
   while (Bot.running) {

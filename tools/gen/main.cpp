@@ -7,14 +7,14 @@
 //                           arrow, attack and magic effects, turn banners, endings, title,
 //                           the window's icon
 //   OUTDIR/icons/*.png      the desktop icons, 16 to 256 pixels square
+//   OUTDIR/sound/*.wav      the sound effects, the two endings' jingles, the title's theme
+//                           and the battle's music
 //
 // Nothing here reads the clock or an unseeded random source: the same sources always
 // produce byte-identical files.
 
 #include <SDL2/SDL.h>
 
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,28 +23,39 @@
 #include <vector>
 
 #include "core/data_files.h"
+#include "shell/command_line.h"
+#include "shell/messages.h"
 #include "tools/gen/banner_art.h"
 #include "tools/gen/canvas.h"
 #include "tools/gen/effect_art.h"
+#include "tools/gen/effect_sounds.h"
 #include "tools/gen/icon_art.h"
 #include "tools/gen/map_art.h"
+#include "tools/gen/music.h"
 #include "tools/gen/terrain.h"
 #include "tools/gen/title_art.h"
 #include "tools/gen/ui_art.h"
 #include "tools/gen/unit_art.h"
+#include "tools/gen/wav.h"
 
 namespace {
 
 constexpr const char* Usage =
     "usage: kelvaran-gen OUTDIR\n"
     "Draws every picture of the game into OUTDIR/image, its desktop icons\n"
-    "into OUTDIR/icons, and writes the battlefield to OUTDIR/txt/map02.txt.\n"
+    "into OUTDIR/icons, every sound into OUTDIR/sound, and writes the\n"
+    "battlefield to OUTDIR/txt/map02.txt.\n"
     "The same sources always give byte-identical files.\n";
 
 struct Output {
   // Path below OUTDIR, from the game's catalogue.
   std::string path;
   Canvas picture;
+};
+
+struct SoundOutput {
+  std::string path;
+  Samples sound;
 };
 
 bool WriteText(const std::filesystem::path& path, const std::string& text) {
@@ -84,10 +95,49 @@ std::vector<Output> DrawPictures() {
   return outputs;
 }
 
-// Every picture the catalogue names is drawn, and nothing it does not name.
-std::string CatalogueProblem(const std::vector<Output>& outputs) {
+// Every sound of the catalogue; empty, with problem set, when a score does
+// not add up.
+std::vector<SoundOutput> MakeSounds(std::string& problem) {
+  std::vector<SoundOutput> outputs = {
+      {CursorSound, MakeCursorSound()},
+      {MenuSound, MakeMenuSound()},
+      {ConfirmSound, MakeConfirmSound()},
+      {CancelSound, MakeCancelSound()},
+      {StepSound, MakeStepSound()},
+      {EnemyStepSound, MakeEnemyStepSound()},
+      {HitSound, MakeHitSound()},
+      {CriticalSound, MakeCriticalSound()},
+      {MissSound, MakeMissSound()},
+      {FallSound, MakeFallSound()},
+      {EnemyTurnSound, MakeEnemyTurnSound()},
+      {PlayerTurnSound, MakePlayerTurnSound()},
+      {VictorySound, MakeVictoryJingle(problem)},
+      {DefeatSound, MakeDefeatJingle(problem)},
+      {TitleMusic, MakeTitleTheme(problem)},
+      {BattleMusic, MakeBattleLoop(problem)},
+  };
+  return problem.empty() ? outputs : std::vector<SoundOutput>{};
+}
+
+// Every file the catalogue names is made, and nothing it does not name.
+std::string CatalogueProblem(const std::set<std::string>& made, std::set<std::string> named) {
+  for (const std::string& path : named) {
+    if (made.count(path) == 0) {
+      return "nothing makes " + path;
+    }
+  }
+  for (const std::string& path : made) {
+    if (named.count(path) == 0) {
+      return path + " is made but the catalogue does not name it";
+    }
+  }
+  return {};
+}
+
+std::string CatalogueProblem(const std::vector<Output>& pictures,
+                             const std::vector<SoundOutput>& sounds) {
   std::set<std::string> drawn;
-  for (const Output& o : outputs) {
+  for (const Output& o : pictures) {
     drawn.insert(o.path);
   }
   std::set<std::string> named(std::begin(AllPictures), std::end(AllPictures));
@@ -95,62 +145,63 @@ std::string CatalogueProblem(const std::vector<Output>& outputs) {
   for (const DesktopIconFile& icon : DesktopIcons) {
     named.insert(icon.path);
   }
-  for (const std::string& path : named) {
-    if (drawn.count(path) == 0) {
-      return "no drawing for " + path;
-    }
+  std::set<std::string> made;
+  for (const SoundOutput& o : sounds) {
+    made.insert(o.path);
   }
-  for (const std::string& path : drawn) {
-    if (named.count(path) == 0) {
-      return path + " is drawn but the catalogue does not name it";
-    }
-  }
-  return {};
+  std::string problem = CatalogueProblem(drawn, named);
+  return problem.empty() ? CatalogueProblem(made, {std::begin(AllSounds), std::end(AllSounds)})
+                         : problem;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(Usage, stdout);
-    return 0;
-  }
-  if (argc != 2 || argv[1][0] == '-') {
-    std::fprintf(
-        stderr, "kelvaran-gen: %s\n%s",
-        argc != 2 ? "expects one OUTDIR" : (std::string("unknown option ") + argv[1]).c_str(),
-        Usage);
-    return 2;
+  std::string outdir;
+  const CommandOption options[] = {
+      HelpOption,
+      {.valueName = "OUTDIR", .kind = OptionKind::Text, .required = true, .text = &outdir},
+  };
+  if (std::optional<int> status =
+          ReadCommandLine({"kelvaran-gen", Usage, "", options}, argc, argv)) {
+    return *status;
   }
   std::string problem = TerrainProblem();
   const std::vector<Output> outputs = DrawPictures();
+  const std::vector<SoundOutput> sounds = MakeSounds(problem);
   if (problem.empty()) {
-    problem = CatalogueProblem(outputs);
+    problem = CatalogueProblem(outputs, sounds);
   }
   if (!problem.empty()) {
-    std::fprintf(stderr, "kelvaran-gen: %s\n", problem.c_str());
+    Say(problem);
     return 1;
   }
-  const std::filesystem::path root = argv[1];
+  const std::filesystem::path root = outdir;
   std::error_code ec;
-  for (const char* folder : {"image", "txt", "icons"}) {
+  for (const char* folder : {"image", "txt", "icons", "sound"}) {
     if (!ec) {
       std::filesystem::create_directories(root / folder, ec);
     }
   }
   if (ec) {
-    std::fprintf(stderr, "kelvaran-gen: cannot create folders in %s: %s\n", root.c_str(),
-                 ec.message().c_str());
+    Say("cannot create folders in " + root.string() + ": " + ec.message());
     return 1;
   }
   if (!WriteText(root / MapFilePath, MapCostText())) {
-    std::fprintf(stderr, "kelvaran-gen: cannot write %s\n", (root / MapFilePath).c_str());
+    Say("cannot write " + (root / MapFilePath).string());
     return 1;
   }
   for (const Output& o : outputs) {
     const std::filesystem::path path = root / o.path;
     if (!SavePng(o.picture, path.string())) {
-      std::fprintf(stderr, "kelvaran-gen: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+      Say("cannot write " + path.string() + ": " + SDL_GetError());
+      return 1;
+    }
+  }
+  for (const SoundOutput& o : sounds) {
+    const std::filesystem::path path = root / o.path;
+    if (!SaveWav(o.sound, path.string())) {
+      std::fprintf(stderr, "kelvaran-gen: cannot write %s\n", path.c_str());
       return 1;
     }
   }

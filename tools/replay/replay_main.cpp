@@ -1,22 +1,26 @@
-// kelvaran-replay [--seed N] --keys FILE [--quiet]
-#include <cstdio>
+// kelvaran-replay [--seed N] --keys FILE [--quiet] [--sound]
 #include <iostream>
 #include <string>
 
+#include "shell/assets.h"
+#include "shell/command_line.h"
+#include "shell/messages.h"
 #include "shell/recording_file.h"
-#include "tools/options.h"
+#include "shell/sound.h"
 #include "tools/replay/replay.h"
 
 namespace {
 
 constexpr const char* Help =
-    "usage: kelvaran-replay [--seed N] --keys FILE [--quiet]\n"
+    "usage: kelvaran-replay [--seed N] --keys FILE [--quiet] [--sound]\n"
     "Plays the game on the recording kit, without a window, from the current\n"
     "folder, which must hold image/ and txt/. The keys come from the key script\n"
     "FILE and the random generator is seeded with N (0 to 4294967295), so the\n"
     "two reproduce a battle. A recording the game made names its seed, which\n"
     "serves when --seed is not given. Every kit call is printed, frame by frame,\n"
-    "unless --quiet. Exit status: the game's; 2 for a bad command line or script.\n";
+    "unless --quiet. The designed game has no sound; --sound plays the cues and\n"
+    "the music as the game in the window does.\n"
+    "Exit status: the game's; 2 for a bad command line or script.\n";
 
 }  // namespace
 
@@ -26,13 +30,27 @@ int main(int argc, char** argv) {
   long long seed = NoSeed;
   std::string keysPath;
   bool quiet = false;
-  const ToolOption options[] = {
-      {.name = "--seed", .kind = OptionWhole, .high = 0xFFFFFFFF, .whole = &seed},
-      {.name = "--keys", .kind = OptionFile, .required = true, .text = &keysPath},
-      {.name = "--quiet", .kind = OptionFlag, .flag = &quiet},
+  bool sound = false;
+  const CommandOption options[] = {
+      HelpOption,
+      {.longName = "seed",
+       .valueName = "N",
+       .kind = OptionKind::Whole,
+       .high = 0xFFFFFFFF,
+       .whole = &seed},
+      {.longName = "keys",
+       .valueName = "FILE",
+       .kind = OptionKind::File,
+       .required = true,
+       .fileKind = &RecordingFile,
+       .text = &keysPath},
+      {.longName = "quiet", .flag = &quiet},
+      {.longName = "sound", .flag = &sound},
   };
-  const ToolCommandLine line{"kelvaran-replay", Help, options};
-  if (std::optional<int> status = ReadCommandLine(line, argc, argv)) return *status;
+  if (std::optional<int> status =
+          ReadCommandLine({"kelvaran-replay", Help, "", options}, argc, argv)) {
+    return *status;
+  }
 
   // Read twice, holding nothing: once to refuse a bad script before any
   // frame is played, once as the game plays.
@@ -43,14 +61,18 @@ int main(int argc, char** argv) {
     if (seed == NoSeed && script.stream.is_open() && !script.header.present) {
       error += "; a key script needs --seed N";
     }
-    std::fprintf(stderr, "kelvaran-replay: %s\n", error.c_str());
+    Say(error);
     return 2;
   }
-  for (const std::string& warning : script.warnings) {
-    std::fprintf(stderr, "kelvaran-replay: warning: %s\n", warning.c_str());
-  }
+  for (const std::string& warning : script.warnings) Warn(warning);
   if (seed == NoSeed) seed = script.header.seed;
+  UseSound(sound);
   std::ios::sync_with_stdio(false);
-  return RunReplay(static_cast<unsigned>(seed), script.stream, quiet ? nullptr : &std::cout,
-                   script.header.present);
+  int status = RunReplay(static_cast<unsigned>(seed), script.stream, quiet ? nullptr : &std::cout,
+                         script.header.present);
+  if (!LoadRefusal.empty()) {
+    Say(LoadRefusal);
+    return 1;
+  }
+  return status;
 }

@@ -21,12 +21,14 @@
 #include "core/input.h"
 #include "core/scene.h"
 #include "platform/kit_record.h"
+#include "shell/assets.h"
+#include "shell/command_line.h"
 #include "shell/frame_loop.h"
+#include "shell/messages.h"
 #include "testsupport/heap.h"
 #include "testsupport/invariants.h"
 #include "testsupport/random_play.h"
 #include "testsupport/session.h"
-#include "tools/options.h"
 #include "turn/enemy_phase.h"
 #include "turn/menu.h"
 #include "turn/player_phase.h"
@@ -104,7 +106,10 @@ bool StartBattle(unsigned keySeed, long long battle) {
   RecordSetLogging(false);
   // Distinct strike rolls for every battle of every key stream.
   unsigned gameSeed = keySeed * 1000003u + static_cast<unsigned>(battle);
-  if (!StartGame(gameSeed)) return false;
+  if (!StartGame(gameSeed)) {
+    if (!LoadRefusal.empty()) Say(LoadRefusal);
+    return false;
+  }
   ArrangeRandomBattle(battle);
   return true;
 }
@@ -198,17 +203,28 @@ int main(int argc, char** argv) {
   SoakOptions options;
   long long seeds = options.seeds;
   long long firstSeed = options.firstSeed;
-  const ToolOption table[] = {
-      {.name = "--frames",
-       .kind = OptionWhole,
+  const CommandOption table[] = {
+      HelpOption,
+      {.longName = "frames",
+       .valueName = "N",
+       .kind = OptionKind::Whole,
        .low = 1,
        .high = 1LL << 50,
        .whole = &options.frames},
-      {.name = "--seeds", .kind = OptionWhole, .low = 1, .high = 1 << 20, .whole = &seeds},
-      {.name = "--first-seed", .kind = OptionWhole, .high = 0xFFFFFFFF, .whole = &firstSeed},
-      {.name = "--data", .kind = OptionText, .text = &options.data},
+      {.longName = "seeds",
+       .valueName = "K",
+       .kind = OptionKind::Whole,
+       .low = 1,
+       .high = 1 << 20,
+       .whole = &seeds},
+      {.longName = "first-seed",
+       .valueName = "S",
+       .kind = OptionKind::Whole,
+       .high = 0xFFFFFFFF,
+       .whole = &firstSeed},
+      {.longName = "data", .valueName = "DIR", .kind = OptionKind::Text, .text = &options.data},
   };
-  const ToolCommandLine line{"kelvaran-soak", Help, table};
+  const CommandLineRules line{"kelvaran-soak", Help, "", table};
   if (std::optional<int> status = ReadCommandLine(line, argc, argv)) return *status;
   options.seeds = static_cast<unsigned>(seeds);
   options.firstSeed = static_cast<unsigned>(firstSeed);
@@ -218,8 +234,8 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::current_path(options.data, error);
     if (error || !HoldsGameData(".")) {
-      return RefuseCommandLine(
-          line, "--data: '" + options.data + "': not a folder holding image/ and txt/map02.txt");
+      return RefuseCommandLine(line, "option --data: " + Quoted(options.data) +
+                                         ": not a folder holding image/ and txt/map02.txt");
     }
     std::printf("data: %s\n", options.data.c_str());
   } else if (HoldsGameData(".")) {

@@ -1,0 +1,96 @@
+#include "shell/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+bool WriteAll(int file, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t wrote = ::write(file, text.data(), text.size());
+    if (wrote < 0 && errno == EINTR) {
+      continue;
+    }
+    if (wrote <= 0) {
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
+}
+
+// A file written over keeps the mode it had; a new one gets what the
+// player's umask gives any new file.
+mode_t ModeFor(const std::string& path) {
+  struct stat facts {};
+  if (::stat(path.c_str(), &facts) == 0) {
+    return facts.st_mode & 0777;
+  }
+  // The umask can only be read by setting it, so it is put straight back.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// So that a rename survives a crash of the machine, not only of the game.
+void SyncFolder(const fs::path& folder) {
+  int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle >= 0) {
+    ::fsync(handle);
+    ::close(handle);
+  }
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& reason) {
+  fs::path target = path;
+  std::error_code error;
+  // A file kept elsewhere and linked here stays where it is.
+  if (fs::is_symlink(target, error)) {
+    fs::path resolved = fs::canonical(target, error);
+    if (!error) {
+      target = resolved;
+    }
+  }
+  fs::path folder = target.parent_path();
+  fs::create_directories(folder, error);
+  if (error) {
+    reason = "cannot make the folder " + folder.string() + ": " + error.message();
+    return false;
+  }
+  std::string temporary = (folder / (target.filename().string() + ".XXXXXX")).string();
+  int file = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (file < 0) {
+    reason = "cannot write in " + folder.string() + ": " + ErrorText(errno);
+    return false;
+  }
+  bool written =
+      ::fchmod(file, ModeFor(target.string())) == 0 && WriteAll(file, text) && ::fsync(file) == 0;
+  int writeError = errno;
+  if (::close(file) != 0 && written) {
+    written = false;
+    writeError = errno;
+  }
+  if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    written = false;
+    writeError = errno;
+  }
+  if (!written) {
+    ::unlink(temporary.c_str());
+    reason = "cannot write " + target.string() + ": " + ErrorText(writeError);
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}

@@ -1,0 +1,50 @@
+#include "shell/kit_news.h"
+
+#include "platform/kit_host.h"
+#include "shell/kit_files.h"
+#include "shell/messages.h"
+#include "shell/settings_file.h"
+
+namespace {
+
+// Notes the kit leaves to the game to word, for only the game knows what
+// its text is and which font it was drawn with.
+struct NoteWords {
+  KitNoteKind kind;
+  const char* words;
+};
+
+constexpr NoteWords FontWords[] = {
+    {KitNoteKind::FontLacksSample,
+     "no installed font can show Japanese, so names and menus show as boxes; install "
+     "fonts-ipafont-mincho"},
+    {KitNoteKind::FontLacksEverything,
+     "no installed font can show the game's text; install fonts-ipafont-mincho"},
+};
+
+void SayNote(const KitNote& note) {
+  for (const NoteWords& font : FontWords) {
+    if (note.kind == font.kind) {
+      Warn(font.words);
+      return;
+    }
+  }
+  switch (note.kind) {
+    case KitNoteKind::Said: Say(note.text); break;
+    case KitNoteKind::WindowSizeDropped:
+    case KitNoteKind::DisplayDropped: WarnAboutSetting(note); break;
+    default: Warn(note.text); break;
+  }
+}
+
+}  // namespace
+
+void TakeKitNews() {
+  // Most frames there is none, and an empty record costs nothing.
+  KitNews news;
+  KitTakeNews(news);
+  for (const KitNote& note : news.notes) SayNote(note);
+  if (news.window) SaveWindowChoices(*news.window);
+  if (news.sound) SaveSoundChoices(*news.sound);
+  if (!news.trace.empty()) WriteKitTrace(news.trace);
+}

@@ -1,0 +1,114 @@
+// The player's settings as text: a table of keys, each line read alone
+// with one warning for a line the game cannot use, and the text written
+// back with every line the game did not use kept as it was.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/kit_host.h"
+
+enum class SettingKind {
+  // On or off: a word of SwitchWords, written "yes" or "no".
+  Switch,
+  // A whole number from low to high.
+  Whole,
+  // WIDTHxHEIGHT, each side from low to high.
+  Size,
+  // One of words, "a|b|c".
+  Word,
+};
+
+struct SettingKey {
+  const char* name;
+  SettingKind kind;
+  // For the file's header: the values it takes, and what it says.
+  const char* shape;
+  const char* about;
+  // What a value must be, as a warning puts it.
+  const char* takes;
+  long long low = 0;
+  long long high = 0;
+  const char* words = "";
+  // Written when no value was read or kept; null writes nothing then.
+  const char* fallback = nullptr;
+};
+
+// No display is wider or taller; X11 itself stops at this.
+constexpr long long LargestWindowSide = 32767;
+constexpr long long LargestDisplayNumber = 255;
+
+// Every key the game reads, in the order it writes them. Adding a key is
+// one row; the game reads its value with SettingSwitch and the like.
+constexpr SettingKey SettingKeys[] = {
+    {"fullscreen", SettingKind::Switch, "yes|no", "start on the whole screen, or in a window",
+     "yes or no", 0, 0, "", "no"},
+    {"window_size", SettingKind::Size, "WIDTHxHEIGHT", "the window's inside in pixels",
+     "WIDTHxHEIGHT, two whole numbers of pixels", 1, LargestWindowSide},
+    {"display", SettingKind::Whole, "N", "the display it opens on, counted from 0",
+     "a display number from 0", 0, LargestDisplayNumber},
+    {"renderer", SettingKind::Word, KitRendererChoices, "how it draws, as --renderer does",
+     "auto, gpu or software", 0, 0, KitRendererChoices},
+    // The game never changes a volume, so only the player's own is written.
+    {"sound_volume", SettingKind::Whole, "0..100", "the sound effects' volume",
+     "a whole number from 0 to 100", 0, KitLoudest},
+    {"music_volume", SettingKind::Whole, "0..100", "the music's volume",
+     "a whole number from 0 to 100", 0, KitLoudest},
+    {"mute", SettingKind::Switch, "yes|no", "no sound at all (M switches it)", "yes or no"},
+};
+
+// How players may write on and off. What the game writes comes first.
+struct SwitchWord {
+  const char* word;
+  bool on;
+};
+constexpr SwitchWord SwitchWords[] = {
+    {"yes", true}, {"no", false},  {"true", true}, {"false", false},
+    {"on", true},  {"off", false}, {"1", true},    {"0", false},
+};
+
+struct Settings {
+  // Each key's value read well or kept since, as the game writes it ("yes"
+  // for "on", "7" for "007").
+  std::map<std::string, std::string, std::less<>> values;
+  // The line each value was read from, for a warning about it found later.
+  std::map<std::string, int, std::less<>> lines;
+  // Lines the game does not use (unknown keys, bad values as typed, the
+  // player's own comments), written back as they were so nothing typed
+  // there is lost.
+  std::vector<std::string> carried;
+};
+
+struct SettingsWarning {
+  int line;
+  std::string text;
+  bool operator==(const SettingsWarning&) const = default;
+};
+
+// Each line the text says something wrong on gives one warning and
+// leaves its key's value as it was; the other lines still count.
+std::vector<SettingsWarning> ParseSettings(std::string_view text, Settings& settings);
+// The whole file: a comment header, each key's line, the carried lines.
+std::string FormatSettings(const Settings& settings);
+
+// A key's value, when one was read or kept.
+std::optional<bool> SettingSwitch(const Settings& settings, std::string_view key);
+std::optional<long long> SettingWhole(const Settings& settings, std::string_view key);
+std::optional<KitSize> SettingSize(const Settings& settings, std::string_view key);
+std::optional<std::string> SettingWord(const Settings& settings, std::string_view key);
+// Keeps a value (none drops it), to be written as the game writes it.
+void KeepSettingSwitch(Settings& settings, std::string_view key, std::optional<bool> value);
+void KeepSettingWhole(Settings& settings, std::string_view key, std::optional<long long> value);
+void KeepSettingSize(Settings& settings, std::string_view key, std::optional<KitSize> value);
+
+// The window's choices the settings hold, and those the kit hands back
+// kept in them (the renderer is the player's alone, and stays).
+KitWindowChoices WindowChoicesOf(const Settings& settings);
+void KeepWindowChoices(Settings& settings, const KitWindowChoices& choices);
+// The same for the sound's choices; the kit hands back only mute changed.
+KitSoundChoices SoundChoicesOf(const Settings& settings);
+void KeepSoundChoices(Settings& settings, const KitSoundChoices& choices);

@@ -1,0 +1,119 @@
+#include "shell/sound.h"
+
+#include "core/data_files.h"
+#include "core/scene.h"
+#include "platform/kit.h"
+#include "shell/cue_choice.h"
+
+namespace {
+
+// Each cue's sound and the level it plays at, 0 to 100: quiet for the
+// steps, full for strikes.
+struct CueSound {
+  Cue cue;
+  const char* file;
+  int level;
+};
+
+constexpr CueSound CueSounds[] = {
+    {Cue::CursorStep, CursorSound, 45},
+    {Cue::MenuMove, MenuSound, 45},
+    {Cue::Confirm, ConfirmSound, 70},
+    {Cue::Cancel, CancelSound, 70},
+    {Cue::Step, StepSound, 35},
+    {Cue::EnemyStep, EnemyStepSound, 40},
+    {Cue::Hit, HitSound, 100},
+    {Cue::Critical, CriticalSound, 100},
+    {Cue::Miss, MissSound, 80},
+    {Cue::Fall, FallSound, 90},
+    {Cue::EnemyTurn, EnemyTurnSound, 80},
+    {Cue::PlayerTurn, PlayerTurnSound, 80},
+    {Cue::Victory, VictorySound, 90},
+    {Cue::Defeat, DefeatSound, 90},
+};
+
+struct MusicSound {
+  Music music;
+  const char* file;
+};
+
+constexpr MusicSound MusicSounds[] = {
+    {Music::Title, TitleMusic},
+    {Music::Battle, BattleMusic},
+};
+
+// What the kit holds and plays, from LoadSounds to the kit's end.
+struct SoundState {
+  bool on = false;
+  int cueHandles[CueCount] = {};
+  // By Music; none for Music::None.
+  int musicHandles[MusicCount] = {KitInvalidHandle, KitInvalidHandle, KitInvalidHandle};
+  Music playing = Music::None;
+  bool paused = false;
+  // What the frames played call for, from the battle's start.
+  struct {
+    // As the last frame left things.
+    SoundFacts before{};
+    // Waiting for the next showing.
+    Cues cues{};
+    Music wanted = Music::None;
+  } follow;
+};
+
+SoundState Sound;
+
+}  // namespace
+
+void UseSound(bool on) { Sound.on = on; }
+
+void LoadSounds() {
+  if (!Sound.on) return;
+  for (const CueSound& sound : CueSounds) {
+    int handle = KitLoadSound(sound.file);
+    Sound.cueHandles[static_cast<int>(sound.cue)] = handle;
+    KitSetSoundVolume(handle, sound.level);
+  }
+  for (const MusicSound& sound : MusicSounds) {
+    Sound.musicHandles[static_cast<int>(sound.music)] = KitLoadSound(sound.file);
+  }
+  Sound.playing = Music::None;
+  Sound.paused = false;
+}
+
+void FollowSoundFromHere() {
+  if (!Sound.on) return;
+  Sound.follow.before = ReadSoundFacts();
+  Sound.follow.cues.reset();
+  // What plays goes on until a frame wants other music.
+  Sound.follow.wanted = Sound.playing;
+}
+
+void NoteFrameCues() {
+  if (!Sound.on) return;
+  SoundFacts after = ReadSoundFacts();
+  Sound.follow.cues |= ChooseCues(Sound.follow.before, after);
+  Sound.follow.wanted = MusicFor(after.scene);
+  Sound.follow.before = after;
+}
+
+void ForgetFrameCues() { Sound.follow.cues.reset(); }
+
+void PlayFrameCues(bool paused) {
+  if (!Sound.on) return;
+  if (Sound.follow.wanted != Sound.playing) {
+    if (Sound.follow.wanted == Music::None) {
+      KitStopMusic();
+    } else {
+      KitPlayMusic(Sound.musicHandles[static_cast<int>(Sound.follow.wanted)]);
+    }
+    Sound.playing = Sound.follow.wanted;
+  }
+  for (int cue = 0; cue < CueCount; ++cue) {
+    if (Sound.follow.cues.test(static_cast<std::size_t>(cue))) KitPlaySound(Sound.cueHandles[cue]);
+  }
+  Sound.follow.cues.reset();
+  if (paused != Sound.paused) {
+    KitPauseMusic(paused ? 1 : 0);
+    Sound.paused = paused;
+  }
+}

@@ -1,0 +1,16 @@
+// What people type into the game's files and command lines, read one way
+// everywhere: whole numbers in plain digits, and one word of a list.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The number text spells, when it is digits alone (no sign, no spaces, no
+// other way of writing a number) and lies from low to high; false, with
+// number untouched, for anything else.
+bool ReadWholeNumber(std::string_view text, long long low, long long high, long long& number);
+
+// Whether word is one of words, written "a|b|c"; exactly, case and all.
+bool IsOneOfWords(std::string_view words, std::string_view word);
+// "a|b|c" as a sentence lists it: "a, b or c".
+std::string WordsAsSentence(std::string_view words);
