@@ -64,19 +64,20 @@ Play() {
   fi
 }
 
-# The one line the game said, which must be the renderer's: a damaged or
-# unreadable cache is passed over without a word.
-Said() { cat "$work/$1.log"; }
+# What the game said but for its sound device's line (a machine without
+# one says so): one line, the renderer's, as a damaged or unreadable cache
+# is passed over without a word.
+Said() { grep -v -E '^kelvaran: (no sound|sound on)' "$work/$1.log"; }
 
 ExpectOneLine() {
   local name=$1 pattern=$2 label=$3
   local said
   said=$(Said "$name")
-  if [[ "$(wc -l <"$work/$name.log")" -eq 1 && "$said" =~ $pattern ]]; then
+  if [[ -n "$said" && "$(wc -l <<<"$said")" -eq 1 && "$said" =~ $pattern ]]; then
     Pass "$label: $said"
   else
     Fail "$label: said instead:"
-    sed 's/^/    | /' "$work/$name.log"
+    sed 's/^/    | /' <<<"$said"
   fi
 }
 
