@@ -78,6 +78,15 @@ constexpr const char* AllPictures[] = {
     GameClearPicture,
 };
 
+// The tactics aids' pictures, loaded only when the aids are on: the
+// designed game never loads them.
+constexpr const char* DangerFilterPicture = "image/danger_filter.png";
+constexpr const char* ForecastPanelPicture = "image/forecast.png";
+// The forecast's panel, as the generator draws it and the aid lays out
+// its lines.
+constexpr int ForecastPanelWidth = 200;
+constexpr int ForecastPanelHeight = 100;
+constexpr const char* AidPictures[] = {DangerFilterPicture, ForecastPanelPicture};
 // Sounds, as the generator writes them: 16-bit PCM WAV, one channel.
 constexpr int SoundSampleRate = 44100;
 // Effects, each played as one cue, and the two pieces of music, looped.

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "core/data_files.h"
+#include "map/danger_overlay.h"
 #include "map/map_file.h"
 #include "platform/kit.h"
 #include "platform/readable_file.h"
@@ -42,4 +43,5 @@ void ReleaseBattleMap() {
 
 void DrawBattlefield() {
   KitDrawImage(-Map.viewColumn * SquareSize, -Map.viewRow * SquareSize, Map.mapImage, 1);
+  DrawDangerOverlay();
 }

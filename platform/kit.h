@@ -31,16 +31,20 @@ constexpr int KitKeyUp = 0xC8;
 constexpr int KitKeyDown = 0xD0;
 constexpr int KitKeyLeft = 0xCB;
 constexpr int KitKeyRight = 0xCD;
-// Not one of the designed game's keys: continuing a battle on the title.
+// Not the designed game's keys: C goes on with a battle left unfinished on
+// the title and puts up the danger zone in a battle; Tab hurries.
 constexpr int KitKeyC = 0x2E;
+constexpr int KitKeyTab = 0x0F;
 
 struct KitKeyName {
   int code;
   const char* name;
 };
+// The keys a recording keeps: those that change what a frame draws. Tab
+// does not (it only hurries frames along), so it is not among them.
 constexpr KitKeyName KitKeyNames[] = {
     {KitKeyZ, "Z"},       {KitKeyX, "X"},         {KitKeyUp, "Up"},         {KitKeyDown, "Down"},
-    {KitKeyLeft, "Left"}, {KitKeyRight, "Right"}, {KitKeyEscape, "Escape"},
+    {KitKeyLeft, "Left"}, {KitKeyRight, "Right"}, {KitKeyEscape, "Escape"}, {KitKeyC, "C"},
 };
 
 // Logical screen size; the game never sees any other.

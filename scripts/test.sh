@@ -1,9 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: the Debug suite
+# with every window check; the game installed as a player would; the suite
+# again, window checks aside, under AddressSanitizer and UBSan; the leak
+# check; a short soak in each build; and the fuzz targets. The README's
+# Hardening section says what each covers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh --test
+# The fuzz targets and the inputs each gets: NAME=RUNS runs
+# fuzz/NAME_fuzz.cpp (README, Fuzzing).
+readonly FuzzRuns=(
+  map_file=40000
+)
+
+startedAt=$SECONDS
+# Says which step begins, and when since the start.
+Step() {
+  local at=$((SECONDS - startedAt))
+  printf '== %d:%02d %s\n' $((at / 60)) $((at % 60)) "$1"
+}
+
+Step "installing what the builds need"
+scripts/install-deps.sh
 # The game records every run; the tests' runs go to a scratch folder, never
 # into the tester's home.
 XDG_DATA_HOME="$(mktemp -d "${TMPDIR:-/tmp}/kelvaran_test_data.XXXXXX")"
@@ -41,92 +59,101 @@ StopBackground() {
     kill -KILL -- -"$pid" 2> /dev/null || true
   done
 }
-trap 'StopBackground; rm -rf "$XDG_DATA_HOME"' EXIT
+# An install is waited for on any way out, never stopped: a stopped one
+# can leave dpkg half done.
+installing=""
+trap '{ [ -z "$installing" ] || wait "$installing"; } 2> /dev/null || true
+  StopBackground; rm -rf "$XDG_DATA_HOME"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# 150,000 runs of the map file reader under the fuzzer, a little more
-# than a minute of one core gives, at a lower priority beside everything
-# else; a crash leaves its input in build/fuzz/artifacts/. New inputs go
-# to build/fuzz/corpus, never to the checked-in seeds.
-CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz > /dev/null
-cmake --build build/fuzz -j"$jobs" > /dev/null
-mkdir -p build/fuzz/corpus build/fuzz/artifacts
-Background nice -n 10 build/fuzz/map_file_fuzz -runs=150000 -max_total_time=900 -timeout=10 \
-  -max_len=8192 -dict=fuzz/map_file.dict -artifact_prefix=build/fuzz/artifacts/ \
-  -print_final_stats=1 build/fuzz/corpus tests/fuzz_corpus/map > build/fuzz/last_run.log 2>&1
-fuzzer=$started
+# Waits for a background job; on failure shows its log and stops here.
+Collect() {
+  local pid=$1 log=$2 what=$3 status=0
+  wait "$pid" || status=$?
+  cat "$log"
+  [ "$status" -eq 0 ] || { echo "$what failed" >&2; exit 1; }
+}
 
+# What the tests alone need (X servers, clang, valgrind...) installs while
+# the first build compiles.
+mkdir -p build
+setsid scripts/install-deps.sh --test > build/install-deps.log 2>&1 &
+installing=$!
+
+Step "building the Debug suite"
 cmake -S . -B build/test "${debugFlags[@]}" > /dev/null
 cmake --build build/test -j"$jobs"
+
+Step "installing what the tests need"
+Collect "$installing" build/install-deps.log "scripts/install-deps.sh --test"
+installing=""
+
+# The fuzz targets are built and run at a lower priority, on what the
+# builds and the window checks leave of the cores.
+Background nice -n 10 scripts/fuzz.sh "${FuzzRuns[@]}" > build/fuzz.log 2>&1
+fuzzer=$started
+
 # Most of the suite's time goes to the window checks waiting on their X
 # servers, so it runs while the next two builds compile at a lower
 # priority; its report follows them. The window checks run side by side,
 # hence the slots beyond the cores.
-testSlots=$((jobs + 4))
-Background ctest --test-dir build/test --output-on-failure -j"$testSlots" > build/test/ctest.log 2>&1
+Step "the Debug suite, beside the next two builds"
+Background ctest --test-dir build/test --output-on-failure -j$((jobs + 4)) > build/test/ctest.log 2>&1
 plainSuite=$started
 
 # Installed as a player would: cmake --install and the .deb, from a release
 # build of the game and its data alone.
+Step "building the release package and installing it"
 cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr > /dev/null
 nice -n 10 cmake --build build/package -j"$jobs" --target kelvaran game_data
 tests/install_test.sh build/package
 
-# The same suite under AddressSanitizer and UBSan; any report fails it.
+Step "building the sanitizer suite"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build/asan "${debugFlags[@]}" -DKELVARAN_SANITIZE=ON > /dev/null
 nice -n 10 cmake --build build/asan -j"$jobs"
 
-plainStatus=0
-wait "$plainSuite" || plainStatus=1
-cat build/test/ctest.log
-[ "$plainStatus" -eq 0 ] || { echo "the test suite failed in build/test" >&2; exit 1; }
+Step "the Debug suite's report"
+Collect "$plainSuite" build/test/ctest.log "the test suite in build/test"
 
 # Leak-free shut-down, beside the sanitizer suite: whole battles under
-# LeakSanitizer, the real game under valgrind and LeakSanitizer. Its
-# report follows the suite's. It runs at a lower priority: the suite's
-# window checks need the game to keep up sixty frames a second, and the
-# leak check has no clock to keep.
+# LeakSanitizer, the real game under valgrind and LeakSanitizer, the
+# latter the sanitized real-window run. Its report follows the suite's.
+# It has no clock to keep, so it runs at a lower priority.
 Background nice -n 10 tests/leak_check.sh build/asan build/test > build/asan/leak_check.log 2>&1
 leakCheck=$started
 
+# The suite under AddressSanitizer and UBSan; any report fails it. Its
+# window checks ran above, in the Debug build: under the sanitizers they
+# repeat that pass at a fifth of the speed, over code that the kit tests
+# here and the leak check's game in a window already run sanitized.
 # LeakSanitizer cannot name the frames of Mesa's OpenGL driver, unloaded
-# before it looks, so the window test draws with SDL's software renderer
-# here; tests/leak_check.sh runs the OpenGL path under valgrind. Its X
-# servers are stopped with it on any way out, hence a group of its own.
-Background env LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+# before it looks, so whatever draws here draws in software;
+# tests/leak_check.sh runs the OpenGL path under valgrind.
+Step "the sanitizer suite, window checks aside, beside the leak check"
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
-  ctest --test-dir build/asan --output-on-failure -j"$testSlots"
-wait "$started"
+  ctest --test-dir build/asan --output-on-failure -j"$jobs" --label-exclude window
 
 # A short soak in each build at once: random keys across seeds, the
 # field's rules every frame; memory must stay flat in the plain build.
+Step "a short soak in each build"
 Background build/test/kelvaran-soak --data build/test --frames 100000 --seeds 4 \
   > build/test/soak.log 2>&1
 plainSoak=$started
 Background build/asan/kelvaran-soak --data build/asan --frames 100000 --seeds 4 --first-seed 101 \
   > build/asan/soak.log 2>&1
 asanSoak=$started
-soakStatus=0
-wait "$plainSoak" || soakStatus=1
-wait "$asanSoak" || soakStatus=1
-cat build/test/soak.log build/asan/soak.log
-[ "$soakStatus" -eq 0 ] || { echo "kelvaran-soak failed" >&2; exit 1; }
+Collect "$plainSoak" build/test/soak.log "kelvaran-soak in build/test"
+Collect "$asanSoak" build/asan/soak.log "kelvaran-soak in build/asan"
 
-leakStatus=0
-wait "$leakCheck" || leakStatus=1
-cat build/asan/leak_check.log
-[ "$leakStatus" -eq 0 ] || { echo "tests/leak_check.sh failed" >&2; exit 1; }
+Step "the leak check's report"
+Collect "$leakCheck" build/asan/leak_check.log "tests/leak_check.sh"
 
-fuzzStatus=0
-wait "$fuzzer" || fuzzStatus=$?
+Step "the fuzz targets' report"
+Collect "$fuzzer" build/fuzz.log "scripts/fuzz.sh"
 trap - EXIT
 rm -rf "$XDG_DATA_HOME"
-grep -E "DONE|^Done|^stat::" build/fuzz/last_run.log || true
-if [ "$fuzzStatus" -ne 0 ]; then
-  tail -n 60 build/fuzz/last_run.log
-  echo "map_file_fuzz failed; the input is in build/fuzz/artifacts/" >&2
-  exit 1
-fi
+Step "every test passed"

@@ -1,17 +1,43 @@
 #include "shell/beside_scenes.h"
 
+#include "map/cursor.h"
+#include "shell/aids.h"
 #include "shell/battle_turn.h"
 #include "shell/continuing.h"
 #include "shell/sound.h"
+
+namespace {
+
+// The frame as its scene found it: what the scene drew.
+struct FrameStart {
+  int timer = 0;
+  int cursorColumn = 0;
+  int cursorRow = 0;
+};
+
+FrameStart Start;
+
+}  // namespace
 
 void ResetBesideScenes() {
   ResetBattleTurn();
   ResetContinuing();
   FollowSoundFromHere();
+  ResetAids();
+}
+
+void LoadBesideScenes() { LoadAidPictures(); }
+
+void ReleaseBesideScenes() { ReleaseAidPictures(); }
+
+void BeforeScene(const FrameInput& input) {
+  Start = {SceneTimer, Cursor.column, Cursor.row};
+  AidsBeforeScene(input);
 }
 
 void AfterScene(Scene before, const FrameInput& input) {
   FollowBattleTurn(before, SceneId);
+  AidsAfterScene(before, Start.timer, Start.cursorColumn, Start.cursorRow);
   OfferToContinue(before, input);
   NoteFrameCues();
 }

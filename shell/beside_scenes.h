@@ -8,5 +8,10 @@
 
 // Their start values, as a battle starts, once it has loaded.
 void ResetBesideScenes();
+// Their pictures, after the game's own, and their release before it.
+void LoadBesideScenes();
+void ReleaseBesideScenes();
+// Before the scene runs, with the frame's input.
+void BeforeScene(const FrameInput& input);
 // After the scene ran; before is the scene the frame started in.
 void AfterScene(Scene before, const FrameInput& input);

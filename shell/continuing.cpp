@@ -4,6 +4,7 @@
 
 #include "core/pictures.h"
 #include "platform/kit.h"
+#include "shell/aids.h"
 #include "shell/input_source.h"
 #include "shell/messages.h"
 #include "shell/recording.h"
@@ -57,6 +58,9 @@ FrameOutcome ContinueBattle() {
       Warn("cannot go on with the last battle: " + problem);
       return FrameOutcome::Played;
     }
+    // The battle goes on with the aids it was played with: its recording
+    // must tell the whole of it.
+    UseAidsOfRecording(recording.header.aids, battle.path.string(), AidsSaved());
     if (!RestartBattle(recording.header.seed)) return FrameOutcome::KitEnded;
     UseRecordedInput(recording.stream, true);
     KitSetUnseen(1);

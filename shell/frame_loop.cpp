@@ -7,6 +7,7 @@
 #include "core/scene.h"
 #include "map/cursor.h"
 #include "platform/kit.h"
+#include "shell/aids.h"
 #include "shell/assets.h"
 #include "shell/beside_scenes.h"
 #include "shell/continuing.h"
@@ -41,6 +42,7 @@ bool StartBattle(std::optional<unsigned> seed) {
   // The layers beside the scenes follow the battle from its start as
   // loaded: its units, its map cursor.
   ResetBesideScenes();
+  LoadBesideScenes();
   std::srand(seed ? *seed : static_cast<unsigned>(std::time(nullptr)));
   return true;
 }
@@ -60,6 +62,7 @@ bool StartGame(std::optional<unsigned> seed) {
 }
 
 bool RestartBattle(unsigned seed) {
+  ReleaseBesideScenes();
   ReleaseAssets();
   return StartBattle(seed);
 }
@@ -104,6 +107,7 @@ FrameOutcome PlayFrame() {
   // The pointer's presses join the keys before they are counted.
   ApplyPointer(input.pointer, SceneId, input.keys.data());
   UpdateKeyHoldCounters(input.keys.data());
+  BeforeScene(input);
   Scene before = SceneId;
   DispatchScene(SceneId);
   AfterScene(before, input);
@@ -119,6 +123,7 @@ bool RunFrame() { return PlayFrame() == FrameOutcome::Played && ShowFrame(); }
 
 void EndGame() {
   UseKitInput();
+  ReleaseBesideScenes();
   ReleaseAssets();
   KitDeleteAllSounds(0);
   KitDeleteAllImages(0);
@@ -138,6 +143,11 @@ int RunGame(unsigned seed, const std::optional<RecordingStart>& recording, bool 
     }
     while (outcome != FrameOutcome::KitEnded) {
       outcome = PlayFrame();
+      // Hurried, every frame is still played, and only the last shown.
+      for (int more = FramesPerShownFrame() - 1; more > 0 && outcome == FrameOutcome::Played;
+           --more) {
+        outcome = PlayFrame();
+      }
       if (outcome != FrameOutcome::Played || !ShowFrame()) break;
       if (ContinueAsked()) outcome = ContinueBattle();
     }

@@ -10,6 +10,7 @@
 
 #include "core/data_files.h"
 #include "platform/kit_sdl.h"
+#include "shell/aids.h"
 #include "shell/assets.h"
 #include "shell/data_folder.h"
 #include "shell/frame_loop.h"
@@ -105,6 +106,12 @@ int main(int argc, char** argv) {
   StartKitFiles();
   LoadSettingsFile(KelvaranFolder(XdgHome::Config, SettingsFileName).string());
   HandKitTheCommandLine(options);
+  if (options.watch.empty()) {
+    UseAidsOfSettings();
+    if (recording) recording->aids = AidsHeaderWords(*Aids);
+  } else {
+    UseAidsOfRecording(watched.header.aids, options.watch);
+  }
   // The game as played in the window has sound; the designed game has none.
   UseSound(true);
   KitSdlSetWindowIcon(WindowIconPicture);

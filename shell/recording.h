@@ -22,6 +22,8 @@ struct RecordingStart {
   // A recording in the folder that the rotation must keep: the battle
   // offered to go on. Empty when none is.
   std::string spared;
+  // The aids the battle is played with, for the header; empty for none.
+  std::string aids = {};
 };
 
 // What is waiting to be written goes out once this long has passed.

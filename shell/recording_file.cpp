@@ -52,6 +52,10 @@ bool ReadHeader(std::istream& in, RecordingHeader& header, std::string& why, lon
       seeded = true;
     } else if (word == "version") {
       header.version = value;
+    } else if (word == "aids") {
+      std::string rest;
+      std::getline(words, rest);
+      header.aids = value + rest;
     }
   }
   if (header.present && (!seeded || header.version.empty())) {
@@ -67,9 +71,12 @@ bool ReadHeader(std::istream& in, RecordingHeader& header, std::string& why, lon
 
 }  // namespace
 
-std::string FormatRecordingHeader(const std::string& version, unsigned seed) {
-  return std::string(RecordingMark) + "\n# version " + version + "\n# seed " +
-         std::to_string(seed) + "\n";
+std::string FormatRecordingHeader(const std::string& version, unsigned seed,
+                                  const std::string& aids) {
+  std::string header = std::string(RecordingMark) + "\n# version " + version + "\n# seed " +
+                       std::to_string(seed) + "\n";
+  if (!aids.empty()) header += "# aids " + aids + "\n";
+  return header;
 }
 
 bool OpenRecording(const std::string& path, const std::string& version, bool needHeader,

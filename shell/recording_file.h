@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,15 @@ struct RecordingHeader {
   bool present = false;
   std::string version;
   unsigned seed = 0;
+  // "# aids ...": the tactics aids the battle was played with, by name; a
+  // recording without the line was played without them.
+  std::optional<std::string> aids;
 };
 
-// The header's lines, each with its newline.
-std::string FormatRecordingHeader(const std::string& version, unsigned seed);
+// The header's lines, each with its newline; the aids line only when some
+// are named.
+std::string FormatRecordingHeader(const std::string& version, unsigned seed,
+                                  const std::string& aids = {});
 
 // A recording opened to play, checked whole.
 struct RecordingToPlay {

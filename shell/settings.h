@@ -59,6 +59,18 @@ constexpr SettingKey SettingKeys[] = {
     {"music_volume", SettingKind::Whole, "0..100", "the music's volume",
      "a whole number from 0 to 100", 0, KitLoudest},
     {"mute", SettingKind::Switch, "yes|no", "no sound at all (M switches it)", "yes or no"},
+    {"danger_zone", SettingKind::Switch, "yes|no",
+     "show where the enemies can strike (C switches it)", "yes or no", 0, 0, ""},
+    {"strike_forecast", SettingKind::Switch, "yes|no", "show what a strike would do", "yes or no",
+     0, 0, ""},
+    {"turn_number", SettingKind::Switch, "yes|no", "show the turn's number on its banners",
+     "yes or no", 0, 0, ""},
+    {"turn_hint", SettingKind::Switch, "yes|no", "say how to end a turn once all have acted",
+     "yes or no", 0, 0, ""},
+    {"enemy_speed", SettingKind::Word, "1|2|4", "how fast the enemies' phase runs", "1, 2 or 4", 0,
+     0, "1|2|4"},
+    {"hurry_key", SettingKind::Switch, "yes|no", "Tab held hurries the enemies' phase", "yes or no",
+     0, 0, ""},
 };
 
 // How players may write on and off. What the game writes comes first.

@@ -90,3 +90,8 @@ void SaveSoundChoices(const KitSoundChoices& choices) {
   KeepSoundChoices(SettingsInUse.settings, choices);
   WriteSettings();
 }
+
+void SaveSettingSwitch(std::string_view key, bool on) {
+  KeepSettingSwitch(SettingsInUse.settings, key, on);
+  WriteSettings();
+}

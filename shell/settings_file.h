@@ -29,6 +29,8 @@ void WarnAboutSetting(const KitNote& note);
 
 // The kit's window choices as they now stand, kept and written.
 void SaveWindowChoices(const KitWindowChoices& choices);
+// A choice the player switched as the game ran, kept and written.
+void SaveSettingSwitch(std::string_view key, bool on);
 // The kit's sound choices as they now stand (mute switched), kept and
 // written.
 void SaveSoundChoices(const KitSoundChoices& choices);

@@ -62,6 +62,8 @@ const PictureRule Pictures[] = {
     Exact(CursorPictures[1], 32, 32),
     Exact(BlueFilterPicture, 32, 32),
     Exact(RedFilterPicture, 32, 32),
+    Exact(DangerFilterPicture, 32, 32),
+    Exact(ForecastPanelPicture, ForecastPanelWidth, ForecastPanelHeight),
     // The pointer finds menu entries by this width.
     {MenuPicture, MenuPanelWidth, MenuPanelWidth, 24, 36},
     {MenuCursorPictures[0], MenuPanelWidth, MenuPanelWidth, 24, 36},
@@ -141,14 +143,16 @@ std::string ReadFileBytes(const fs::path& path) {
 
 // A picture added to the game's catalogue needs its layout rule here too.
 TEST(GameData, EveryPictureTheGameLoadsHasALayoutRule) {
-  for (const char* picture : AllPictures) {
+  std::vector<const char*> loaded(std::begin(AllPictures), std::end(AllPictures));
+  loaded.insert(loaded.end(), std::begin(AidPictures), std::end(AidPictures));
+  for (const char* picture : loaded) {
     bool ruled = false;
     for (const PictureRule& rule : Pictures) {
       ruled = ruled || std::string(rule.name) == picture;
     }
     EXPECT_TRUE(ruled) << picture;
   }
-  EXPECT_EQ(std::size(Pictures), std::size(AllPictures));
+  EXPECT_EQ(std::size(Pictures), loaded.size());
 }
 
 TEST(GameData, EveryPictureExistsWithItsLayout) {

@@ -12,9 +12,11 @@
 # build for /usr, as a package is made). Prints one PASS/FAIL line per check.
 set -u
 
-readonly WindowWaitSeconds=15
-readonly QuitWaitSeconds=5
-readonly GameLimitSeconds=60
+# Waits are capped only against a hang: a machine busy with builds can
+# take many seconds to show a window or end a game.
+readonly WindowWaitSeconds=30
+readonly QuitWaitSeconds=15
+readonly GameLimitSeconds=120
 readonly IconSizes=(16 32 48 64 128 256)
 
 source "$(dirname "$0")/x_session.sh"

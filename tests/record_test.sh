@@ -14,10 +14,13 @@
 # PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
 
-readonly WindowWaitSeconds=15
-readonly QuitWaitSeconds=5
+# Waits are capped only against a hang: a machine busy with builds can
+# take many seconds to show a window, end a game or play its frames.
+readonly WindowWaitSeconds=30
+readonly QuitWaitSeconds=15
+readonly RecordedWaitSeconds=30
 # Hard cap on any one game run, so nothing outlives a hung check.
-readonly GameLimitSeconds=60
+readonly GameLimitSeconds=120
 
 source "$(dirname "$0")/x_session.sh"
 
@@ -81,6 +84,12 @@ Recordings() {
 # The frames a recording plays: the sum of its runs.
 FramesIn() {
   awk '!/^#/ && NF { frames += $1 } END { print frames + 0 }' "$1"
+}
+
+# The frames of each line of a recording after its last Down, one a line.
+RunsAfterDown() {
+  awk '!/^#/ && NF { if (/ Down$/) n = 0; else runs[++n] = $1 }
+       END { for (i = 1; i <= n; ++i) print runs[i] }' "$1"
 }
 
 # Standard deviation of the window's pixels; 0 for a single colour.
@@ -172,28 +181,40 @@ before=$(Recordings)
 gamePid=$!
 if AwaitWindow "killed game" killed; then
   Press z Right Down
-  started=$(date +%s.%N)
-  sleep 2.5
+  killed=$(GameRecording)
+  grep -qxF "$killed" <<<"$before" && killed=""
+  # Three lines after the keys: the rest of the second they were let go
+  # in, then two whole seconds, each written as it ended.
+  written=no
+  deadline=$((SECONDS + RecordedWaitSeconds))
+  while [[ -n "$killed" ]] && ((SECONDS <= deadline)); do
+    [[ "$(RunsAfterDown "$killed" | wc -l)" -ge 3 ]] && written=yes && break
+    sleep 0.05
+  done
+  FramesAfterDown() {
+    [[ -n "$killed" ]] && RunsAfterDown "$killed" | awk '{ n += $1 } END { print n + 0 }'
+  }
+  onDisk=$(FramesAfterDown)
   { kill -KILL "$gamePid" && wait "$gamePid"; } 2>/dev/null
-  ran=$(awk -v from="$started" -v now="$(date +%s.%N)" 'BEGIN { print now - from }')
   gamePid=""
-  killed=$(comm -13 <(echo "$before") <(Recordings))
-  # Of the wait after the last key, all but the last second must be
-  # there, at 60 frames a second.
-  frames=0
-  [[ -n "$killed" ]] && frames=$(awk '!/^#/ && NF { after = / Down$/ ? 0 : after + $1 }
-                                      END { print after + 0 }' "$killed")
-  least=$(awk -v ran="$ran" 'BEGIN { printf "%d", (ran - 1.05) * 60 }')
+  frames=$(FramesAfterDown)
+  # A line is written at least once a second: none holds more than a
+  # second's 60 frames and the few a late game catches up at once.
+  longest=$([[ -n "$killed" ]] && RunsAfterDown "$killed" | sort -n | tail -n 1)
   if [[ -z "$killed" ]]; then
     Fail "killed game: no recording"
+  elif [[ "$written" != yes ]]; then
+    Fail "killed game: $(RunsAfterDown "$killed" | wc -l) lines after the last key in ${RecordedWaitSeconds} s, not 3"
   elif ! (cd "$data" && "$replay" --keys "$killed" --quiet) 2>"$work/killed.err"; then
     Fail "killed game: its recording does not play: $(head -n 1 "$work/killed.err")"
   elif ! grep -q ' Z$' "$killed" || ! grep -q ' Down$' "$killed"; then
     Fail "killed game: the keys pressed are not in the recording"
-  elif [[ "$frames" -lt "$least" ]]; then
-    Fail "killed game: $frames frames recorded after the last key, fewer than $least for ${ran} s"
+  elif [[ "$frames" -lt "$onDisk" ]]; then
+    Fail "killed game: $frames frames after the last key, fewer than the $onDisk written before the kill"
+  elif [[ "$longest" -gt 70 ]]; then
+    Fail "killed game: a line after the last key holds $longest frames, more than a second's"
   else
-    Pass "killed game: its recording plays the keys, then $frames frames of the ${ran} s after them (at least $least)"
+    Pass "killed game: its recording plays the keys, then $frames frames in lines of at most $longest"
   fi
 fi
 StopGame
@@ -241,28 +262,44 @@ chmod 0700 "$work"
 # --- 4. --watch: the recording plays, its last frame stays, Escape ends it. ---
 if [[ -n "$recording" ]]; then
   before=$(Recordings)
-  StartGame watch --watch "$recording"
-  if AwaitWindow "--watch" watch; then
-    # Past the recording's end: its last frame, the field, must still show.
-    sleep "$(awk -v f="$(FramesIn "$recording")" 'BEGIN { print f / 60 + 1.5 }')"
+  recorded=$(FramesIn "$recording")
+  # The picture is taken once the recording should be over; the game's
+  # frame log then tells whether it was. If the machine was too busy for
+  # that, the whole run is tried again, waiting longer.
+  for extraSeconds in 1.5 5 15; do
+    KELVARAN_FRAME_LOG="$work/watch-frames.log" StartGame watch --watch "$recording"
+    AwaitWindow "--watch" watch || break
+    sleep "$(awk -v f="$recorded" -v extra="$extraSeconds" 'BEGIN { print f / 60 + extra }')"
+    shotAt=$(date +%s%N)
     spread=$(ShotSpread "$window")
     running=yes
     kill -0 "$gamePid" 2>/dev/null || running=no
     Press space space Escape
-    if [[ "$running" != yes ]]; then
-      Fail "--watch: ended by itself when the recording did"
-      ShowLog watch
-    elif ! awk -v s="$spread" 'BEGIN { exit !(s > 0) }'; then
-      Fail "--watch: the window is blank once the recording is over"
-    elif ! WaitForExit "$QuitWaitSeconds"; then
-      Fail "--watch: still running ${QuitWaitSeconds} s after Escape"
-    elif [[ "$status" -ne 0 ]] || grep -q '^kelvaran' "$work/watch.log"; then
-      Fail "--watch: status $status, said '$(grep -m 1 '^kelvaran' "$work/watch.log")'"
-    elif [[ "$(Recordings)" != "$before" ]]; then
-      Fail "--watch: watching made a recording"
-    else
-      Pass "--watch: the last frame stays after the recording (spread $spread); Escape ends it with 0; nothing recorded"
-    fi
+    exited=no
+    WaitForExit "$QuitWaitSeconds" && exited=yes
+    shown=$(awk -v to="$shotAt" '!/^#/ && $1 < to { n++ } END { print n + 0 }' \
+      "$work/watch-frames.log" 2>/dev/null)
+    [[ "$running" != yes || "$exited" != yes || "$shown" -gt "$recorded" ]] && break
+    StopGame
+  done
+  if [[ -z "$window" ]]; then
+    :
+  elif [[ "$running" != yes ]]; then
+    Fail "--watch: ended by itself when the recording did"
+    ShowLog watch
+  elif [[ "$shown" -le "$recorded" ]]; then
+    Fail "--watch: $shown frames shown before the picture was taken, the recording's $recorded not yet over"
+  elif ! awk -v s="$spread" 'BEGIN { exit !(s > 0) }'; then
+    Fail "--watch: the window is blank once the recording is over"
+  elif [[ "$exited" != yes ]]; then
+    Fail "--watch: still running ${QuitWaitSeconds} s after Escape"
+  elif [[ "$status" -ne 0 ]] || grep -q '^kelvaran' "$work/watch.log"; then
+    Fail "--watch: status $status, said '$(grep -m 1 '^kelvaran' "$work/watch.log")'"
+  elif [[ "$(Recordings)" != "$before" ]]; then
+    Fail "--watch: watching made a recording"
+  else
+    Pass "--watch: the last frame stays after the recording's $recorded frames (spread $spread);" \
+      "Escape ends it with 0; nothing recorded"
   fi
   StopGame
 fi

@@ -231,6 +231,12 @@ TEST(SettingsFormat, WritesTheFileAsItAlwaysHas) {
             "#   sound_volume=0..100          the sound effects' volume\n"
             "#   music_volume=0..100          the music's volume\n"
             "#   mute=yes|no                  no sound at all (M switches it)\n"
+            "#   danger_zone=yes|no           show where the enemies can strike (C switches it)\n"
+            "#   strike_forecast=yes|no       show what a strike would do\n"
+            "#   turn_number=yes|no           show the turn's number on its banners\n"
+            "#   turn_hint=yes|no             say how to end a turn once all have acted\n"
+            "#   enemy_speed=1|2|4            how fast the enemies' phase runs\n"
+            "#   hurry_key=yes|no             Tab held hurries the enemies' phase\n"
             "fullscreen=yes\n"
             "window_size=800x600\n"
             "display=0\n");

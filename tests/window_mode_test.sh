@@ -8,11 +8,15 @@
 # Prints one PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
 
-readonly WindowWaitSeconds=15
-readonly QuitWaitSeconds=5
+# Waits are capped only against a hang: a machine busy with builds can
+# take many seconds to show a window, end a game or play its frames.
+readonly WindowWaitSeconds=30
+readonly QuitWaitSeconds=15
+readonly FramesWaitSeconds=30
+readonly MoveWaitSeconds=15
 readonly SettleSeconds=0.8
 # Hard cap on any one game run, so nothing outlives a hung check.
-readonly GameLimitSeconds=60
+readonly GameLimitSeconds=120
 readonly Screen=1920x1080
 # The largest whole multiple of 640 x 480 that fits 1920 x 1080 with a frame.
 readonly FirstSize=1280x960
@@ -145,6 +149,33 @@ Brightest() {
   convert "$1" -crop "$2" +repage -format '%[fx:maxima]' info: 2>/dev/null
 }
 
+# Row 7 of the field, where the cursor walks right and nothing else
+# moves: at 2x, 128 pixels below the top bar's 60.
+readonly Row=1280x64+320+188
+
+# How wide the part of the row is where two pictures differ; false when
+# they cannot be compared.
+Moved() {
+  local box
+  box=$(convert "$1" "$2" -crop "$Row" +repage -compose difference -composite \
+    -threshold 0 -format '%@' info: 2>/dev/null) || return 1
+  [[ "${box%%x*}" =~ ^[0-9]+$ ]] || return 1
+  echo "${box%%x*}"
+}
+
+# Waits until the row of the window differs from picture $1 over more than
+# $2 pixels; false if it never did within MoveWaitSeconds.
+WaitForMove() {
+  local deadline=$((SECONDS + MoveWaitSeconds)) moved
+  while ((SECONDS <= deadline)); do
+    if import -window "$window" "$work/now.png" 2>/dev/null; then
+      moved=$(Moved "$1" "$work/now.png") && [[ "$moved" -gt "$2" ]] && return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
 # --- First start: the largest whole scale that fits, and a settings file. ---
 if StartGame first; then
   ExpectSize "first start on a ${Screen} screen" "$FirstSize"
@@ -219,45 +250,51 @@ elif StartGame focus; then
   fi
   Focus "$window"
   Press z
-  # Row 7 of the field, where the cursor walks right and nothing else
-  # moves: at 2x, 128 pixels below the top bar's 60.
-  strip=1280x64+320+188
+  recording=$(GameRecording)
+  # The field, wholly drawn.
+  WaitForFrames "$recording" 60 "$FramesWaitSeconds"
   shots=()
   import -window "$window" "$work/before.png" || shots+=("before the arrow;")
   xdotool keydown Right
-  sleep 0.75
+  # Two squares (one moves the part that differs 128 pixels wide, two
+  # 192): the held arrow's repeat has begun.
+  walked=no
+  WaitForMove "$work/before.png" 160 && walked=yes
   Focus "$other"
+  # Frames enough for the game to have seen the focus go; then, with the
+  # arrow let go, focus back, frames enough for a held arrow to walk on
+  # (past its first 30 frames it steps every 5).
+  played=no
+  WaitForFrames "$recording" 10 "$FramesWaitSeconds" && played=yes
+  lostAt=${playedFrom:-0}
   import -window "$window" "$work/left.png" || shots+=("focus lost;")
   xdotool keyup Right
-  sleep 0.3
   Focus "$window"
-  sleep 1
+  WaitForFrames "$recording" 40 "$FramesWaitSeconds" || played=no
   import -window "$window" "$work/after.png" || shots+=("focus back;")
-  # How wide the part is where two pictures of the row differ; false when
-  # they cannot be compared.
-  Moved() {
-    local box
-    box=$(convert "$1" "$2" -crop "$strip" +repage -compose difference -composite \
-      -threshold 0 -format '%@' info: 2>/dev/null) || return 1
-    echo "${box%%x*}"
-  }
-  walked=$(Moved "$work/before.png" "$work/left.png")
-  stayed=$(Moved "$work/left.png" "$work/after.png")
-  if [[ ${#shots[@]} -gt 0 ]]; then
-    Fail "the held arrow: import could not take the window's picture: ${shots[*]}"
-  elif [[ ! "$walked" =~ ^[0-9]+$ || ! "$stayed" =~ ^[0-9]+$ ]]; then
-    Fail "the held arrow: the pictures of the row could not be compared"
+  if [[ "$walked" == yes ]]; then
+    Pass "the held arrow walked the cursor while the window had focus"
   else
-    if [[ "$walked" -gt 64 ]]; then
-      Pass "the held arrow walked the cursor while the window had focus"
-    else
-      Fail "the held arrow did not walk the cursor"
-    fi
-    if [[ "$stayed" -le 64 ]]; then
-      Pass "focus lost while the arrow was held: the cursor stopped, and stays after focus returns"
-    else
-      Fail "focus lost while the arrow was held: the cursor went on walking"
-    fi
+    Fail "the held arrow did not walk the cursor two squares within ${MoveWaitSeconds} s"
+  fi
+  # Every frame the game played once it had seen the focus go, as its
+  # recording has them: the arrow is let go, and stays so after focus
+  # comes back (the cursor may have walked to the edge of the field,
+  # where a picture could not tell).
+  heldOn=$(tail -c +"$((lostAt + 1))" "$recording" 2>/dev/null |
+    awk '!/^#/ && / Right( |$)/ { n += $1 } END { print n + 0 }')
+  if [[ "$played" != yes ]]; then
+    Fail "focus lost while the arrow was held: the game's recording did not go on${recording:+ ($recording)}"
+  elif [[ "$heldOn" -ne 0 ]]; then
+    Fail "focus lost while the arrow was held: the game held it $heldOn frames after seeing the focus go"
+  elif [[ ${#shots[@]} -gt 0 ]]; then
+    Fail "focus lost while the arrow was held: import could not take the window's picture: ${shots[*]}"
+  elif ! stayed=$(Moved "$work/left.png" "$work/after.png"); then
+    Fail "focus lost while the arrow was held: the pictures of the row could not be compared"
+  elif [[ "$stayed" -le 64 ]]; then
+    Pass "focus lost while the arrow was held: it was let go, and the cursor stays after focus returns"
+  else
+    Fail "focus lost while the arrow was held: the cursor went on walking"
   fi
   Quit "focus"
 fi
@@ -268,29 +305,42 @@ otherPid=""
 export KELVARAN_FRAME_LOG="$work/frames.log"
 if StartGame minimised; then
   Press z
+  recording=$(GameRecording)
   xdotool windowminimize --sync "$window" 2>/dev/null
   minimised=$(date +%s%N)
-  sleep 2
+  # Three seconds of the game's frames, however long the machine takes.
+  played=no
+  WaitForFrames "$recording" 180 "$FramesWaitSeconds" && played=yes
   restored=$(date +%s%N)
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowmap "$window"
-  sleep 1
+  WaitForFrames "$recording" 30 "$FramesWaitSeconds"
   Quit "minimised"
-  # Frames ended while it was surely minimised, and how many were presented.
-  from=$((minimised + 300000000))
-  read -r frames presented < <(awk -v from="$from" -v to="$restored" \
-    '!/^#/ && $1 > from && $1 < to { frames++; presented += $2 }
-     END { print frames + 0, presented + 0 }' "$work/frames.log")
+  # The frames the frame log lists while minimised, less the first 30 (the
+  # game sees the change within a frame or two): how many, how many were
+  # presented, over what span, and the median time between two.
+  awk -v from="$minimised" -v to="$restored" '!/^#/ && $1 > from && $1 < to && ++seen > 30' \
+    "$work/frames.log" >"$work/minimised.log"
+  read -r frames presented span < <(awk 'NR == 1 { first = $1 } { presented += $2; last = $1 }
+    END { printf "%d %d %.2f\n", NR, presented, (last - first) / 1e9 }' "$work/minimised.log")
+  median=$(awk 'NR > 1 { print ($1 - last) / 1e6 } { last = $1 }' "$work/minimised.log" |
+    sort -n | awk '{ gap[NR] = $1 } END { printf "%.1f\n", NR ? gap[int((NR + 1) / 2)] : 0 }')
   read -r after < <(awk -v from="$restored" '!/^#/ && $1 > from { presented += $2 }
      END { print presented + 0 }' "$work/frames.log")
-  # The stretch as it really lasted: on a loaded machine this script may
-  # wake well after its two seconds, while the game keeps its pace.
-  stretch=$(awk -v ns=$((restored - from)) 'BEGIN { printf "%.2f", ns / 1e9 }')
-  wanted=$(((restored - from) * 60 / 1000000000))
-  if [[ "$frames" -ge $((wanted * 92 / 100)) && "$frames" -le $((wanted * 108 / 100 + 1)) &&
-    "$presented" -eq 0 ]]; then
-    Pass "minimised: $frames frames in $stretch s, none presented"
+  # Sixty frames a second, within 8 %: a late game catches up to 5 frames
+  # at once, never more, so no load makes it run fast; and what load makes
+  # it run late, it makes up with the next frames, so the median time
+  # between frames stays a sixtieth of a second.
+  most=$(awk -v s="$span" 'BEGIN { printf "%d", s * 60 * 1.08 + 6 }')
+  if [[ "$played" != yes ]]; then
+    Fail "minimised: the game's recording did not go on${recording:+ ($recording)}"
+  elif [[ "$frames" -lt 140 ]]; then
+    Fail "minimised: the frame log lists $frames frames, fewer than the game played"
+  elif [[ "$presented" -ne 0 ]]; then
+    Fail "minimised: $presented of $frames frames presented (0 wanted)"
+  elif [[ "$frames" -gt "$most" ]] || ! awk -v m="$median" 'BEGIN { exit !(m <= 18.0) }'; then
+    Fail "minimised: $frames frames in $span s, ${median} ms apart (median); 60 a second wanted"
   else
-    Fail "minimised: $frames frames in $stretch s (about $wanted wanted), $presented presented (0 wanted)"
+    Pass "minimised: $frames frames in $span s, ${median} ms apart (median), none presented"
   fi
   if [[ "$after" -gt 0 ]]; then
     Pass "restored: the battlefield is presented again"

@@ -5,12 +5,14 @@
 # Prints one PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
 
-readonly WindowWaitSeconds=15
-readonly ShotWaitSeconds=5
-readonly QuitWaitSeconds=5
-readonly MissingMapWaitSeconds=2.5
+# Waits are capped only against a hang: a machine busy with builds can
+# take many seconds to show a window or end a game.
+readonly WindowWaitSeconds=30
+readonly ShotWaitSeconds=15
+readonly QuitWaitSeconds=15
+readonly MissingMapWaitSeconds=15
 # Hard cap on any one game run, so nothing outlives a hung check.
-readonly GameLimitSeconds=60
+readonly GameLimitSeconds=120
 
 source "$(dirname "$0")/x_session.sh"
 
@@ -217,7 +219,7 @@ fi
 # (269, 217) in the game's pixels: map alone until the menu opens, no unit
 # and no blinking highlight, so both runs must show it alike.
 readonly MenuRegion=(160 160 110 58)
-readonly RegionWaitSeconds=10
+readonly RegionWaitSeconds=20
 
 # Where the game's picture stands in the window: "scale barX barY", the
 # whole scale and the black bars, as the window is now.

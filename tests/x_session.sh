@@ -138,6 +138,36 @@ WaitForExit() {
   return 0
 }
 
+# The recording the running game is writing: of those in the recordings
+# folder under $XDG_DATA_HOME, the one written last. Empty if none.
+GameRecording() {
+  ls -1t "$XDG_DATA_HOME"/kelvaran/recordings/*.kvr 2>/dev/null | head -n 1
+}
+
+# Waits until the game has played $2 frames from now, counted in the
+# recording $1: the game writes it at least once a second, whole lines up
+# to the frame it is in, so all that the writes after the next one hold
+# was played after now. The frames, not the time they take, are what a
+# check needs, however busy the machine. Those writes begin at byte
+# $playedFrom of the file. False after $3 seconds.
+WaitForFrames() {
+  local file=$1 frames=$2 limit=$3
+  local deadline=$((SECONDS + limit)) size
+  playedFrom=""
+  size=$(stat -c %s "$file" 2>/dev/null) || return 1
+  while ((SECONDS <= deadline)); do
+    if [[ -z "$playedFrom" ]]; then
+      playedFrom=$(stat -c %s "$file" 2>/dev/null)
+      [[ "${playedFrom:-0}" -gt "$size" ]] || playedFrom=""
+    elif tail -c +"$((playedFrom + 1))" "$file" |
+      awk -v want="$frames" '!/^#/ && NF { n += $1 } END { exit !(n >= want) }'; then
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
 # Starts Xvfb on a display it picks itself (-displayfd) and exports DISPLAY;
 # the screen is 1280x1024x24 unless given. Needs $work. The game records
 # every run it plays: into $work too, never into the home of whoever runs

@@ -25,6 +25,7 @@
 #include "core/data_files.h"
 #include "shell/command_line.h"
 #include "shell/messages.h"
+#include "tools/gen/aid_art.h"
 #include "tools/gen/banner_art.h"
 #include "tools/gen/canvas.h"
 #include "tools/gen/effect_art.h"
@@ -88,6 +89,8 @@ std::vector<Output> DrawPictures() {
   outputs.push_back({GameOverPicture, MakeBanner(BannerKind::GameOver)});
   outputs.push_back({GameClearPicture, MakeBanner(BannerKind::GameClear)});
   outputs.push_back({TitlePicture, MakeTitle()});
+  outputs.push_back({DangerFilterPicture, MakeDangerTint()});
+  outputs.push_back({ForecastPanelPicture, MakeForecastPanel()});
   for (const DesktopIconFile& icon : DesktopIcons) {
     outputs.push_back({icon.path, MakeIcon(icon.size)});
   }
@@ -141,6 +144,7 @@ std::string CatalogueProblem(const std::vector<Output>& pictures,
     drawn.insert(o.path);
   }
   std::set<std::string> named(std::begin(AllPictures), std::end(AllPictures));
+  named.insert(std::begin(AidPictures), std::end(AidPictures));
   named.insert(WindowIconPicture);
   for (const DesktopIconFile& icon : DesktopIcons) {
     named.insert(icon.path);

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string>
 
+#include "shell/aids.h"
 #include "shell/assets.h"
 #include "shell/command_line.h"
 #include "shell/messages.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
   }
   for (const std::string& warning : script.warnings) Warn(warning);
   if (seed == NoSeed) seed = script.header.seed;
+  // A key script without a header plays the designed game.
+  UseAidsOfRecording(script.header.aids, keysPath);
   UseSound(sound);
   std::ios::sync_with_stdio(false);
   int status = RunReplay(static_cast<unsigned>(seed), script.stream, quiet ? nullptr : &std::cout,

@@ -1,0 +1,20 @@
+// The squares the enemies threaten, as an aid shows them: a third tint,
+// drawn with the battlefield, under the reach overlays and the units.
+// Shown only when the aid puts it up; the designed game never does.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct DangerOverlayRecord {
+  bool shown = false;
+  // The tint's picture; loaded only when the aids are.
+  int image = -1;
+  // One entry a square, at ReachIndex: 1 in danger.
+  std::vector<std::uint8_t> squares;
+};
+
+extern DangerOverlayRecord DangerOverlay;
+
+// The visible squares in danger, tinted; nothing unless shown.
+void DrawDangerOverlay();
