@@ -82,6 +82,12 @@ kelvaran_gzip(${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_BINARY_DIR}/dist/changelo
 install(FILES ${CMAKE_BINARY_DIR}/dist/copyright ${CMAKE_BINARY_DIR}/dist/changelog.gz
   DESTINATION ${KELVARAN_DOC_DESTINATION})
 
+# The manual page, kelvaran(6), names the release and where its data is.
+set(KELVARAN_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/kelvaran)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/kelvaran.6.in ${CMAKE_BINARY_DIR}/dist/kelvaran.6 @ONLY)
+kelvaran_gzip(${CMAKE_BINARY_DIR}/dist/kelvaran.6 ${CMAKE_BINARY_DIR}/dist/kelvaran.6.gz)
+install(FILES ${CMAKE_BINARY_DIR}/dist/kelvaran.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
 # The package's own changelog and the lintian tags it answers for go into
 # the .deb alone, where the game is stripped (dist/deb_finish.cmake).
 set(KELVARAN_DEBIAN_REVISION 1)

@@ -1,6 +1,7 @@
 #include "map/battle_map.h"
 
 #include <sstream>
+#include <utility>
 
 #include "core/data_files.h"
 #include "map/danger_overlay.h"
@@ -15,7 +16,34 @@ namespace {
 // The largest map takes a few megabytes of text; this is room to spare.
 constexpr FileKind MapFile{"a map", std::size_t{16} << 20};
 
+// The map file as the last ReadBattleMap found it well formed.
+struct ReadMap {
+  bool read = false;
+  std::string text;
+};
+
+ReadMap MapRead;
+
+bool BuildGrid(const std::string& text, std::string& problem) {
+  std::istringstream in(text);
+  return ReadMapFile(in, MapFilePath, Map, problem);
+}
+
 }  // namespace
+
+bool ReadBattleMap(std::string& problem) {
+  MapRead = ReadMap{};
+  Map = BattleMap{};
+  std::string text;
+  std::string why;
+  if (ReadWholeFile(MapFilePath, MapFile, text, why) != FileCheck::Ready) {
+    problem = std::string(MapFilePath) + ": " + why;
+    return false;
+  }
+  if (!BuildGrid(text, problem)) return false;
+  MapRead = ReadMap{true, std::move(text)};
+  return true;
+}
 
 bool LoadBattleMap(std::string& problem) {
   // A fresh record: view at (0, 0), no target, no cells.
@@ -23,14 +51,11 @@ bool LoadBattleMap(std::string& problem) {
   Map.mapImage = KitLoadImage(MapPicture);
   Map.reachFilters[0] = KitLoadImage(BlueFilterPicture);
   Map.reachFilters[1] = KitLoadImage(RedFilterPicture);
-  std::string text;
-  std::string why;
-  if (ReadWholeFile(MapFilePath, MapFile, text, why) != FileCheck::Ready) {
-    problem = std::string(MapFilePath) + ": " + why;
+  if (!MapRead.read) {
+    problem = std::string(MapFilePath) + ": loaded before it was read";
     return false;
   }
-  std::istringstream in(text);
-  return ReadMapFile(in, MapFilePath, Map, problem);
+  return BuildGrid(MapRead.text, problem);
 }
 
 void ReleaseBattleMap() {

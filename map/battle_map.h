@@ -43,8 +43,15 @@ inline bool OnMap(int column, int row) {
   return column >= 0 && row >= 0 && column < Map.width && row < Map.height;
 }
 
-// False, with problem naming the file and what is wrong, when the map file
-// cannot be read or is malformed; the game cannot start then.
+// Reads the map file and builds its grid in Map, keeping the text for
+// LoadBattleMap: the game does this before its window opens, so that a
+// refused map opens none. False, with problem naming the file and what is
+// wrong, when the file cannot be read or is malformed; the game cannot
+// start then.
+bool ReadBattleMap(std::string& problem);
+// A fresh Map: its pictures loaded, its grid built from the text the last
+// ReadBattleMap kept, so a battle begun again starts on the same map.
+// False, with problem, when no map was read.
 bool LoadBattleMap(std::string& problem);
 void ReleaseBattleMap();
 void DrawBattlefield();

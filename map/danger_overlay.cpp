@@ -9,13 +9,6 @@
 
 DangerOverlayRecord DangerOverlay;
 
-namespace {
-
-// Lighter than the reach overlays, which are drawn over it.
-constexpr int DangerOpacity = 120;
-
-}  // namespace
-
 void DrawDangerOverlay() {
   if (!DangerOverlay.shown || DangerOverlay.image < 0) return;
   std::size_t squares = static_cast<std::size_t>(Map.width) * static_cast<std::size_t>(Map.height);

@@ -16,5 +16,9 @@ struct DangerOverlayRecord {
 
 extern DangerOverlayRecord DangerOverlay;
 
+// Of 255: as strong as the reach overlays, which are drawn over it, for
+// the tint to stand apart from the ground without red or green cones.
+constexpr int DangerOpacity = 150;
+
 // The visible squares in danger, tinted; nothing unless shown.
 void DrawDangerOverlay();

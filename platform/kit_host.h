@@ -19,6 +19,10 @@ struct KitSize {
   bool operator==(const KitSize&) const = default;
 };
 
+// The smallest window the game is played in, half its picture each way:
+// the kit keeps the window no smaller, and hands back no smaller size.
+constexpr KitSize KitSmallestWindow{320, 240};
+
 // The renderers a player may choose, as "a|b|c".
 constexpr const char* KitRendererChoices = "auto|gpu|software";
 
@@ -86,6 +90,9 @@ enum class KitNoteKind {
   // it; the text names the font that serves, if any.
   FontLacksSample,
   FontLacksEverything,
+  // The connection to the display was lost (the X server went away); the
+  // text names the display. The kit reports itself closed from then on.
+  DisplayLost,
 };
 struct KitNote {
   KitNoteKind kind = KitNoteKind::Warning;

@@ -354,6 +354,7 @@ int KitInit() {
   }
   bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
   std::string printed = KitSdlReturnStderr(loan);
+  if (started) KitSdlWatchForHangup();
   if (!started) {
     initFailure = SdlReason();
   } else if (!DriverShowsWindows()) {
@@ -373,9 +374,11 @@ int KitInit() {
     if (started) {
       DestroyScreen();
       QuitLibraries();
+      KitSdlStopWatching();
     }
     return -1;
   }
+  KitSdlWatchDisplay(screen.window);
   KitSdlStartGamepads();
   KitSdlStartDisplayList();
   KitSdlStartFrameLog();
@@ -446,6 +449,7 @@ int KitProcessMessages() {
       KitSdlHandleGamepadEvent(event);
     }
   }
+  if (KitSdlEndedFromOutside()) screen.closed = true;
   return screen.closed ? -1 : 0;
 }
 
@@ -504,7 +508,14 @@ int KitEnd() {
   KitSdlReleaseFonts();
   KitSdlResetKeys();
   KitSdlResetPointer();
-  DestroyScreen();
-  QuitLibraries(audioStopped);
+  if (KitSdlDisplayLost()) {
+    // SDL would wait for ever on a display that is gone to confirm the
+    // window's end; the process ends without it.
+    screen = KitWindow{};
+  } else {
+    DestroyScreen();
+    QuitLibraries(audioStopped);
+  }
+  KitSdlStopWatching();
   return 0;
 }

@@ -31,8 +31,13 @@ constexpr PadButton PadButtons[] = {
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KitKeyRight},
     {SDL_CONTROLLER_BUTTON_A, KitKeyZ},
     {SDL_CONTROLLER_BUTTON_B, KitKeyX},
-    // The north one is C: going on with a battle left unfinished.
+    // North and west are both C: north goes on with a battle left
+    // unfinished, west shows the enemies' reach, where a thumb rests in
+    // battle.
     {SDL_CONTROLLER_BUTTON_Y, KitKeyC},
+    {SDL_CONTROLLER_BUTTON_X, KitKeyC},
+    // Held, the right shoulder hurries the enemies' phase, as Tab does.
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KitKeyTab},
 };
 
 struct StickDirection {

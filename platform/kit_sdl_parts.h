@@ -69,6 +69,21 @@ void KitSdlHandleWindowEvent(const SDL_WindowEvent& event);
 // At KitEnd, while the window is still open: the choices as they stand,
 // for the news.
 void KitSdlHandBackWindowChoices();
+// Ends from outside the window, met as a close at the next pump: a
+// hang-up, watched for from when SDL starts, and the X display lost,
+// watched for once the window is open. The lost display is noted once
+// (KitNoteKind::DisplayLost); KitEnd stops watching both.
+void KitSdlWatchForHangup();
+void KitSdlWatchDisplay(SDL_Window* window);
+bool KitSdlEndedFromOutside();
+void KitSdlStopWatching();
+// X11 itself: whether the display was lost and its name, and the window's
+// size as the X server has it; false on another video driver, or once the
+// display is lost.
+bool KitSdlDisplayLost();
+std::string KitSdlDisplayName();
+void KitSdlStopWatchingDisplay();
+bool KitSdlRealWindowSize(SDL_Window* window, KitSize& size);
 // The next frame is presented whole whatever it draws.
 void KitSdlRedrawWhole();
 

@@ -16,9 +16,10 @@
 
 namespace {
 
-// Larger sides are refused before decoding: no game picture is that big,
-// and a forged header must not make us allocate gigabytes.
-constexpr std::uint32_t MaxImageSide = 8192;
+// Larger sides are refused before decoding: the largest picture the game
+// ships, the map's, is 800 x 768, and a forged header must not make the
+// decoder allocate hundreds of megabytes (4096 x 4096 is 64 MiB).
+constexpr std::uint32_t MaxImageSide = 4096;
 // Signature, chunk length and "IHDR", then width and height.
 constexpr std::size_t PngHeaderBytes = 24;
 // Length, type and CRC around each chunk's data.
@@ -58,7 +59,7 @@ const char* PngHeaderProblem(std::string_view bytes) {
     return "a PNG file without pixels";
   }
   if (width > MaxImageSide || height > MaxImageSide) {
-    return "larger than 8192 pixels on a side";
+    return "larger than 4096 pixels on a side";
   }
   return nullptr;
 }

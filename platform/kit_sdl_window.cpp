@@ -23,6 +23,9 @@ constexpr KitSize LikelyFrame{16, 48};
 // manager no answer comes.
 constexpr int FrameWaitMilliseconds = 60;
 constexpr int FrameLookMilliseconds = 5;
+// How much longer than SDL, which waits up to 100 ms for a window manager
+// to act on a switch, the window may take to show it in its real size.
+constexpr int SwitchWaitMilliseconds = 100;
 
 struct WindowMode {
   // The game's own request (ChangeWindowMode), the weakest say.
@@ -48,13 +51,6 @@ bool WantFullscreen() {
 }
 
 std::uint32_t FullscreenFlag() { return WantFullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0; }
-
-// Any switch between a window and the whole screen shows the frame anew.
-bool ApplyMode() {
-  KitSdlRedrawWhole();
-  SDL_Window* window = KitSdlWindow();
-  return window == nullptr || SDL_SetWindowFullscreen(window, FullscreenFlag()) == 0;
-}
 
 SDL_Rect UsableBounds(int display) {
   SDL_Rect area{0, 0, KitScreenWidth, KitScreenHeight};
@@ -92,8 +88,10 @@ void RememberWindow(SDL_Window* window) {
   KitSize size;
   SDL_GetWindowSize(window, &size.width, &size.height);
   SDL_Rect area = UsableBounds(std::max(display, 0));
-  // Only a size the next start will take: none larger than the display.
-  if (size.width > 0 && size.height > 0 && size.width <= area.w && size.height <= area.h) {
+  // Only a size the next start will take: none larger than the display,
+  // nor smaller than the smallest window.
+  if (size.width >= KitSmallestWindow.width && size.height >= KitSmallestWindow.height &&
+      size.width <= area.w && size.height <= area.h) {
     mode.chosen.windowSize = size;
   }
 }
@@ -120,6 +118,56 @@ KitSize WaitForFrame(SDL_Window* window) {
     SDL_PumpEvents();
   }
   return {};
+}
+
+// Whether a window SDL takes to fill the screen really does: with no
+// window manager to carry a switch out, the X window keeps its size while
+// SDL draws for the whole screen, and only the picture's top left would
+// show. Empty when it does, else why not.
+std::string FullscreenProblem(SDL_Window* window) {
+  KitSize believed;
+  SDL_GetWindowSize(window, &believed.width, &believed.height);
+  KitSize real;
+  for (int waited = 0; KitSdlRealWindowSize(window, real) && real != believed;
+       waited += FrameLookMilliseconds) {
+    if (waited >= SwitchWaitMilliseconds) {
+      return "the window stayed " + SizeText(real) + " instead of filling the " +
+             SizeText(believed) + " screen (is no window manager running?)";
+    }
+    SDL_Delay(FrameLookMilliseconds);
+    SDL_PumpEvents();
+  }
+  return "";
+}
+
+// A window again, at the size it really has, so that SDL draws for that.
+void UndoFullscreen(SDL_Window* window) {
+  KitSize real;
+  bool known = KitSdlRealWindowSize(window, real);
+  SDL_SetWindowFullscreen(window, 0);
+  if (known) {
+    SDL_SetWindowSize(window, real.width, real.height);
+  }
+  KitSdlRedrawWhole();
+}
+
+// Any switch between a window and the whole screen shows the frame anew.
+// Empty when the window is as wanted (or there is none yet), else why it
+// is not; a switch to full screen that did not take is undone.
+std::string ApplyMode() {
+  KitSdlRedrawWhole();
+  SDL_Window* window = KitSdlWindow();
+  if (window == nullptr) {
+    return "";
+  }
+  if (SDL_SetWindowFullscreen(window, FullscreenFlag()) != 0) {
+    return SDL_GetError();
+  }
+  std::string problem = WantFullscreen() ? FullscreenProblem(window) : "";
+  if (!problem.empty()) {
+    UndoFullscreen(window);
+  }
+  return problem;
 }
 
 }  // namespace
@@ -185,8 +233,15 @@ KitSdlPlacement KitSdlPlaceWindow() {
 // is worked out again, and a remembered size that no longer fits with it
 // gives way to that.
 void KitSdlSettleWindow(SDL_Window* window) {
+  SDL_SetWindowMinimumSize(window, KitSmallestWindow.width, KitSmallestWindow.height);
   if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) {
-    return;
+    std::string problem = FullscreenProblem(window);
+    if (problem.empty()) {
+      return;
+    }
+    // Nothing is handed back for it: the choice stands for a run that can.
+    UndoFullscreen(window);
+    KitSdlWarn("cannot open on the whole screen: " + problem + "; the game plays in a window");
   }
   KitSize frame = WaitForFrame(window);
   if (frame == KitSize{}) {
@@ -232,7 +287,10 @@ void KitSdlHandBackWindowChoices() {
 
 void KitSdlSetFullscreen(std::optional<bool> fullscreen) {
   mode.playerFullscreen = fullscreen;
-  ApplyMode();
+  std::string problem = ApplyMode();
+  if (!problem.empty()) {
+    KitSdlWarn("cannot switch between a window and the whole screen: " + problem);
+  }
 }
 
 void KitSdlToggleFullscreen() {
@@ -246,9 +304,10 @@ void KitSdlToggleFullscreen() {
   std::optional<bool> before = mode.playerFullscreen;
   mode.playerFullscreen = fullscreen;
   // A switch that did not happen is neither kept for the run nor saved.
-  if (!ApplyMode()) {
+  std::string problem = ApplyMode();
+  if (!problem.empty()) {
     KitSdlWarn(std::string("cannot switch to ") + (fullscreen ? "full screen" : "a window") + ": " +
-               SDL_GetError());
+               problem);
     mode.playerFullscreen = before;
     return;
   }
@@ -259,5 +318,5 @@ void KitSdlToggleFullscreen() {
 int ChangeWindowMode(int windowed) {
   if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {windowed}));
   mode.gameWindowed = windowed != 0;
-  return ApplyMode() ? 0 : -1;
+  return ApplyMode().empty() ? 0 : -1;
 }

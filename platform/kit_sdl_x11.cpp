@@ -1,8 +1,12 @@
-// What the SDL2 kit asks of X11 itself. On a connection of its own: the
-// server's make and what it offers OpenGL, for the key under which auto's
-// look at OpenGL is remembered, and a visual that can show frames drawn
-// in software on a screen deeper than 24 bits. On SDL's: whether any
-// event waits, which costs less to ask than SDL's own look.
+// What the SDL2 kit asks of X11 itself, past SDL. On a connection of its
+// own: the server's make and what it offers OpenGL, for the key under
+// which auto's look at OpenGL is remembered, and a visual that can show
+// frames drawn in software on a screen deeper than 24 bits. On SDL's:
+// whether any event waits, which costs less to ask than SDL's own look;
+// the window's real size, which SDL takes on trust after a switch to full
+// screen that no window manager carried out; and the watch for a lost
+// display, which Xlib would otherwise answer by ending the process on the
+// spot.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <poll.h>
@@ -15,6 +19,73 @@
 // Xlib's macros (None, Bool, Status...) stay below every other header.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+namespace {
+
+struct DisplayWatch {
+  bool watching = false;
+  XIOErrorHandler before = nullptr;
+  std::string name;
+  bool lost = false;
+};
+
+DisplayWatch watch;
+
+// The window's X11 display and window; false on another video driver.
+bool X11WindowOf(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+         info.subsystem == SDL_SYSWM_X11;
+}
+
+// Xlib calls this once it can no longer talk to the X server. It returns,
+// and Xlib then calls the display's exit handler below.
+int NoteDisplayLost(Display*) {
+  watch.lost = true;
+  return 0;
+}
+
+// Returning, rather than ending the process as Xlib's own does, leaves the
+// display marked dead: every later call on it fails at once, and the game
+// ends at its next pump.
+void GoOnWithoutDisplay(Display*, void*) {}
+
+}  // namespace
+
+bool KitSdlRealWindowSize(SDL_Window* window, KitSize& size) {
+  SDL_SysWMinfo info;
+  XWindowAttributes attributes;
+  if (watch.lost || !X11WindowOf(window, info) ||
+      XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) {
+    return false;
+  }
+  size = {attributes.width, attributes.height};
+  return true;
+}
+
+void KitSdlWatchDisplay(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!X11WindowOf(window, info)) {
+    return;
+  }
+  Display* display = info.info.x11.display;
+  watch.name = DisplayString(display);
+  watch.lost = false;
+  watch.before = XSetIOErrorHandler(NoteDisplayLost);
+  XSetIOErrorExitHandler(display, GoOnWithoutDisplay, nullptr);
+  watch.watching = true;
+}
+
+bool KitSdlDisplayLost() { return watch.lost; }
+
+std::string KitSdlDisplayName() { return watch.name; }
+
+void KitSdlStopWatchingDisplay() {
+  if (watch.watching) {
+    XSetIOErrorHandler(watch.before);
+  }
+  watch = DisplayWatch{};
+}
 
 namespace {
 
@@ -112,11 +183,7 @@ Display* DisplayOf(SDL_Window* window) {
   if (window != connection.window) {
     connection = Connection{window, nullptr};
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
-        info.subsystem == SDL_SYSWM_X11) {
-      connection.display = info.info.x11.display;
-    }
+    if (X11WindowOf(window, info)) connection.display = info.info.x11.display;
   }
   return connection.display;
 }
@@ -128,8 +195,11 @@ Display* DisplayOf(SDL_Window* window) {
 // code, whose cold pages cost more than the call into the kernel. Only a
 // reply that Xlib waited for since (as SDL does for each frame shown) may
 // have brought events along that neither shows; the thorough look reads
-// them in.
+// them in. A lost display has nothing more to give, and the game ends.
 bool KitSdlX11EventsWaiting(SDL_Window* window, bool thorough) {
+  if (watch.lost) {
+    return false;
+  }
   Display* display = DisplayOf(window);
   if (display == nullptr) {
     return true;

@@ -21,6 +21,7 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl.cpp
   platform/kit_sdl_audio.cpp
   platform/kit_sdl_display_list.cpp
+  platform/kit_sdl_endings.cpp
   platform/kit_sdl_fonts.cpp
   platform/kit_sdl_frame_log.cpp
   platform/kit_sdl_gamepad.cpp

@@ -11,6 +11,9 @@ cd "$(dirname "$0")/.."
 # fuzz/NAME_fuzz.cpp (README, Fuzzing).
 readonly FuzzRuns=(
   map_file=40000
+  settings=40000
+  recording=40000
+  command_line=40000
 )
 
 startedAt=$SECONDS

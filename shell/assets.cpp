@@ -33,6 +33,11 @@ std::string GameText() {
 
 }  // namespace
 
+bool ReadBattleFiles() {
+  LoadRefusal.clear();
+  return ReadBattleMap(LoadRefusal) && RostersFitMap(LoadRefusal);
+}
+
 bool LoadAssets() {
   LoadRefusal.clear();
   InputLatch = 0;

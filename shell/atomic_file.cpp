@@ -51,18 +51,31 @@ void SyncFolder(const fs::path& folder) {
   }
 }
 
+// Where a link leads, followed link by link: a file kept elsewhere and
+// linked here (a dotfiles folder's) is written where it lives, even when
+// it does not exist yet. 0 with the path itself when it is no link.
+int FollowLinks(fs::path& target) {
+  // As many as the system itself follows before it gives up.
+  constexpr int MostLinks = 40;
+  for (int links = 0; links <= MostLinks; ++links) {
+    std::error_code error;
+    if (!fs::is_symlink(target, error)) return 0;
+    fs::path next = fs::read_symlink(target, error);
+    if (error) return error.value();
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return ELOOP;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& reason) {
   fs::path target = path;
-  std::error_code error;
-  // A file kept elsewhere and linked here stays where it is.
-  if (fs::is_symlink(target, error)) {
-    fs::path resolved = fs::canonical(target, error);
-    if (!error) {
-      target = resolved;
-    }
+  if (int linkError = FollowLinks(target)) {
+    reason = "cannot write " + path + ": " + ErrorText(linkError);
+    return false;
   }
+  std::error_code error;
   fs::path folder = target.parent_path();
   fs::create_directories(folder, error);
   if (error) {

@@ -47,13 +47,20 @@ bool StartBattle(std::optional<unsigned> seed) {
   return true;
 }
 
+// The kit was started and not yet ended: a battle refused before its
+// window opened leaves nothing to shut down.
+bool KitStarted = false;
+
 }  // namespace
 
 bool StartGame(std::optional<unsigned> seed) {
+  // Read before the window opens, so that a refused map opens none.
+  if (!ReadBattleFiles()) return false;
   KitSetLogOutput(0);
   KitSetWindowTitle("Kelvaran");
   ChangeWindowMode(1);
   KitInit();
+  KitStarted = true;
   KitSetDrawTargetBack(KitBackBuffer);
   if (!StartBattle(seed)) return false;
   // Once for the run: a battle started again keeps them.
@@ -123,6 +130,8 @@ bool RunFrame() { return PlayFrame() == FrameOutcome::Played && ShowFrame(); }
 
 void EndGame() {
   UseKitInput();
+  if (!KitStarted) return;
+  KitStarted = false;
   ReleaseBesideScenes();
   ReleaseAssets();
   KitDeleteAllSounds(0);

@@ -5,9 +5,10 @@
 
 #include "shell/recording.h"
 
-// Opens the kit and loads everything. The seed reproduces a battle; without
-// one the clock seeds it. False when the map or a roster was refused
-// (LoadRefusal says why) or the first flip failed.
+// Reads the battle's files, then opens the kit and loads everything. The
+// seed reproduces a battle; without one the clock seeds it. False when the
+// map or a roster was refused (LoadRefusal says why; no window opened) or
+// the first flip failed.
 bool StartGame(std::optional<unsigned> seed);
 // The battle from its start again, in the window already open: everything
 // released, set to its start value and loaded, the generator seeded.
@@ -28,6 +29,7 @@ FrameOutcome PlayFrame();
 bool ShowFrame();
 // One frame with its flip; false once the loop has ended.
 bool RunFrame();
+// Shuts the kit down, if StartGame opened it.
 void EndGame();
 
 // The game from start-up to shut-down, recorded as recording says unless

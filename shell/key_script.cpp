@@ -147,6 +147,11 @@ bool ReadKeyScriptRun(KeyScriptReader& reader, KeyScriptRun& run) {
     run.buttons = 0;
     bool counted = false;
     while (ReadWord(in, word)) {
+      if (reader.line == 1 && !counted && word.starts_with(ByteOrderMark)) {
+        word.erase(0, ByteOrderMark.size());
+        // The mark stood alone, before a blank or a comment.
+        if (word.empty()) continue;
+      }
       if (!counted) {
         if (!ReadCount(word, run.frames)) {
           return RefuseUnlessCut(reader, "bad frame count '" + word + "'");

@@ -22,6 +22,8 @@ constexpr NoteWords FontWords[] = {
      "no installed font can show the game's text; install fonts-ipafont-mincho"},
 };
 
+bool LostDisplay = false;
+
 void SayNote(const KitNote& note) {
   for (const NoteWords& font : FontWords) {
     if (note.kind == font.kind) {
@@ -31,6 +33,10 @@ void SayNote(const KitNote& note) {
   }
   switch (note.kind) {
     case KitNoteKind::Said: Say(note.text); break;
+    case KitNoteKind::DisplayLost:
+      LostDisplay = true;
+      Say("the display " + Quoted(note.text) + " was lost (its X server went away); the game ends");
+      break;
     case KitNoteKind::WindowSizeDropped:
     case KitNoteKind::DisplayDropped: WarnAboutSetting(note); break;
     default: Warn(note.text); break;
@@ -48,3 +54,5 @@ void TakeKitNews() {
   if (news.sound) SaveSoundChoices(*news.sound);
   if (!news.trace.empty()) WriteKitTrace(news.trace);
 }
+
+bool DisplayWasLost() { return LostDisplay; }

@@ -5,3 +5,7 @@
 
 // Once a frame, and once more after the kit has ended.
 void TakeKitNews();
+
+// The kit lost its display (the X server went away), and the game ended
+// for it: a failure, though the recording and settings are kept.
+bool DisplayWasLost();

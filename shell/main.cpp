@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     Say(LoadRefusal);
     return 1;
   }
+  if (DisplayWasLost()) return 1;
   std::string failure = KitSdlInitFailure();
   if (!failure.empty()) {
     // SDL's reason, then what the system's libraries printed as it started.

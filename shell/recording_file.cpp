@@ -37,6 +37,7 @@ bool ReadHeader(std::istream& in, RecordingHeader& header, std::string& why, lon
   bool seeded = false;
   std::string text;
   for (line = 1; ReadHeaderLine(in, text); ++line) {
+    if (line == 1 && text.starts_with(ByteOrderMark)) text.erase(0, ByteOrderMark.size());
     if (line == 1 && text != RecordingMark) break;
     if (text.empty() || text[0] != '#') break;
     header.present = true;

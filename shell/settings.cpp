@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 // Longest stretch of a bad line quoted back in its warning.
 constexpr std::size_t LongestQuote = 40;
 // Where a key's words start in its header line, past "#   name=shape".
@@ -50,13 +49,13 @@ bool IsHeader(std::string_view line) {
   return std::find(header.begin(), header.end(), line) != header.end();
 }
 
-std::optional<KitSize> ReadSize(std::string_view text, long long low, long long high) {
+std::optional<KitSize> ReadSize(std::string_view text, KitSize least, long long high) {
   std::size_t cross = text.find('x');
   long long width = 0;
   long long height = 0;
   if (cross == std::string_view::npos ||
-      !ReadWholeNumber(text.substr(0, cross), low, high, width) ||
-      !ReadWholeNumber(text.substr(cross + 1), low, high, height)) {
+      !ReadWholeNumber(text.substr(0, cross), least.width, high, width) ||
+      !ReadWholeNumber(text.substr(cross + 1), least.height, high, height)) {
     return std::nullopt;
   }
   return KitSize{static_cast<int>(width), static_cast<int>(height)};
@@ -80,7 +79,8 @@ std::optional<std::string> ReadValue(const SettingKey& key, std::string_view val
       return std::to_string(number);
     }
     case SettingKind::Size: {
-      std::optional<KitSize> size = ReadSize(value, key.low, key.high);
+      KitSize least{static_cast<int>(key.low), static_cast<int>(key.lowHeight)};
+      std::optional<KitSize> size = ReadSize(value, least, key.high);
       if (!size) return std::nullopt;
       return SizeText(*size);
     }
@@ -89,6 +89,11 @@ std::optional<std::string> ReadValue(const SettingKey& key, std::string_view val
       return std::string(value);
   }
   return std::nullopt;
+}
+
+bool HasPlace(const Settings& settings, std::string_view key) {
+  return std::any_of(settings.places.begin(), settings.places.end(),
+                     [&](const Settings::Place& place) { return place.key == key; });
 }
 
 const std::string* ValueOf(const Settings& settings, std::string_view key) {
@@ -117,7 +122,9 @@ std::vector<SettingsWarning> ParseSettings(std::string_view text, Settings& sett
     std::string_view raw = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++number;
-    if (raw.ends_with('\r')) {
+    // All of them, or a line kept as typed would lose one each time it is
+    // written and read.
+    while (raw.ends_with('\r')) {
       raw.remove_suffix(1);
     }
     std::string_view line = Trim(raw);
@@ -140,6 +147,9 @@ std::vector<SettingsWarning> ParseSettings(std::string_view text, Settings& sett
     std::string_view value = Trim(line.substr(equals + 1));
     const SettingKey* key = FindKey(name);
     std::optional<std::string> read = key != nullptr ? ReadValue(*key, value) : std::nullopt;
+    if (key != nullptr && !HasPlace(settings, key->name)) {
+      settings.places.push_back({key->name, settings.carried.size()});
+    }
     if (key == nullptr) {
       warnings.push_back({number, "unknown key " + Quoted(name, LongestQuote)});
       settings.carried.emplace_back(raw);
@@ -147,6 +157,7 @@ std::vector<SettingsWarning> ParseSettings(std::string_view text, Settings& sett
       // Kept as typed, so that the player can mend it; it changes nothing.
       warnings.push_back({number, std::string(key->name) + " takes " + key->takes + ", not " +
                                       Quoted(value, LongestQuote)});
+      settings.badValues.emplace(settings.carried.size(), key->name);
       settings.carried.emplace_back(raw);
     } else {
       settings.values.insert_or_assign(key->name, *read);
@@ -161,14 +172,25 @@ std::string FormatSettings(const Settings& settings) {
   for (const std::string& line : HeaderLines()) {
     text += line + "\n";
   }
-  for (const SettingKey& key : SettingKeys) {
+  // Each key's line, or nothing when it has no value to write.
+  auto keyLine = [&](const SettingKey& key) -> std::string {
     const std::string* value = ValueOf(settings, key.name);
-    if (value != nullptr || key.fallback != nullptr) {
-      text += std::string(key.name) + "=" + (value != nullptr ? *value : key.fallback) + "\n";
-    }
+    if (value == nullptr && key.fallback == nullptr) return "";
+    return std::string(key.name) + "=" + (value != nullptr ? *value : key.fallback) + "\n";
+  };
+  for (const SettingKey& key : SettingKeys) {
+    if (!HasPlace(settings, key.name)) text += keyLine(key);
   }
-  for (const std::string& line : settings.carried) {
-    text += line + "\n";
+  auto place = settings.places.begin();
+  for (std::size_t number = 0; number <= settings.carried.size(); ++number) {
+    for (; place != settings.places.end() && place->before == number; ++place) {
+      text += keyLine(*FindKey(place->key));
+    }
+    if (number == settings.carried.size()) break;
+    auto bad = settings.badValues.find(number);
+    if (bad == settings.badValues.end() || keyLine(*FindKey(bad->second)).empty()) {
+      text += settings.carried[number] + "\n";
+    }
   }
   return text;
 }
@@ -189,7 +211,7 @@ std::optional<long long> SettingWhole(const Settings& settings, std::string_view
 std::optional<KitSize> SettingSize(const Settings& settings, std::string_view key) {
   const std::string* value = ValueOf(settings, key);
   if (value == nullptr) return std::nullopt;
-  return ReadSize(*value, 0, LargestWindowSide);
+  return ReadSize(*value, {}, LargestWindowSide);
 }
 
 std::optional<std::string> SettingWord(const Settings& settings, std::string_view key) {

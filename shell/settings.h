@@ -17,7 +17,8 @@ enum class SettingKind {
   Switch,
   // A whole number from low to high.
   Whole,
-  // WIDTHxHEIGHT, each side from low to high.
+  // WIDTHxHEIGHT: a width from low and a height from lowHeight, each at
+  // most high.
   Size,
   // One of words, "a|b|c".
   Word,
@@ -36,6 +37,8 @@ struct SettingKey {
   const char* words = "";
   // Written when no value was read or kept; null writes nothing then.
   const char* fallback = nullptr;
+  // A Size's least height; low is its least width.
+  long long lowHeight = 0;
 };
 
 // No display is wider or taller; X11 itself stops at this.
@@ -48,7 +51,8 @@ constexpr SettingKey SettingKeys[] = {
     {"fullscreen", SettingKind::Switch, "yes|no", "start on the whole screen, or in a window",
      "yes or no", 0, 0, "", "no"},
     {"window_size", SettingKind::Size, "WIDTHxHEIGHT", "the window's inside in pixels",
-     "WIDTHxHEIGHT, two whole numbers of pixels", 1, LargestWindowSide},
+     "WIDTHxHEIGHT in pixels, at least 320x240", KitSmallestWindow.width, LargestWindowSide, "",
+     nullptr, KitSmallestWindow.height},
     {"display", SettingKind::Whole, "N", "the display it opens on, counted from 0",
      "a display number from 0", 0, LargestDisplayNumber},
     {"renderer", SettingKind::Word, KitRendererChoices, "how it draws, as --renderer does",
@@ -93,6 +97,19 @@ struct Settings {
   // player's own comments), written back as they were so nothing typed
   // there is lost.
   std::vector<std::string> carried;
+  // Where the file had each key's first line, good or bad, in the order
+  // the file named them: the key's line is written back there, before the
+  // carried line of that number (or after the last). A key the file did
+  // not name goes at the top.
+  struct Place {
+    std::string key;
+    std::size_t before = 0;
+  };
+  std::vector<Place> places;
+  // The carried lines that gave a key a bad value, by number, with their
+  // key: once the key has a value to write, its one line stands in for
+  // them, and the warning is not said again at the next start.
+  std::map<std::size_t, std::string> badValues;
 };
 
 struct SettingsWarning {

@@ -40,8 +40,17 @@ void WriteSettings() {
   if (!SettingsInUse.saving) {
     return;
   }
+  std::string text = FormatSettings(SettingsInUse.settings);
   std::string reason;
-  if (!WriteFileAtomically(SettingsInUse.path, FormatSettings(SettingsInUse.settings), reason)) {
+  // A file the next start would refuse is no better than none, and the
+  // old one, which was read, is kept.
+  if (text.size() > SettingsFile.largest) {
+    Warn(SettingsInUse.path + ": written out, the settings would be " +
+         std::to_string(text.size()) + " bytes, more than the " +
+         std::to_string(SettingsFile.largest / 1024) +
+         " KiB the game reads; settings are not saved");
+    SettingsInUse.saving = false;
+  } else if (!WriteFileAtomically(SettingsInUse.path, text, reason)) {
     Warn(reason + "; settings are not saved");
     SettingsInUse.saving = false;
   }

@@ -1,5 +1,6 @@
 // What people type into the game's files and command lines, read one way
-// everywhere: whole numbers in plain digits, and one word of a list.
+// everywhere: whole numbers in plain digits, one word of a list, and a
+// text file's start with or without the mark some editors put there.
 #pragma once
 
 #include <string>
@@ -14,3 +15,7 @@ bool ReadWholeNumber(std::string_view text, long long low, long long high, long 
 bool IsOneOfWords(std::string_view words, std::string_view word);
 // "a|b|c" as a sentence lists it: "a, b or c".
 std::string WordsAsSentence(std::string_view words);
+
+// What some editors put at the start of a UTF-8 file; a file the game
+// reads may begin with it or not.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";

@@ -53,6 +53,7 @@ bool NoteSays(std::string_view note, std::string_view word, std::string_view& va
 // short while it was written, and is no line.
 std::vector<std::string_view> WholeLines(std::string_view text) {
   std::vector<std::string_view> lines;
+  if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
   for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
     std::string_view line = text.substr(0, end);
     if (line.ends_with('\r')) line.remove_suffix(1);

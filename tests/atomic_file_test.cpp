@@ -65,6 +65,31 @@ TEST_F(AtomicFileTest, WriteIsWholeOrNothing) {
   EXPECT_EQ(ReadFile(real), "new\n");
 }
 
+// A link to where nothing is yet (a dotfiles folder's, made before the
+// game first saves) is written through, however it is spelt; a loop of
+// links is refused without a file made anywhere.
+TEST_F(AtomicFileTest, ALinkToNothingYetIsWrittenThroughAndStays) {
+  std::string reason;
+  fs::create_directories(folder / "config" / "kelvaran");
+  fs::path link = folder / "config" / "kelvaran" / "settings.ini";
+  // Relative to the link's own folder, through a second link.
+  fs::create_symlink("../dotfiles/kelvaran.ini", folder / "config" / "middle.ini");
+  fs::create_symlink("../middle.ini", link);
+  ASSERT_TRUE(WriteFileAtomically(link.string(), "first\n", reason)) << reason;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_symlink(folder / "config" / "middle.ini"));
+  EXPECT_EQ(ReadFile(folder / "dotfiles" / "kelvaran.ini"), "first\n");
+  ASSERT_TRUE(WriteFileAtomically(link.string(), "second\n", reason)) << reason;
+  EXPECT_EQ(ReadFile(folder / "dotfiles" / "kelvaran.ini"), "second\n");
+  EXPECT_EQ(Names(folder / "dotfiles"), std::vector<std::string>{"kelvaran.ini"});
+
+  fs::path loop = folder / "loop.ini";
+  fs::create_symlink("loop.ini", loop);
+  EXPECT_FALSE(WriteFileAtomically(loop.string(), "x\n", reason));
+  EXPECT_EQ(reason, "cannot write " + loop.string() + ": Too many levels of symbolic links");
+  EXPECT_TRUE(fs::is_symlink(loop));
+}
+
 // A link laid in wait beside the file under a guessable temporary name is
 // not written through.
 TEST_F(AtomicFileTest, ALinkLaidBesideTheFileIsLeftAlone) {

@@ -4,6 +4,7 @@
 
 #include "core/input.h"
 #include "core/scene.h"
+#include "map/battle_map.h"
 #include "platform/kit_record.h"
 #include "shell/assets.h"
 #include "tests/trace.h"
@@ -155,15 +156,40 @@ TEST(ShutDown, ReleasesInOrderThenEndsTheKit) {
   EXPECT_EQ(RecordLiveImages(), 0);
 }
 
-// The refusal goes up to the entry, which says it once the kit is shut down.
-TEST(StartUp, MissingMapEndsBeforeTheFirstFrameWithTheKitShutDown) {
+// A map that will not do is refused before the kit is asked for anything,
+// so no window flashes open; the refusal goes up to the entry.
+TEST(StartUp, ARefusedMapEndsTheGameBeforeTheKitStarts) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "txt/map02.txt: no such file"},
+      {"25,24\n", "txt/map02.txt:2: no row line"},
+      {"25,24\n1,0\n", "txt/map02.txt:2: movement cost 0 in column 2 is below 1"},
+  };
+  for (const auto& [text, refusal] : cases) {
+    GameDir dir;
+    if (text.empty()) {
+      dir.Remove("txt/map02.txt");
+    } else {
+      dir.WriteFile("txt/map02.txt", text);
+    }
+    Trace trace = RunTrace("5 -");
+    EXPECT_TRUE(trace.frames.empty()) << refusal;
+    EXPECT_EQ(trace.startUp, Lines{}) << refusal;
+    EXPECT_EQ(trace.shutDown, Lines{}) << refusal;
+    EXPECT_EQ(LoadRefusal, refusal);
+  }
+}
+
+// The battle begun again is built from the map read before the window
+// opened, whatever has become of the file since.
+TEST(StartUp, ABattleBegunAgainKeepsTheMapItWasCheckedOn) {
   GameDir dir;
-  dir.Remove("txt/map02.txt");
-  Trace trace = RunTrace("5 -");
-  EXPECT_TRUE(trace.frames.empty());
-  ASSERT_FALSE(trace.shutDown.empty());
-  EXPECT_EQ(trace.shutDown.back(), "KitEnd");
-  EXPECT_EQ(LoadRefusal, "txt/map02.txt: no such file");
+  ASSERT_TRUE(StartGame(7u));
+  dir.WriteFile("txt/map02.txt", "25,24\n0\n");
+  EXPECT_TRUE(RestartBattle(7u));
+  EXPECT_EQ(LoadRefusal, "");
+  EXPECT_EQ(Map.width, 25);
+  EXPECT_EQ(CellAt(0, 0).cost, 1);
+  EndGame();
 }
 
 }  // namespace

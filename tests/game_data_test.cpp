@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "core/data_files.h"
+#include "map/danger_overlay.h"
 
 namespace {
 
@@ -528,6 +531,130 @@ TEST(Generator, DrawsIdenticalFilesEveryRun) {
   }
   std::error_code ec;
   fs::remove_all(base, ec);
+}
+
+// ---- the danger zone's tint, as colour-blind players see it ----
+
+// A colour as the eye takes it in: linear RGB, 0..1.
+struct Linear {
+  double r, g, b;
+};
+
+double ToLinear(double channel) {
+  channel /= 255.0;
+  return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+// The picture's colour seen from afar, its stripes mixed, with its alpha.
+struct Tint {
+  double r = 0, g = 0, b = 0, alpha = 0;
+};
+
+Tint AverageTint(const Picture& pic) {
+  Tint tint;
+  for (const SDL_Color& p : pic.px) {
+    double a = p.a / 255.0;
+    tint.r += p.r * a;
+    tint.g += p.g * a;
+    tint.b += p.b * a;
+    tint.alpha += a;
+  }
+  tint.r /= tint.alpha;
+  tint.g /= tint.alpha;
+  tint.b /= tint.alpha;
+  tint.alpha /= static_cast<double>(pic.px.size());
+  return tint;
+}
+
+// The tint blended over a ground pixel as the kit blends it, at the
+// opacity it is drawn with (of 255).
+SDL_Color Over(const Tint& tint, int opacity, SDL_Color ground) {
+  double a = tint.alpha * opacity / 255.0;
+  auto mix = [&](double top, Uint8 under) {
+    return static_cast<Uint8>(std::lround(top * a + under * (1.0 - a)));
+  };
+  return {mix(tint.r, ground.r), mix(tint.g, ground.g), mix(tint.b, ground.b), 255};
+}
+
+// Machado, Oliveira and Fernandes (2009), full severity, on linear RGB.
+using Vision = std::array<std::array<double, 3>, 3>;
+constexpr Vision TypicalVision{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+constexpr Vision Protanopia{{{0.152286, 1.052583, -0.204868},
+                             {0.114503, 0.786281, 0.099216},
+                             {-0.003882, -0.048116, 1.051998}}};
+constexpr Vision Deuteranopia{{{0.367322, 0.860646, -0.227968},
+                               {0.280085, 0.672501, 0.047413},
+                               {-0.011820, 0.042940, 0.968881}}};
+
+// CIELAB (D65) of a colour seen with a vision.
+std::array<double, 3> Lab(SDL_Color colour, const Vision& vision) {
+  double in[3] = {ToLinear(colour.r), ToLinear(colour.g), ToLinear(colour.b)};
+  double seen[3];
+  for (int i = 0; i < 3; ++i) {
+    seen[i] =
+        std::clamp(vision[i][0] * in[0] + vision[i][1] * in[1] + vision[i][2] * in[2], 0.0, 1.0);
+  }
+  double x = (0.4124 * seen[0] + 0.3576 * seen[1] + 0.1805 * seen[2]) / 0.95047;
+  double y = 0.2126 * seen[0] + 0.7152 * seen[1] + 0.0722 * seen[2];
+  double z = (0.0193 * seen[0] + 0.1192 * seen[1] + 0.9505 * seen[2]) / 1.08883;
+  auto f = [](double t) {
+    return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16) / 116;
+  };
+  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double Difference(SDL_Color one, SDL_Color other, const Vision& vision) {
+  std::array<double, 3> a = Lab(one, vision);
+  std::array<double, 3> b = Lab(other, vision);
+  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+// On every kind of ground the field shows, a square in danger must not
+// pass for one in the blue or red reach, nor for bare ground, with typical
+// sight or without red or green cones. The reach tints are drawn over the
+// danger tint, and must still show there.
+TEST(GameData, TheDangerTintStandsApartForColourBlindPlayers) {
+  const Picture field = LoadPicture(ImagePath(MapPicture));
+  const Picture danger = LoadPicture(ImagePath(DangerFilterPicture));
+  const Picture blue = LoadPicture(ImagePath(BlueFilterPicture));
+  const Picture red = LoadPicture(ImagePath(RedFilterPicture));
+  ASSERT_FALSE(field.px.empty() || danger.px.empty() || blue.px.empty() || red.px.empty());
+  // The reach overlays' opacity, as the cursor's code draws them.
+  constexpr int ReachOpacity = 150;
+  // Colours this far apart (CIE76) are told apart at a glance; 2.3 is
+  // the least that can be told at all. Against bare ground the tint's
+  // stripes help too, so less is asked of its colour.
+  constexpr double Apart = 20.0;
+  constexpr double ApartFromGround = 10.0;
+  const Tint dangerTint = AverageTint(danger);
+  const Tint reach[2] = {AverageTint(blue), AverageTint(red)};
+  struct Sight {
+    const char* name;
+    const Vision& vision;
+  };
+  const Sight sights[] = {
+      {"typical", TypicalVision}, {"protanopia", Protanopia}, {"deuteranopia", Deuteranopia}};
+  for (const Sight& sight : sights) {
+    double least[4] = {1e9, 1e9, 1e9, 1e9};
+    // Each square's own ground, sampled at its middle.
+    for (int y = 16; y < field.h; y += 32) {
+      for (int x = 16; x < field.w; x += 32) {
+        SDL_Color ground = field.At(x, y);
+        SDL_Color inDanger = Over(dangerTint, DangerOpacity, ground);
+        least[0] = std::min(least[0], Difference(inDanger, ground, sight.vision));
+        for (int kind = 0; kind < 2; ++kind) {
+          SDL_Color inReach = Over(reach[kind], ReachOpacity, ground);
+          least[1 + kind] = std::min(least[1 + kind], Difference(inDanger, inReach, sight.vision));
+        }
+        least[3] = std::min(
+            least[3], Difference(Over(reach[0], ReachOpacity, inDanger), inDanger, sight.vision));
+      }
+    }
+    EXPECT_GE(least[0], ApartFromGround) << sight.name << ": danger against bare ground";
+    EXPECT_GE(least[1], Apart) << sight.name << ": danger against the blue reach";
+    EXPECT_GE(least[2], Apart) << sight.name << ": danger against the red reach";
+    EXPECT_GE(least[3], Apart) << sight.name << ": the blue reach over danger";
+  }
 }
 
 }  // namespace

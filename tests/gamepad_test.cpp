@@ -69,10 +69,13 @@ TEST_F(GamepadTest, ButtonsReadAsTheGamesKeysByTheirPlaces) {
       // South confirms, east cancels.
       {SDL_CONTROLLER_BUTTON_A, {KitKeyZ}},
       {SDL_CONTROLLER_BUTTON_B, {KitKeyX}},
-      // North is C, which goes on with a battle left unfinished.
+      // North is C, which goes on with a battle left unfinished; west is
+      // C too, the danger zone's switch in battle.
       {SDL_CONTROLLER_BUTTON_Y, {KitKeyC}},
+      {SDL_CONTROLLER_BUTTON_X, {KitKeyC}},
+      // The right shoulder is Tab, which hurries the enemies' phase.
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {KitKeyTab}},
       // Nothing else is the game's; nothing quits.
-      {SDL_CONTROLLER_BUTTON_X, {}},
       {SDL_CONTROLLER_BUTTON_BACK, {}},
       {SDL_CONTROLLER_BUTTON_GUIDE, {}},
       {SDL_CONTROLLER_BUTTON_START, {}},

@@ -71,6 +71,7 @@ ExpectedTree() {
     done
     echo share/doc/kelvaran/copyright
     echo share/doc/kelvaran/changelog.gz
+    echo share/man/man6/kelvaran.6.gz
     if [[ "$kind" == deb ]]; then
       echo share/doc/kelvaran/changelog.Debian.gz
       echo share/lintian/overrides/kelvaran

@@ -286,7 +286,18 @@ TEST_F(KitSdlTest, BadPicturesAreWarnedAboutOnceEach) {
       {WriteBytes("half.png", half), "cut off before its end"},
       {WriteBytes("no_pixels.png", PngHeaderClaiming(0, 10)), "a PNG file without pixels"},
       {WriteBytes("huge.png", PngHeaderClaiming(100000, 100000)),
-       "larger than 8192 pixels on a side"},
+       "larger than 4096 pixels on a side"},
+      // Whole and well formed but for its size, which alone would have the
+      // decoder allocate 256 MiB.
+      {WriteBytes("forged.png", WholePngClaiming(8192, 8192, badStream)),
+       "larger than 4096 pixels on a side"},
+      {WriteBytes("wide.png", WholePngClaiming(4097, 1, badStream)),
+       "larger than 4096 pixels on a side"},
+      {WriteBytes("tall.png", WholePngClaiming(1, 4097, badStream)),
+       "larger than 4096 pixels on a side"},
+      // The largest allowed gets as far as its data.
+      {WriteBytes("widest.png", WholePngClaiming(4096, 1, badStream)),
+       "damaged PNG: IDAT: incorrect header check"},
       {WriteBytes("bad_stream.png", WholePngClaiming(8, 8, badStream)),
        "damaged PNG: IDAT: incorrect header check"},
       {WriteBytes("warned_first.png", warnedFirst), "damaged PNG: IDAT: incorrect header check"},

@@ -1,5 +1,7 @@
 // The SDL2 kit from KitInit to KitEnd: calls outside it, a failed start,
 // no display, a second start, and the player's choice of full screen.
+#include <csignal>
+
 #include "tests/kit_sdl_fixture.h"
 
 namespace {
@@ -87,6 +89,38 @@ TEST(KitSdlLifetime, InitAfterEndWorksAgain) {
   EXPECT_EQ(KitClearScreen(), 0);
   EXPECT_EQ(KitFlip(), 0);
   EXPECT_EQ(KitEnd(), 0);
+}
+
+// A hang-up (the terminal closed) ends the loop as SIGTERM and the close
+// button do, at the next pump, and only while the kit is open: before and
+// after, SIGHUP is left as it was, and one the shell had ignored (nohup)
+// stays ignored.
+TEST(KitSdlLifetime, AHangUpClosesTheWindowAtTheNextPump) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  auto handler = [] {
+    struct sigaction action {};
+    sigaction(SIGHUP, nullptr, &action);
+    return action.sa_handler;
+  };
+  ASSERT_EQ(handler(), SIG_DFL);
+  ASSERT_EQ(KitInit(), 0);
+  EXPECT_EQ(KitProcessMessages(), 0);
+  ASSERT_EQ(raise(SIGHUP), 0);
+  EXPECT_EQ(KitProcessMessages(), -1);
+  EXPECT_EQ(KitEnd(), 0);
+  EXPECT_EQ(handler(), SIG_DFL);
+  // A fresh start has not hung up.
+  ASSERT_EQ(KitInit(), 0);
+  EXPECT_EQ(KitProcessMessages(), 0);
+  EXPECT_EQ(KitEnd(), 0);
+
+  std::signal(SIGHUP, SIG_IGN);
+  ASSERT_EQ(KitInit(), 0);
+  ASSERT_EQ(raise(SIGHUP), 0);
+  EXPECT_EQ(KitProcessMessages(), 0);
+  EXPECT_EQ(KitEnd(), 0);
+  EXPECT_EQ(handler(), SIG_IGN);
+  std::signal(SIGHUP, SIG_DFL);
 }
 
 // window, before the window opens and after.

@@ -151,6 +151,14 @@ TEST_F(KitSdlWindowTest, TheWindowComesBackAsItWasLeft) {
   EXPECT_EQ(End(), Choices(true, KitSize{700, 500}, 0));
 }
 
+// Too small a window to play in is neither made nor handed back.
+TEST_F(KitSdlWindowTest, TheWindowIsNeverSmallerThanTheSmallest) {
+  EXPECT_EQ(Start(), Notes{});
+  SDL_SetWindowSize(Window(), 100, 60);
+  EXPECT_EQ(WindowSize(), KitSmallestWindow);
+  EXPECT_EQ(End(), Choices(std::nullopt, KitSmallestWindow, 0));
+}
+
 TEST_F(KitSdlWindowTest, ChosenFullscreenOpensFullscreenUnlessThePlayerSaysOtherwise) {
   KitHandWindowChoices(Choices(true, std::nullopt, std::nullopt));
   EXPECT_EQ(Start(), Notes{});

@@ -222,12 +222,12 @@ TEST(MapFileLoad, AMapThatCannotBeHadIsRefusedWithItsReason) {
     GameDir dir;
     c.arrange(dir);
     std::string problem;
-    EXPECT_FALSE(LoadBattleMap(problem)) << c.name;
+    EXPECT_FALSE(ReadBattleMap(problem)) << c.name;
     EXPECT_EQ(problem, c.problem) << c.name;
   }
   GameDir good;
   std::string problem;
-  EXPECT_TRUE(LoadBattleMap(problem)) << problem;
+  EXPECT_TRUE(ReadBattleMap(problem) && LoadBattleMap(problem)) << problem;
   EXPECT_EQ(problem, "");
 }
 

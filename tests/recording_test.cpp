@@ -25,6 +25,7 @@
 #include "shell/key_script.h"
 #include "shell/recording_file.h"
 #include "shell/recording_folder.h"
+#include "shell/unfinished_battle.h"
 #include "shell/xdg_folders.h"
 #include "tests/every_kit_call.h"
 #include "tests/trace.h"
@@ -649,6 +650,58 @@ TEST(RecordingFile, RefusesABadFileNamingItAndTheLine) {
     EXPECT_FALSE(OpenRecording(path, Version, true, recording, said));
     EXPECT_EQ(said, error);
   }
+}
+
+// A line is quoted whole, a NUL in it too; the printer shows the NUL
+// safely (messages_test).
+TEST(RecordingFile, ANulInALineIsQuotedWithTheWholeWord) {
+  GameDir dir;
+  const std::string header = FormatRecordingHeader(Version, 7);
+  const std::string nul(1, '\0');
+  const std::pair<std::string, std::string> cases[] = {
+      {header + "3 -\n1 Ri" + nul + "ght\n", "bad.kvr: line 5: unknown key 'Ri" + nul + "ght'"},
+      {header + "1" + nul + " Z\n", "bad.kvr: line 4: bad frame count '1" + nul + "'"},
+      {header + "1 Pointer 3" + nul + " 4\n",
+       "bad.kvr: line 4: bad pointer position '3" + nul + "'"},
+  };
+  for (const auto& [text, error] : cases) {
+    dir.WriteFile("bad.kvr", text);
+    RecordingToPlay recording;
+    std::string said;
+    EXPECT_FALSE(OpenRecording("bad.kvr", Version, true, recording, said));
+    EXPECT_EQ(said, error);
+  }
+}
+
+// Editors that put a byte-order mark at a file's start do not make a
+// recording, or a key script, unplayable; nor does a battle in one stop
+// being offered to go on.
+TEST(RecordingFile, AByteOrderMarkAtTheStartIsPassedOver) {
+  GameDir dir;
+  const std::string mark = "\xEF\xBB\xBF";
+  dir.WriteFile("marked.kvr", mark + FormatRecordingHeader(Version, 9) + "3 -\n# turn 2\n1 Z\n");
+  RecordingToPlay recording;
+  std::string error;
+  ASSERT_TRUE(OpenRecording("marked.kvr", Version, true, recording, error)) << error;
+  EXPECT_TRUE(recording.header.present);
+  EXPECT_EQ(recording.header.seed, 9u);
+  EXPECT_TRUE(recording.warnings.empty());
+  EXPECT_EQ(FramesOf("marked.kvr"), (std::vector<std::string>{"-", "-", "-", "Z"}));
+  RecordingSummary summary = SummariseRecording(dir.root / "marked.kvr");
+  EXPECT_TRUE(summary.ours);
+  EXPECT_EQ(summary.problem, "");
+  EXPECT_EQ(summary.turn, 2);
+  EXPECT_EQ(summary.frames, 4);
+  for (const std::string& script :
+       {mark + "2 -\n1 Z\n", mark + " 2 -\n1 Z\n", mark + "# a\n2 -\n1 Z\n"}) {
+    dir.WriteFile("marked.keys", script);
+    ASSERT_TRUE(OpenRecording("marked.keys", Version, false, recording, error)) << error;
+    EXPECT_EQ(FramesOf("marked.keys"), (std::vector<std::string>{"-", "-", "Z"}));
+  }
+  // Only at the very start: anywhere else it is no key.
+  dir.WriteFile("late.keys", "1 -\n" + mark + "1 Z\n");
+  EXPECT_FALSE(OpenRecording("late.keys", Version, false, recording, error));
+  EXPECT_EQ(error, "late.keys: line 2: bad frame count '" + mark + "1'");
 }
 
 TEST(RecordingFile, PlaysAnotherVersionsRecordingAfterAWarning) {

@@ -31,6 +31,15 @@ std::string Load(const std::string& path) {
   return testing::internal::GetCapturedStderr();
 }
 
+// The number of the text's line, from 1, that is line.
+int LineOf(const std::string& text, const std::string& line) {
+  std::size_t at = ("\n" + text).find("\n" + line + "\n");
+  return at == std::string::npos
+             ? 0
+             : 1 + static_cast<int>(std::count(
+                       text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
 std::string Save(const KitWindowChoices& choices) {
   testing::internal::CaptureStderr();
   SaveWindowChoices(choices);
@@ -90,11 +99,76 @@ TEST_F(SettingsFileTest, BadLinesWarnOnceEachWithTheirLineAndAreKept) {
       testing::internal::GetCapturedStderr(),
       Warning(5, "display 7 is not connected") + Warning(4, "a 20000x20000 window is too large"));
   EXPECT_EQ(Save({false, KitSize{640, 480}, 0, "software"}), "");
+  // Each key's line where it was, the bad one mended: read again, only
+  // the lines the game does not use are warned about.
   std::string text = ReadFile(settings);
-  EXPECT_NE(text.find("\nfullscreen=no\nwindow_size=640x480\ndisplay=0\nrenderer=software\n"
-                      "# written by hand\nfullscreen=maybe\nvolume=3\nno equals sign here\n"),
+  EXPECT_NE(text.find("\n# written by hand\nfullscreen=no\nvolume=3\nwindow_size=640x480\n"
+                      "display=0\nrenderer=software\nno equals sign here\n"),
             std::string::npos)
       << text;
+  EXPECT_EQ(Load(settings.string()), Warning(LineOf(text, "volume=3"), "unknown key 'volume'") +
+                                         Warning(LineOf(text, "no equals sign here"),
+                                                 "not a key=value line: 'no equals sign here'"));
+}
+
+// The game never writes a file it would refuse to read: settings that
+// would grow past the cap as written are not saved, and the file read is
+// kept as it was; anything saved reads back.
+TEST_F(SettingsFileTest, AFileTheGameWouldRefuseIsNeverWritten) {
+  const std::string refused = "larger than 64 KiB, too large for a settings file";
+  bool saved = false;
+  bool kept = false;
+  // Up to the cap itself, where the header and key lines the game adds
+  // would take it over.
+  for (std::size_t size : {64 * 1024 - 4000, 64 * 1024 - 400, 65'436, 64 * 1024}) {
+    std::string text = "fullscreen=yes\n";
+    while (text.size() < size) {
+      text += "# " + std::string(std::min<std::size_t>(70, size - text.size() - 1), '.') + "\n";
+    }
+    text.resize(size - 1);
+    text += "\n";
+    Write(text);
+    ASSERT_EQ(Load(settings.string()), "") << size;
+    std::string said = Save({false, KitSize{800, 600}, 0, std::nullopt});
+    if (said.empty()) {
+      saved = true;
+      EXPECT_LE(fs::file_size(settings), 64u * 1024) << size;
+      EXPECT_EQ(Load(settings.string()), "") << size;
+      EXPECT_EQ(SettingSwitch(PlayerSettings(), "fullscreen"), false) << size;
+    } else {
+      kept = true;
+      EXPECT_EQ(said.rfind("kelvaran: warning: " + settings.string() +
+                               ": written out, the settings would be ",
+                           0),
+                0u)
+          << said;
+      EXPECT_NE(said.find(" bytes, more than the 64 KiB the game reads; settings are not saved\n"),
+                std::string::npos)
+          << said;
+      EXPECT_EQ(ReadFile(settings), text) << size;
+      // Said once; the game plays on unsaved.
+      EXPECT_EQ(Save({true, KitSize{800, 600}, 0, std::nullopt}), "") << size;
+      EXPECT_EQ(ReadFile(settings), text) << size;
+    }
+    EXPECT_EQ(Load(settings.string()).find(refused), std::string::npos) << size;
+  }
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(kept);
+}
+
+// A settings file linked from a dotfiles folder, where nothing is yet: the
+// settings are written there, and the link stays.
+TEST_F(SettingsFileTest, ALinkToAFileNotYetMadeIsWrittenThrough) {
+  fs::path target = folder / "dotfiles" / "kelvaran" / "settings.ini";
+  fs::create_symlink(target, settings);
+  EXPECT_EQ(Load(settings.string()), "");
+  EXPECT_EQ(Save({true, KitSize{800, 600}, 0, std::nullopt}), "");
+  EXPECT_TRUE(fs::is_symlink(settings));
+  EXPECT_EQ(fs::read_symlink(settings), target);
+  EXPECT_NE(ReadFile(target).find("\nfullscreen=yes\nwindow_size=800x600\n"), std::string::npos)
+      << ReadFile(target);
+  EXPECT_EQ(Load(settings.string()), "");
+  EXPECT_EQ(SettingSwitch(PlayerSettings(), "fullscreen"), true);
 }
 
 TEST_F(SettingsFileTest, AFloodOfBadLinesIsCutShort) {

@@ -79,16 +79,16 @@ const std::vector<ParseCase>& ParseCases() {
        {},
        {},
        {},
-       {{1, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not '-640x480'"},
-        {2, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not '640x0'"},
-        {3, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not '99999x480'"},
-        {4, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not 'big'"},
-        {5, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not '640 x 480'"},
-        {6, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not '640x480x2'"},
+       {{1, "window_size takes WIDTHxHEIGHT in pixels, at least 320x240, not '-640x480'"},
+        {2, "window_size takes WIDTHxHEIGHT in pixels, at least 320x240, not '640x0'"},
+        {3, "window_size takes WIDTHxHEIGHT in pixels, at least 320x240, not '99999x480'"},
+        {4, "window_size takes WIDTHxHEIGHT in pixels, at least 320x240, not 'big'"},
+        {5, "window_size takes WIDTHxHEIGHT in pixels, at least 320x240, not '640 x 480'"},
+        {6, "window_size takes WIDTHxHEIGHT in pixels, at least 320x240, not '640x480x2'"},
         {7, "display takes a display number from 0, not '-1'"},
         {8, "display takes a display number from 0, not 'one'"},
         {9, "display takes a display number from 0, not '99999999999999999999'"},
-        {10, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not '+640x480'"}},
+        {10, "window_size takes WIDTHxHEIGHT in pixels, at least 320x240, not '+640x480'"}},
        {"window_size=-640x480", "window_size=640x0", "window_size=99999x480", "window_size=big",
         "window_size=640 x 480", "window_size=640x480x2", "display=-1", "display=one",
         "display=99999999999999999999", "window_size=+640x480"}},
@@ -112,13 +112,23 @@ const std::vector<ParseCase>& ParseCases() {
        {{1, "renderer takes auto, gpu or software, not 'opengl'"},
         {2, "fullscreen takes yes or no, not 'maybe'"}},
        {"renderer=opengl", "  fullscreen = maybe "}},
+      {"a window too small to play in",
+       "window_size=1x1\nwindow_size=319x240\nwindow_size=320x239\nwindow_size=0320x0240\n",
+       {},
+       KitSize{320, 240},
+       {},
+       {},
+       {{1, "window_size takes WIDTHxHEIGHT in pixels, at least 320x240, not '1x1'"},
+        {2, "window_size takes WIDTHxHEIGHT in pixels, at least 320x240, not '319x240'"},
+        {3, "window_size takes WIDTHxHEIGHT in pixels, at least 320x240, not '320x239'"}},
+       {"window_size=1x1", "window_size=319x240", "window_size=320x239"}},
       {"a bad value leaves the good one before it",
        "window_size=1024x768\nwindow_size=huge\n",
        {},
        KitSize{1024, 768},
        {},
        {},
-       {{2, "window_size takes WIDTHxHEIGHT, two whole numbers of pixels, not 'huge'"}},
+       {{2, "window_size takes WIDTHxHEIGHT in pixels, at least 320x240, not 'huge'"}},
        {"window_size=huge"}},
       {"a long line is quoted in part",
        std::string(100, 'a') + "\n",
@@ -203,16 +213,74 @@ TEST(SettingsFormat, ReadsBackAndKeepsWhatItDoesNotUse) {
   EXPECT_EQ(SettingSize(again, "window_size"), (KitSize{1280, 960}));
   EXPECT_EQ(SettingWhole(again, "display"), 1);
   EXPECT_EQ(SettingWord(again, "renderer"), "gpu");
-  EXPECT_EQ(again.carried, (std::vector<std::string>{"# my own note", "future_key=3",
-                                                     "window_size=big", "nonsense"}));
+  // The bad size gave way to the one kept, in its place.
+  EXPECT_EQ(again.carried, (std::vector<std::string>{"# my own note", "future_key=3", "nonsense"}));
   // The game's own header is not carried, so it never doubles.
   EXPECT_EQ(FormatSettings(again), written);
-  EXPECT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings.size(), 2u);
 
   // A renderer is written only when the player gave one; the mode always.
   std::string plain = FormatSettings(Settings{});
   EXPECT_EQ(plain.find("\nrenderer="), std::string::npos) << plain;
   EXPECT_NE(plain.find("\nfullscreen=no\n"), std::string::npos) << plain;
+}
+
+// A key has one line, where the file had it: a bad value is written back
+// in its place, corrected once the game has a value for the key, and as
+// typed until then; the lines around it stay where they were. Written
+// again, the file is the same.
+TEST(SettingsFormat, ABadLineIsRewrittenInItsPlaceOneLineForOneKey) {
+  const std::string header =
+      FormatSettings(Settings{}).substr(0, FormatSettings(Settings{}).find("fullscreen=no\n"));
+  struct Case {
+    const char* name;
+    std::string text;
+    std::optional<KitSize> kept;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"a switch falls back on its default in place",
+       "# mine\nfullscreen=maybe\n# after\n",
+       {},
+       "# mine\nfullscreen=no\n# after\n"},
+      {"a size without a value stays as typed",
+       "# mine\nwindow_size=huge\n# after\n",
+       {},
+       "fullscreen=no\n# mine\nwindow_size=huge\n# after\n"},
+      {"a size corrected once one is kept", "# mine\nwindow_size=1x1\n# after\n", KitSize{800, 600},
+       "fullscreen=no\n# mine\nwindow_size=800x600\n# after\n"},
+      {"the good value of a later line, at the first line's place",
+       "renderer=vulkan\n# mine\nrenderer=gpu\n",
+       {},
+       "fullscreen=no\nrenderer=gpu\n# mine\n"},
+      {"a bad line after a good one gives way to it",
+       "window_size=1024x768\n# mine\nwindow_size=1x1\nfullscreen=yes\n",
+       {},
+       "window_size=1024x768\n# mine\nfullscreen=yes\n"},
+      {"a line kept as typed ends the same however many returns end it",
+       "odd =\r\r\n# mine\r\r\r",
+       {},
+       "fullscreen=no\nodd =\n# mine\n"},
+      {"keys keep the order the file named them in",
+       "display=-1\nwindow_size=big\nwindow_size=800x600\ndisplay=1\n",
+       {},
+       "fullscreen=no\ndisplay=1\nwindow_size=800x600\n"},
+      {"keys the file lacks go at the top", "# mine\nrenderer=software\n", KitSize{640, 480},
+       "fullscreen=no\nwindow_size=640x480\n# mine\nrenderer=software\n"},
+  };
+  for (const Case& c : cases) {
+    Settings settings;
+    ParseSettings(c.text, settings);
+    if (c.kept) KeepSettingSize(settings, "window_size", c.kept);
+    std::string written = FormatSettings(settings);
+    EXPECT_EQ(written, header + c.written) << c.name;
+    Settings again;
+    Warnings warnings = ParseSettings(written, again);
+    bool typedBack =
+        c.written.find("huge") != std::string::npos || c.written.find("odd") != std::string::npos;
+    EXPECT_EQ(warnings.size(), typedBack ? 1u : 0u) << c.name;
+    EXPECT_EQ(FormatSettings(again), written) << c.name;
+  }
 }
 
 // Players' files from before the table: the game writes them byte for byte
@@ -306,8 +374,9 @@ TEST(SettingsSound, WritesTheSoundsKeysOnlyWhenSet) {
   ASSERT_TRUE(ParseSettings("music_volume=0\nsound_volume=030\n", settings).empty());
   KeepSoundChoices(settings, {30, 0, true});
   std::string written = FormatSettings(settings);
-  EXPECT_NE(written.find("\nsound_volume=30\nmusic_volume=0\nmute=yes\n"), std::string::npos)
-      << written;
+  // The player's own lines keep their places; mute, new, joins them.
+  EXPECT_NE(written.find("\nmusic_volume=0\nsound_volume=30\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nmute=yes\n"), std::string::npos) << written;
   Settings again;
   EXPECT_TRUE(ParseSettings(written, again).empty());
   EXPECT_EQ(SoundChoicesOf(again), (KitSoundChoices{30, 0, true}));

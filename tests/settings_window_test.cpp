@@ -101,8 +101,8 @@ TEST_F(SettingsWindowTest, BadLinesAreSaidWithTheirLinesAndTheGameStartsAndSaves
   // The window's size from before it filled the screen; what the player
   // wrote that the game cannot use is still there.
   std::string text = ReadFile(settings);
-  EXPECT_NE(text.find("\nfullscreen=yes\nwindow_size=640x480\ndisplay=0\nrenderer=software\n"
-                      "# written by hand\nfullscreen=maybe\nvolume=3\nno equals sign here\n"),
+  EXPECT_NE(text.find("\n# written by hand\nfullscreen=yes\nvolume=3\nwindow_size=640x480\n"
+                      "display=0\nrenderer=software\nno equals sign here\n"),
             std::string::npos)
       << text;
 }
@@ -130,9 +130,8 @@ TEST_F(SettingsWindowTest, MuteSwitchedByMIsKeptInTheFile) {
   EXPECT_TRUE(KitSdlMuted());
   TakeKitNews();
   std::string text = ReadFile(settings);
-  EXPECT_NE(text.find("\nsound_volume=50\nmute=yes\nmusic_volume=loud\n# mine\n"),
-            std::string::npos)
-      << text;
+  EXPECT_NE(text.find("\nsound_volume=50\nmusic_volume=loud\n# mine\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nmute=yes\n"), std::string::npos) << text;
   // The next run starts as the file now says.
   KitHandSoundChoices({});
   EXPECT_FALSE(KitSdlMuted());

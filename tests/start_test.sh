@@ -90,6 +90,12 @@ printf '# kelvaran recording\n# version %s\n# seed 3\n5 -\n' "$version" >"$work/
 printf '# kelvaran recording\n# version 0.9.0\n# seed 3\n5 -\n' >"$work/old.kvr"
 printf '1 Z\n' >"$work/plain.keys"
 printf '# kelvaran recording\n# version %s\n# seed 3\n5 -\n1 Enter\n' "$version" >"$work/broken.kvr"
+# Shared by someone else: escape bytes that would retitle and clear the
+# terminal, a NUL, a byte-order mark.
+printf '# kelvaran recording\n# version \e]0;PWNED\a\e[2J\n# seed 3\n5 -\n' >"$work/escapes.kvr"
+printf '# kelvaran recording\n# version %s\n# seed 3\n1 \e[2J\n' "$version" >"$work/escape_key.kvr"
+printf '# kelvaran recording\n# version %s\n# seed 3\n1 Ri\0ght\n' "$version" >"$work/nul.kvr"
+printf '\xef\xbb\xbf# kelvaran recording\n# version %s\n# seed 3\n5 -\n' "$version" >"$work/marked.kvr"
 notRecording="line 1: not a kelvaran recording (its first line is not '# kelvaran recording')"
 noWindow="kelvaran: cannot open the game's window: no-such-driver not available"
 # status|stream|first line|second line, or empty|the arguments, split on |
@@ -115,6 +121,10 @@ commandLines=(
   "2|err|kelvaran: $work/empty: a folder, not a file||--watch|$work/empty"
   "2|err|kelvaran: $work/plain.keys: $notRecording||--watch|$work/plain.keys"
   "2|err|kelvaran: $work/broken.kvr: line 5: unknown key 'Enter'||--watch=$work/broken.kvr"
+  "1|err|kelvaran: warning: $work/escapes.kvr was recorded by kelvaran ?]0;PWNED??[2J, this is $version: it may play differently|$noWindow|--watch|$work/escapes.kvr|--data-dir|$data"
+  "2|err|kelvaran: $work/escape_key.kvr: line 4: unknown key '?[2J'||--watch|$work/escape_key.kvr"
+  "2|err|kelvaran: $work/nul.kvr: line 4: unknown key 'Ri?ght'||--watch|$work/nul.kvr"
+  "1|err|$noWindow||--watch|$work/marked.kvr|--data-dir|$data"
   "2|err|kelvaran: option --watch needs a value FILE|$usage|--watch"
 )
 for row in "${commandLines[@]}"; do

@@ -31,7 +31,8 @@ struct LoadedField {
   LoadedField() {
     RecordReset();
     std::string problem;
-    EXPECT_TRUE(LoadBattleMap(problem) && LoadPlayerRoster(problem) && LoadEnemyRoster(problem))
+    EXPECT_TRUE(ReadBattleMap(problem) && LoadBattleMap(problem) && LoadPlayerRoster(problem) &&
+                LoadEnemyRoster(problem))
         << problem;
     TextColour = KitColour(255, 255, 255);
     Map.viewColumn = 0;

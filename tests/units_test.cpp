@@ -74,7 +74,8 @@ struct LoadedField {
   explicit LoadedField(const std::string& mapText = OpenFieldMapText()) : dir(mapText) {
     RecordReset();
     std::string problem;
-    EXPECT_TRUE(LoadBattleMap(problem) && LoadPlayerRoster(problem) && LoadEnemyRoster(problem))
+    EXPECT_TRUE(ReadBattleMap(problem) && LoadBattleMap(problem) && LoadPlayerRoster(problem) &&
+                LoadEnemyRoster(problem))
         << problem;
     RecordTakeLog();
   }
@@ -216,7 +217,8 @@ TEST(RosterStart, ReloadingResetsEveryRecord) {
   EnemyRoster[12].hpMax = 99;
   ArrowTimer = 17;
   std::string problem;
-  ASSERT_TRUE(LoadBattleMap(problem) && LoadPlayerRoster(problem) && LoadEnemyRoster(problem))
+  ASSERT_TRUE(ReadBattleMap(problem) && LoadBattleMap(problem) && LoadPlayerRoster(problem) &&
+              LoadEnemyRoster(problem))
       << problem;
   ExpectRostersFresh();
   EXPECT_EQ(ArrowTimer, 0);
@@ -359,7 +361,7 @@ TEST(UnitAction, EndingStandsTheUnitStillAndSpent) {
 std::string RosterRefusal() {
   RecordReset();
   std::string problem;
-  EXPECT_TRUE(LoadBattleMap(problem)) << problem;
+  EXPECT_TRUE(ReadBattleMap(problem) && LoadBattleMap(problem)) << problem;
   RecordTakeLog();
   if (LoadPlayerRoster(problem) && LoadEnemyRoster(problem)) return "";
   return problem;
@@ -398,14 +400,14 @@ TEST(RosterRefusal, SquareOutsideTheMapIsRefusedBeforeAnythingIsLoaded) {
   }
 }
 
-// The game does not start; its kit is shut down, and the refusal is left
-// for the entry to say with status 1.
-TEST(RosterRefusal, WholeGameEndsBeforeTheFirstFrameWithTheKitShutDown) {
+// The game does not start, nor does its kit: no window opens, and the
+// refusal is left for the entry to say with status 1.
+TEST(RosterRefusal, WholeGameEndsBeforeTheKitStarts) {
   GameDir dir(OpenFieldMapText(20, 15));
   Trace trace = RunTrace("5 -");
   EXPECT_TRUE(trace.frames.empty());
-  ASSERT_FALSE(trace.shutDown.empty());
-  EXPECT_EQ(trace.shutDown.back(), "KitEnd");
+  EXPECT_EQ(trace.startUp, Lines{});
+  EXPECT_EQ(trace.shutDown, Lines{});
   EXPECT_EQ(LoadRefusal,
             "txt/map02.txt: 剣士 (player 7) stands at (8, 20), outside the 20 x 15 map");
 }

@@ -159,12 +159,14 @@ void InitUnit(Unit& unit, const char* name, std::int32_t hp, std::int32_t atk, s
   if (HoldsSquare(map, column, row)) map.columns[column][row].occupant = side;
 }
 
+bool RostersFitMap(std::string& problem) {
+  return CheckRosterSquares("player", PlayerEntries, problem) &&
+         CheckRosterSquares("enemy", EnemyEntries, problem);
+}
+
 bool LoadPlayerRoster(std::string& problem) {
   // Both rosters, before either writes a square or loads a picture.
-  if (!CheckRosterSquares("player", PlayerEntries, problem) ||
-      !CheckRosterSquares("enemy", EnemyEntries, problem)) {
-    return false;
-  }
+  if (!RostersFitMap(problem)) return false;
   PlaceRoster(PlayerRoster, PlayerEntries, SidePlayer);
   LoadGaugeCells(PlayerGaugeCells);
   PlayerFrameImage = KitLoadImage(PlayerFramePicture);

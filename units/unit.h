@@ -48,9 +48,10 @@ void InitUnit(Unit& unit, const char* name, std::int32_t hp, std::int32_t atk, s
               std::int32_t move, std::int32_t range, std::int32_t strikeKind, std::int32_t side,
               std::int32_t column, std::int32_t row, const char* mapSheet, const char* panelSheet,
               BattleMap& map);
-// False, before loading or marking anything, with problem naming the unit
-// and its square, when a square of either roster lies outside the map; the
-// game cannot start then.
+// False, with problem naming the unit and its square, when a square of
+// either roster lies outside Map's grid; the game cannot start then.
+bool RostersFitMap(std::string& problem);
+// False, before loading or marking anything, as RostersFitMap.
 bool LoadPlayerRoster(std::string& problem);
 bool LoadEnemyRoster(std::string& problem);
 void ReleasePlayerImages();

@@ -4,13 +4,13 @@
 #include "tools/gen/palette.h"
 
 Canvas MakeDangerTint() {
-  Canvas c = MakeCanvas(32, 32, pal::GoldLight);
+  Canvas c = MakeCanvas(32, 32, pal::Hazard);
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
       if ((x + y) % 8 < 2) SetPixel(c, x, y, pal::GoldDark);
     }
   }
-  FrameRect(c, 0, 0, 32, 32, pal::GoldPale);
+  FrameRect(c, 0, 0, 32, 32, pal::GoldDark);
   return c;
 }
 

@@ -50,6 +50,8 @@ constexpr Rgba GoldDark{130, 88, 26, 255};
 constexpr Rgba Gold{206, 152, 42, 255};
 constexpr Rgba GoldLight{246, 212, 86, 255};
 constexpr Rgba GoldPale{255, 240, 170, 255};
+// A warning yellow, apart from blue and red for every eye.
+constexpr Rgba Hazard{255, 230, 0, 255};
 
 constexpr Rgba SkinDark{150, 92, 70, 255};
 constexpr Rgba Skin{222, 160, 122, 255};
