@@ -17,13 +17,21 @@ constexpr const char* MenuPicture = "image/menu.png";
 constexpr const char* MenuCursorPictures[2] = {"image/menu_cursor01.png",
                                                "image/menu_cursor02.png"};
 // Width of the menu's panel and highlight pictures, as the generator draws
-// them; a click on a menu entry is judged by it.
-constexpr int MenuPanelWidth = 110;
+// them: the widest label of either language fits inside the frame.
+constexpr int MenuPanelWidth = 128;
+// How far from its left the pointer finds a menu entry: the panel's width
+// when the first recordings were made, which must play as they did. Every
+// label ends within it.
+constexpr int MenuPointerWidth = 110;
 constexpr const char* AttackEffectSheet = "image/attack.png";
 constexpr const char* MagicEffectSheet = "image/magic.png";
 constexpr const char* PlayerTurnPicture = "image/player_turn.png";
 constexpr const char* EnemyTurnPicture = "image/enemy_turn.png";
+// The title, whose key bar is in Japanese: the designed game's.
 constexpr const char* TitlePicture = "image/title.png";
+// The same title with its key bar in English, loaded in its place when the
+// game is drawn in English.
+constexpr const char* EnglishTitlePicture = "image/title_en.png";
 constexpr const char* GameOverPicture = "image/game_over.png";
 constexpr const char* GameClearPicture = "image/game_clear.png";
 constexpr const char* GaugeSheet = "image/gauge.png";
@@ -43,7 +51,8 @@ constexpr UnitSheetFiles SorcererSheets{"image/$Actor83.png", "image/$Actor83_1.
 constexpr UnitSheetFiles VeteranMercenarySheets{"image/$Actor7.png", "image/$Actor7_1.png"};
 constexpr UnitSheetFiles VeteranSorcererSheets{"image/$Actor6.png", "image/$Actor6_1.png"};
 
-// Every picture, in the order the game loads them.
+// Every picture, in the order the game loads them when it is drawn in
+// Japanese.
 constexpr const char* AllPictures[] = {
     MapPicture,
     BlueFilterPicture,
@@ -78,13 +87,15 @@ constexpr const char* AllPictures[] = {
     GameClearPicture,
 };
 
+// The pictures loaded only in another language, in place of one above.
+constexpr const char* OtherLanguagePictures[] = {EnglishTitlePicture};
 // The tactics aids' pictures, loaded only when the aids are on: the
 // designed game never loads them.
 constexpr const char* DangerFilterPicture = "image/danger_filter.png";
 constexpr const char* ForecastPanelPicture = "image/forecast.png";
 // The forecast's panel, as the generator draws it and the aid lays out
-// its lines.
-constexpr int ForecastPanelWidth = 200;
+// its lines: wide enough for the longest, English, at three-figure numbers.
+constexpr int ForecastPanelWidth = 240;
 constexpr int ForecastPanelHeight = 100;
 constexpr const char* AidPictures[] = {DangerFilterPicture, ForecastPanelPicture};
 // Sounds, as the generator writes them: 16-bit PCM WAV, one channel.

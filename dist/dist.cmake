@@ -126,8 +126,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${KELVARAN_DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The menus and names are Japanese; the game draws them with IPA Mincho.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-mincho)
+# The game draws Japanese with IPA Mincho and English with DejaVu Sans.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho, fonts-dejavu-core")
 # dist/deb_finish.cmake strips the game and keeps its debugging file
 # beside the package. CPack's own -dbgsym package (CMake 3.25) lists its
 # file under a wrong path in its checksums and has no copyright.

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the Debug suite
-# with every window check; the game installed as a player would; the suite
-# again, window checks aside, under AddressSanitizer and UBSan; the leak
-# check; a short soak in each build; and the fuzz targets. The README's
-# Hardening section says what each covers.
+# Installs what is missing, builds, and runs every test: every window
+# check on the game as released, which is then installed as a player
+# would; the suite, window checks aside, under AddressSanitizer and UBSan;
+# the leak check; a short soak in each build; and the fuzz targets. The
+# README's Hardening section says what each covers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# What the window checks, the install, the leak check and the soak run, of
+# the released build.
+readonly WindowTargets=(kelvaran game_data kelvaran-replay kelvaran-soak kelvaran_window_frames)
 # The fuzz targets and the inputs each gets: NAME=RUNS runs
 # fuzz/NAME_fuzz.cpp (README, Fuzzing).
 readonly FuzzRuns=(
@@ -84,9 +87,15 @@ mkdir -p build
 setsid scripts/install-deps.sh --test > build/install-deps.log 2>&1 &
 installing=$!
 
-Step "building the Debug suite"
-cmake -S . -B build/test "${debugFlags[@]}" > /dev/null
-cmake --build build/test -j"$jobs"
+# Two builds. The game as released (build/package: Release, for /usr)
+# runs every window check, is installed as a player would install it, and
+# is soaked; the whole suite runs under AddressSanitizer and UBSan
+# (build/asan, a Debug build), which catch all that a plain Debug build
+# would and more. The README's Hardening section says what each covers.
+Step "building the game as released, with what its window checks run"
+cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DKELVARAN_TESTS=ON -DKELVARAN_WERROR=ON > /dev/null
+cmake --build build/package -j"$jobs" --target "${WindowTargets[@]}"
 
 Step "installing what the tests need"
 Collect "$installing" build/install-deps.log "scripts/install-deps.sh --test"
@@ -97,19 +106,15 @@ installing=""
 Background nice -n 10 scripts/fuzz.sh "${FuzzRuns[@]}" > build/fuzz.log 2>&1
 fuzzer=$started
 
-# Most of the suite's time goes to the window checks waiting on their X
-# servers, so it runs while the next two builds compile at a lower
-# priority; its report follows them. The window checks run side by side,
-# hence the slots beyond the cores.
-Step "the Debug suite, beside the next two builds"
-Background ctest --test-dir build/test --output-on-failure -j$((jobs + 4)) > build/test/ctest.log 2>&1
-plainSuite=$started
+# The window checks spend most of their time waiting on their X servers,
+# so they run side by side, hence the slots beyond the cores, while the
+# sanitizer suite compiles at a lower priority; their report follows it.
+Step "the window checks, beside the sanitizer build"
+Background ctest --test-dir build/package --output-on-failure -j$((jobs + 4)) --label-regex window \
+  > build/package/ctest.log 2>&1
+windowChecks=$started
 
-# Installed as a player would: cmake --install and the .deb, from a release
-# build of the game and its data alone.
-Step "building the release package and installing it"
-cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr > /dev/null
-nice -n 10 cmake --build build/package -j"$jobs" --target kelvaran game_data
+Step "installing the game and its package as a player would"
 tests/install_test.sh build/package
 
 Step "building the sanitizer suite"
@@ -118,20 +123,20 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build/asan "${debugFlags[@]}" -DKELVARAN_SANITIZE=ON > /dev/null
 nice -n 10 cmake --build build/asan -j"$jobs"
 
-Step "the Debug suite's report"
-Collect "$plainSuite" build/test/ctest.log "the test suite in build/test"
+Step "the window checks' report"
+Collect "$windowChecks" build/package/ctest.log "the window checks in build/package"
 
 # Leak-free shut-down, beside the sanitizer suite: whole battles under
 # LeakSanitizer, the real game under valgrind and LeakSanitizer, the
 # latter the sanitized real-window run. Its report follows the suite's.
 # It has no clock to keep, so it runs at a lower priority.
-Background nice -n 10 tests/leak_check.sh build/asan build/test > build/asan/leak_check.log 2>&1
+Background nice -n 10 tests/leak_check.sh build/asan build/package > build/asan/leak_check.log 2>&1
 leakCheck=$started
 
-# The suite under AddressSanitizer and UBSan; any report fails it. Its
-# window checks ran above, in the Debug build: under the sanitizers they
-# repeat that pass at a fifth of the speed, over code that the kit tests
-# here and the leak check's game in a window already run sanitized.
+# The suite under AddressSanitizer and UBSan; any report fails it. The
+# window checks ran above, in the released game: under the sanitizers
+# they would run the same game code at a fifth of the speed, code that
+# the kit tests here and the leak check's game in a window run sanitized.
 # LeakSanitizer cannot name the frames of Mesa's OpenGL driver, unloaded
 # before it looks, so whatever draws here draws in software;
 # tests/leak_check.sh runs the OpenGL path under valgrind.
@@ -141,15 +146,15 @@ LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   ctest --test-dir build/asan --output-on-failure -j"$jobs" --label-exclude window
 
 # A short soak in each build at once: random keys across seeds, the
-# field's rules every frame; memory must stay flat in the plain build.
+# field's rules every frame; memory must stay flat in the released game.
 Step "a short soak in each build"
-Background build/test/kelvaran-soak --data build/test --frames 100000 --seeds 4 \
-  > build/test/soak.log 2>&1
+Background build/package/kelvaran-soak --data build/package --frames 100000 --seeds 4 \
+  > build/package/soak.log 2>&1
 plainSoak=$started
 Background build/asan/kelvaran-soak --data build/asan --frames 100000 --seeds 4 --first-seed 101 \
   > build/asan/soak.log 2>&1
 asanSoak=$started
-Collect "$plainSoak" build/test/soak.log "kelvaran-soak in build/test"
+Collect "$plainSoak" build/package/soak.log "kelvaran-soak in build/package"
 Collect "$asanSoak" build/asan/soak.log "kelvaran-soak in build/asan"
 
 Step "the leak check's report"

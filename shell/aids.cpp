@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <sstream>
 #include <vector>
 
 #include "core/data_files.h"
 #include "core/input.h"
 #include "core/pictures.h"
+#include "core/texts.h"
 #include "map/battle_map.h"
 #include "map/cursor.h"
 #include "map/danger_overlay.h"
@@ -102,30 +102,6 @@ void UpdateDangerZone(Scene scene) {
   DangerOverlay.squares = State.danger;
 }
 
-// The texts the aids draw, by their Japanese and English forms.
-const char* Text(const char* japanese, const char* english) {
-  (void)japanese;
-  return english;
-}
-
-// The text with each "%d" filled by the next number, and "%%" as "%".
-std::string Filled(const char* text, std::initializer_list<int> numbers) {
-  std::string filled;
-  const int* next = numbers.begin();
-  for (const char* c = text; *c != '\0'; ++c) {
-    if (c[0] == '%' && c[1] == 'd' && next != numbers.end()) {
-      filled += std::to_string(*next++);
-      ++c;
-    } else if (c[0] == '%' && c[1] == '%') {
-      filled += '%';
-      ++c;
-    } else {
-      filled += *c;
-    }
-  }
-  return filled;
-}
-
 void DrawLine(int x, int y, KitColourValue colour, const std::string& line) {
   KitDrawTextF(x, y, colour, "%s", line.c_str());
 }
@@ -148,20 +124,17 @@ void DrawForecast(int cursorColumn, int cursorRow) {
   KitDrawImage(x, y, ForecastImage, 1);
   constexpr int LineHeight = 23;
   int line = y + 4;
-  DrawLine(
-      x + 8, line, TextColour,
-      Filled(Text("命中 %d → HP %d", "Hit %d → HP %d"), {forecast.damage, forecast.hpAfterHit}));
+  DrawLine(x + 8, line, TextColour,
+           ShownText("命中 %d → HP %d", {forecast.damage, forecast.hpAfterHit}));
   line += LineHeight;
   DrawLine(x + 8, line, TextColour,
-           Filled(Text("会心 %d → HP %d", "Critical %d → HP %d"),
-                  {forecast.criticalDamage, forecast.hpAfterCritical}));
+           ShownText("会心 %d → HP %d", {forecast.criticalDamage, forecast.hpAfterCritical}));
   line += LineHeight;
   DrawLine(x + 8, line, TextColour,
-           Filled(Text("会心%d%%  ミス%d%%", "Crit %d%%  Miss %d%%"),
-                  {forecast.criticalPercent, forecast.missPercent}));
+           ShownText("会心%d%  ミス%d%", {forecast.criticalPercent, forecast.missPercent}));
   line += LineHeight;
   if (forecast.canFell) {
-    DrawLine(x + 8, line, KitColour(255, 210, 80), Text("撃破できる", "Can fell"));
+    DrawLine(x + 8, line, KitColour(255, 210, 80), ShownText("撃破できる"));
   }
 }
 
@@ -169,7 +142,7 @@ void DrawBannerNumber(Scene scene, int timer) {
   // The player's banner opens the coming turn.
   int turn = scene == ScenePlayerBanner ? BattleTurn + 1 : BattleTurn;
   KitSetBlend(KitBlendAlpha, BannerOpacity(timer));
-  DrawLine(BannerNumberX, BannerNumberY, TextColour, Filled(Text("ターン %d", "Turn %d"), {turn}));
+  DrawLine(BannerNumberX, BannerNumberY, TextColour, ShownText("ターン %d", turn));
   KitSetBlend(KitBlendNone, 0);
 }
 
@@ -193,9 +166,7 @@ void DrawTurnHint(Scene scene) {
   // At the edge away from the status panels, which stand at the cursor's
   // far side.
   int y = Cursor.row - Map.viewRow < ViewRows / 2 ? KitScreenHeight - 26 : 6;
-  DrawLine(8, y, TextColour,
-           Text("ターンを終えるには: 空いたマスで Z、そして ターン終了",
-                "To end the turn: Z on an empty square, then End Turn"));
+  DrawLine(8, y, TextColour, ShownText("ターンを終えるには: 空いたマスで Z、そして ターン終了"));
 }
 
 }  // namespace

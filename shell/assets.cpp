@@ -3,6 +3,7 @@
 #include "core/data_files.h"
 #include "core/input.h"
 #include "core/pictures.h"
+#include "core/texts.h"
 #include "map/battle_map.h"
 #include "map/cursor.h"
 #include "map/view.h"
@@ -15,18 +16,18 @@ std::string LoadRefusal;
 
 namespace {
 
-// What must still read when no installed font shows Japanese: the panels'
-// figures, the "E" mark, the damage and its call.
-constexpr const char* LatinText = "HP ATK DEF E Critical!! 0123456789/";
+// What must still read when no installed font shows the rest: the panels'
+// figures, the "E" mark, the damage and its calls.
+constexpr const char* LatinText = "HP ATK DEF E Critical!! Miss 0123456789/";
 
-// The game's text, for the kit to pick a font that shows every name and
-// menu entry in full.
-std::string GameText() {
+// The game's text as it is drawn, for the kit to pick a font that shows
+// every name and menu entry in full.
+std::string TextSample() {
   std::string text = LatinText;
-  for (const Unit& unit : PlayerRoster) text += unit.name;
-  for (const Unit& unit : EnemyRoster) text += unit.name;
-  for (const char* label : {LabelMove, LabelAttack, LabelWait, LabelEndTurn, LabelQuit}) {
-    text += label;
+  for (const GameText& row : GameTexts) {
+    if (row.place != TextPlace::FontFace && row.place != TextPlace::WindowCaption) {
+      text += TextIn(TextLanguage, row.japanese);
+    }
   }
   return text;
 }
@@ -54,13 +55,14 @@ bool LoadAssets() {
   KitLoadImageSheet(MagicEffectSheet, 5, 5, 1, 50, 50, MagicEffectCells);
   PlayerTurnImage = KitLoadImage(PlayerTurnPicture);
   EnemyTurnImage = KitLoadImage(EnemyTurnPicture);
-  TitleImage = KitLoadImage(TitlePicture);
+  TitleImage = KitLoadImage(TextLanguage == Language::English ? EnglishTitlePicture : TitlePicture);
   GameOverImage = KitLoadImage(GameOverPicture);
   GameClearImage = KitLoadImage(GameClearPicture);
   TextColour = KitColour(255, 255, 255);
-  KitHandTextSample(GameText(), LatinText);
+  KitHandTextSample(TextSample(), LatinText);
   KitSetFontType(KitFontAntialiasEdge);
-  KitSetFontFace("ＭＳ 明朝", KitDefaultCharset);
+  // English is drawn in a face made for Latin letters.
+  KitSetFontFace(ShownText("ＭＳ 明朝"), KitDefaultCharset);
   KitSetFontSize(20);
   return true;
 }

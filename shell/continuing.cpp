@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/pictures.h"
+#include "core/texts.h"
 #include "platform/kit.h"
 #include "shell/aids.h"
 #include "shell/input_source.h"
@@ -25,7 +26,7 @@ Continuing Continue;
 // Between "Press Z" and the key bar of the title picture.
 constexpr int OfferX = 150;
 constexpr int OfferY = 380;
-constexpr const char* OfferText = "C: continue the last battle (turn %d)";
+constexpr KnownText OfferText = "C: 前回の戦いを続ける（ターン %d）";
 
 }  // namespace
 
@@ -36,7 +37,7 @@ void OfferToContinue(Scene before, const FrameInput& input) {
   bool pressed = held && !Continue.held;
   Continue.held = held;
   if (before != SceneTitle || !Unfinished.offered) return;
-  KitDrawTextF(OfferX, OfferY, TextColour, OfferText, Unfinished.turn);
+  KitDrawTextF(OfferX, OfferY, TextColour, "%s", ShownText(OfferText, Unfinished.turn).c_str());
   if (pressed) Continue.asked = true;
 }
 
@@ -88,7 +89,7 @@ FrameOutcome ContinueBattle() {
     int pointerX = FrameSource.pointerX;
     int pointerY = FrameSource.pointerY;
     UseKitInput();
-    if (!TrimRecording(battle.path, frames, problem)) {
+    if (!TrimRecording(battle.path, frames, TextLanguage, problem)) {
       Warn("cannot go on recording into " + battle.path.string() + ": " + problem +
            "; the battle goes on unrecorded");
     } else {

@@ -1,7 +1,8 @@
 // Going on with the battle left unfinished: on the title a line offers it
 // and C (or a pad's north button) takes it; --continue takes it at once.
 // The battle's frames are played again unseen from its seed, the frame it
-// stopped on is shown, and the player plays on, recorded in the same file.
+// stopped on is shown, and the player plays on, recorded in the same file,
+// whose header then names this run's language.
 #pragma once
 
 #include "core/frame_input.h"

@@ -1,5 +1,6 @@
 #include "shell/game_options.h"
 
+#include "core/texts.h"
 #include "platform/kit_host.h"
 
 namespace {
@@ -39,6 +40,12 @@ std::vector<CommandOption> GameCommandOptions(GameOptions& options) {
        .choices = KitRendererChoices,
        .help = "draw with auto (the best for this machine), gpu or software",
        .text = &options.renderer},
+      {.longName = "lang",
+       .valueName = "LANG",
+       .kind = Choice,
+       .choices = LanguageChoices,
+       .help = "draw the texts in Japanese (ja) or English (en), whatever the desktop's language",
+       .text = &options.language},
       {.longName = "verbose",
        .help = "say which renderer and sound device were chosen, and why no battle is offered "
                "to go on",

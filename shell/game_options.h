@@ -23,6 +23,8 @@ struct GameOptions {
   bool noRecord = false;
   // Go on with the battle left unfinished, without the title.
   bool continuing = false;
+  // "ja" or "en": the language of the game's texts, for this run.
+  std::string language{};
   // No sound this time, over the settings file.
   bool mute = false;
 };

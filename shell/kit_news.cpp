@@ -1,5 +1,6 @@
 #include "shell/kit_news.h"
 
+#include "core/texts.h"
 #include "platform/kit_host.h"
 #include "shell/kit_files.h"
 #include "shell/messages.h"
@@ -11,22 +12,28 @@ namespace {
 // its text is and which font it was drawn with.
 struct NoteWords {
   KitNoteKind kind;
+  Language language;
   const char* words;
 };
 
 constexpr NoteWords FontWords[] = {
-    {KitNoteKind::FontLacksSample,
+    {KitNoteKind::FontLacksSample, Language::Japanese,
      "no installed font can show Japanese, so names and menus show as boxes; install "
      "fonts-ipafont-mincho"},
-    {KitNoteKind::FontLacksEverything,
+    {KitNoteKind::FontLacksEverything, Language::Japanese,
      "no installed font can show the game's text; install fonts-ipafont-mincho"},
+    {KitNoteKind::FontLacksSample, Language::English,
+     "no installed font can show all of the game's English text, so some letters show as "
+     "boxes; install fonts-dejavu-core"},
+    {KitNoteKind::FontLacksEverything, Language::English,
+     "no installed font can show the game's text; install fonts-dejavu-core"},
 };
 
 bool LostDisplay = false;
 
 void SayNote(const KitNote& note) {
   for (const NoteWords& font : FontWords) {
-    if (note.kind == font.kind) {
+    if (note.kind == font.kind && TextLanguage == font.language) {
       Warn(font.words);
       return;
     }

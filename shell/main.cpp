@@ -17,6 +17,7 @@
 #include "shell/game_options.h"
 #include "shell/kit_files.h"
 #include "shell/kit_news.h"
+#include "shell/language_choice.h"
 #include "shell/messages.h"
 #include "shell/recording.h"
 #include "shell/recording_file.h"
@@ -105,6 +106,10 @@ int main(int argc, char** argv) {
   if (!EnterDataFolder(options.dataDir)) return 1;
   StartKitFiles();
   LoadSettingsFile(KelvaranFolder(XdgHome::Config, SettingsFileName).string());
+  // A recording is shown in the language it was drawn in.
+  TextLanguage =
+      options.watch.empty() ? PlayersLanguage(options.language) : watched.header.language;
+  if (recording) recording->language = TextLanguage;
   HandKitTheCommandLine(options);
   if (options.watch.empty()) {
     UseAidsOfSettings();

@@ -151,7 +151,7 @@ bool StartRecordingAt(const RecordingStart& start, std::int64_t now) {
     return false;
   }
   // The header goes out at once: a recording is never without its seed.
-  Recording.pending = FormatRecordingHeader(start.version, start.seed, start.aids);
+  Recording.pending = FormatRecordingHeader(start.version, start.seed, start.language, start.aids);
   WritePending();
   Recording.lastWrite = now;
   if (Recording.file < 0) {

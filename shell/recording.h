@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/texts.h"
 #include "platform/kit.h"
 
 struct RecordingStart {
@@ -24,6 +25,8 @@ struct RecordingStart {
   std::string spared;
   // The aids the battle is played with, for the header; empty for none.
   std::string aids = {};
+  // The language the game's texts are drawn in.
+  Language language = Language::Japanese;
 };
 
 // What is waiting to be written goes out once this long has passed.

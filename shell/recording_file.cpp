@@ -1,6 +1,7 @@
 #include "shell/recording_file.h"
 
 #include <sstream>
+#include <string_view>
 
 #include "shell/key_script.h"
 #include "shell/typed_text.h"
@@ -30,9 +31,80 @@ bool ReadSeed(const std::string& word, unsigned& seed) {
   return true;
 }
 
+// What a header line names.
+enum class HeaderField { Version, Seed, Aids, Language };
+struct HeaderWord {
+  const char* word;
+  HeaderField field;
+  // Its value is the rest of the line, of any number of words.
+  bool ofWords = false;
+};
+// The header's lines after the mark, "# WORD VALUE", in the order they are
+// written; a line with another word is for people.
+constexpr HeaderWord HeaderWords[] = {
+    {"version", HeaderField::Version},
+    {"seed", HeaderField::Seed},
+    // A recording without it was played without the tactics aids.
+    {"aids", HeaderField::Aids, true},
+    // Recordings made before it was written were drawn in Japanese.
+    {"language", HeaderField::Language},
+};
+
+const char* WordOf(HeaderField field) {
+  for (const HeaderWord& known : HeaderWords) {
+    if (known.field == field) return known.word;
+  }
+  return "";
+}
+
+// The word of a comment line, "seed" of "# seed 7".
+std::string HeaderWordOf(std::string_view line) {
+  std::istringstream words(std::string(line.substr(1)));
+  std::string word;
+  words >> word;
+  return word;
+}
+
+std::string HeaderValue(HeaderField field, const RecordingHeader& header) {
+  switch (field) {
+    case HeaderField::Version: return header.version;
+    case HeaderField::Seed: return std::to_string(header.seed);
+    case HeaderField::Aids: return header.aids.value_or("");
+    case HeaderField::Language: return LanguageCodeOf(header.language);
+  }
+  return {};
+}
+
+// False with why for a value the recording cannot play without; a value it
+// can play without is a warning.
+bool ReadHeaderValue(HeaderField field, const std::string& value, RecordingHeader& header,
+                     std::string& why, std::string& warning) {
+  switch (field) {
+    case HeaderField::Version: header.version = value; break;
+    case HeaderField::Seed:
+      if (!ReadSeed(value, header.seed)) {
+        why = "bad seed '" + value + "' (a whole number from 0 to 4294967295)";
+        return false;
+      }
+      break;
+    case HeaderField::Aids: header.aids = value; break;
+    case HeaderField::Language:
+      if (std::optional<Language> language = LanguageOfCode(value)) {
+        header.language = *language;
+      } else {
+        warning = "unknown language '" + value + "' (" + WordsAsSentence(LanguageChoices) +
+                  "); it is shown in Japanese";
+      }
+      break;
+  }
+  return true;
+}
+
 // The comment lines at the top, "# WORD VALUE"; others are for people. The
-// stream goes back to its start. False with why and the line at fault.
-bool ReadHeader(std::istream& in, RecordingHeader& header, std::string& why, long long& line) {
+// stream goes back to its start. False with why and the line at fault; a
+// line the recording plays without adds a warning.
+bool ReadHeader(std::istream& in, RecordingHeader& header, std::string& why, long long& line,
+                std::vector<std::string>& warnings) {
   header = RecordingHeader{};
   bool seeded = false;
   std::string text;
@@ -45,18 +117,15 @@ bool ReadHeader(std::istream& in, RecordingHeader& header, std::string& why, lon
     std::string word;
     std::string value;
     words >> word >> value;
-    if (word == "seed") {
-      if (!ReadSeed(value, header.seed)) {
-        why = "bad seed '" + value + "' (a whole number from 0 to 4294967295)";
-        return false;
-      }
-      seeded = true;
-    } else if (word == "version") {
-      header.version = value;
-    } else if (word == "aids") {
-      std::string rest;
-      std::getline(words, rest);
-      header.aids = value + rest;
+    std::string rest;
+    std::getline(words, rest);
+    for (const HeaderWord& known : HeaderWords) {
+      if (word != known.word) continue;
+      if (known.ofWords) value += rest;
+      std::string warning;
+      if (!ReadHeaderValue(known.field, value, header, why, warning)) return false;
+      if (!warning.empty()) warnings.push_back("line " + std::to_string(line) + ": " + warning);
+      seeded = seeded || known.field == HeaderField::Seed;
     }
   }
   if (header.present && (!seeded || header.version.empty())) {
@@ -72,12 +141,18 @@ bool ReadHeader(std::istream& in, RecordingHeader& header, std::string& why, lon
 
 }  // namespace
 
-std::string FormatRecordingHeader(const std::string& version, unsigned seed,
+std::string FormatRecordingHeader(const std::string& version, unsigned seed, Language language,
                                   const std::string& aids) {
-  std::string header = std::string(RecordingMark) + "\n# version " + version + "\n# seed " +
-                       std::to_string(seed) + "\n";
-  if (!aids.empty()) header += "# aids " + aids + "\n";
-  return header;
+  RecordingHeader header{true, version, seed, std::nullopt, language};
+  if (!aids.empty()) header.aids = aids;
+  std::string text = std::string(RecordingMark) + "\n";
+  for (const HeaderWord& known : HeaderWords) {
+    std::string value = HeaderValue(known.field, header);
+    // Only the aids can go unnamed: the designed game is played without.
+    if (value.empty()) continue;
+    text += std::string("# ") + known.word + " " + value + "\n";
+  }
+  return text;
 }
 
 bool OpenRecording(const std::string& path, const std::string& version, bool needHeader,
@@ -92,9 +167,13 @@ bool OpenRecording(const std::string& path, const std::string& version, bool nee
     return false;
   }
   long long line = 0;
-  if (!ReadHeader(recording.stream, recording.header, fault, line)) {
+  std::vector<std::string> headerWarnings;
+  if (!ReadHeader(recording.stream, recording.header, fault, line, headerWarnings)) {
     error = path + ": line " + std::to_string(line) + ": " + fault;
     return false;
+  }
+  for (const std::string& warning : headerWarnings) {
+    recording.warnings.push_back(path + ": " + warning);
   }
   if (needHeader && !recording.header.present) {
     error =
@@ -119,4 +198,26 @@ bool OpenRecording(const std::string& path, const std::string& version, bool nee
                                  std::to_string(cutLine - 1));
   }
   return true;
+}
+
+std::string WithRecordingLanguage(std::string_view text, Language language) {
+  std::string named =
+      std::string("# ") + WordOf(HeaderField::Language) + " " + LanguageCodeOf(language) + "\n";
+  std::size_t at = 0;
+  std::size_t afterHeader = std::string_view::npos;
+  // The header is the whole comment lines at the top.
+  for (std::size_t end = text.find('\n');
+       at < text.size() && text[at] == '#' && end != std::string_view::npos;
+       end = text.find('\n', at)) {
+    std::string word = HeaderWordOf(text.substr(at, end - at));
+    if (word == WordOf(HeaderField::Language)) {
+      return std::string(text.substr(0, at)) + named + std::string(text.substr(end + 1));
+    }
+    bool known = false;
+    for (const HeaderWord& header : HeaderWords) known = known || word == header.word;
+    if (known) afterHeader = end + 1;
+    at = end + 1;
+  }
+  if (afterHeader == std::string_view::npos) return std::string(text);
+  return std::string(text.substr(0, afterHeader)) + named + std::string(text.substr(afterHeader));
 }

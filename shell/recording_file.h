@@ -1,13 +1,16 @@
 // A recording on disk: a key script whose header of comment lines names
-// the game's version and seed. Written by the recording of a game, read by
+// the game's version, its seed and the language of its texts. Written by the recording of a game,
+// read by
 // --watch and the replay runner.
 #pragma once
 
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/texts.h"
 #include "platform/readable_file.h"
 
 // The first line of every recording.
@@ -24,12 +27,19 @@ struct RecordingHeader {
   // "# aids ...": the tactics aids the battle was played with, by name; a
   // recording without the line was played without them.
   std::optional<std::string> aids;
+  // What its texts were drawn in, and are shown in again.
+  Language language = Language::Japanese;
 };
 
 // The header's lines, each with its newline; the aids line only when some
 // are named.
 std::string FormatRecordingHeader(const std::string& version, unsigned seed,
+                                  Language language = Language::Japanese,
                                   const std::string& aids = {});
+
+// A recording's text with its header naming language, every other line as
+// it was; text without a header stays as it is.
+std::string WithRecordingLanguage(std::string_view text, Language language);
 
 // A recording opened to play, checked whole.
 struct RecordingToPlay {
@@ -45,7 +55,7 @@ struct RecordingToPlay {
 // the file, and the line where there is one ("FILE: no such file", "FILE:
 // line 1: not a kelvaran recording", "FILE: line 7: unknown key 'Enter'"),
 // for a file that cannot be read, one without the header when the header
-// is needed, and one with a bad line. A last line cut short and a version
-// other than this one's are warnings.
+// is needed, and one with a bad line. A last line cut short, a version
+// other than this one's and a language the game does not have are warnings.
 bool OpenRecording(const std::string& path, const std::string& version, bool needHeader,
                    RecordingToPlay& recording, std::string& error);

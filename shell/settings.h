@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/texts.h"
 #include "platform/kit_host.h"
 
 enum class SettingKind {
@@ -57,6 +58,8 @@ constexpr SettingKey SettingKeys[] = {
      "a display number from 0", 0, LargestDisplayNumber},
     {"renderer", SettingKind::Word, KitRendererChoices, "how it draws, as --renderer does",
      "auto, gpu or software", 0, 0, KitRendererChoices},
+    {"language", SettingKind::Word, LanguageChoices, "its texts' language; unset, the desktop's",
+     "ja or en", 0, 0, LanguageChoices},
     // The game never changes a volume, so only the player's own is written.
     {"sound_volume", SettingKind::Whole, "0..100", "the sound effects' volume",
      "a whole number from 0 to 100", 0, KitLoudest},

@@ -141,7 +141,8 @@ void FindUnfinishedBattle(const std::filesystem::path& folder, const std::string
   }
 }
 
-bool TrimRecording(const std::filesystem::path& path, long long frames, std::string& problem) {
+bool TrimRecording(const std::filesystem::path& path, long long frames, Language language,
+                   std::string& problem) {
   std::string text;
   if (ReadWholeFile(path.string(), RecordingFile, text, problem) != FileCheck::Ready) return false;
   std::string kept;
@@ -162,6 +163,7 @@ bool TrimRecording(const std::filesystem::path& path, long long frames, std::str
     }
     played += run.frames;
   }
+  kept = WithRecordingLanguage(kept, language);
   if (kept == text) return true;
   return WriteFileAtomically(path.string(), kept, problem);
 }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/texts.h"
+
 // What a recording on disk holds, read through once.
 struct RecordingSummary {
   // It begins with the recording's mark.
@@ -50,5 +52,7 @@ void FindUnfinishedBattle(const std::filesystem::path& folder, const std::string
 
 // Rewrites the recording at path, atomically, to hold only its first
 // frames (its header and notes among them kept), so that what is recorded
-// next follows them. False with problem when it cannot be rewritten.
-bool TrimRecording(const std::filesystem::path& path, long long frames, std::string& problem);
+// next follows them, and to name language, the one the battle goes on in.
+// False with problem when it cannot be rewritten.
+bool TrimRecording(const std::filesystem::path& path, long long frames, Language language,
+                   std::string& problem);

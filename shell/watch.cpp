@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/texts.h"
 #include "shell/frame_loop.h"
 #include "shell/input_source.h"
 #include "shell/sound.h"
@@ -29,8 +30,8 @@ void ReadViewer(Viewer& viewer) {
 
 // What the corner says: that this is a replay, and how it is shown.
 std::string Label(const Viewer& viewer) {
-  if (viewer.paused) return "Replay: paused";
-  return viewer.fast ? "Replay ×4" : "Replay";
+  if (viewer.paused) return ShownText("リプレイ：一時停止");
+  return viewer.fast ? ShownText("リプレイ ×4") : ShownText("リプレイ");
 }
 
 // Shown frames until the viewer ends it or the window closes. Paused, or
@@ -70,7 +71,7 @@ void ShowRecording() {
 int WatchRecording(unsigned seed, std::istream& script) {
   UseRecordedInput(script, true);
   if (StartGame(seed)) {
-    KitSetWindowTitle("Kelvaran — replay");
+    KitSetWindowTitle(ShownText("Kelvaran — リプレイ"));
     ShowRecording();
   }
   EndGame();

@@ -20,6 +20,7 @@
 #include "shell/recording.h"
 #include "shell/recording_file.h"
 #include "tests/trace.h"
+#include "testsupport/language.h"
 #include "testsupport/session.h"
 #include "turn/danger_zone.h"
 #include "turn/enemy_phase.h"
@@ -168,6 +169,7 @@ void AimAtEnemy(Session& s) {
 }
 
 TEST_F(AidsTest, TheForecastShowsWhatTheStrikeWouldDoOverTheEnemyAimedAt) {
+  LanguageForTest english(Language::English);
   UseAids(AidChoices{});
   Session s;
   s.StartInPlayerPhase();
@@ -193,6 +195,14 @@ TEST_F(AidsTest, TheForecastShowsWhatTheStrikeWouldDoOverTheEnemyAimedAt) {
   ASSERT_GE(s.frame.size(), 2u);
   EXPECT_EQ(s.frame.back(), "KitFlip");
   EXPECT_NE(s.frame[s.frame.size() - 2].find("KitDrawTextF"), std::string::npos);
+  // In Japanese as it is drawn.
+  TextLanguage = Language::Japanese;
+  s.Run(1, {});
+  texts = Matching(s.frame, "KitDrawTextF");
+  EXPECT_TRUE(says("\"命中 " + std::to_string(forecast.damage) + " → HP " +
+                   std::to_string(forecast.hpAfterHit) + "\""));
+  EXPECT_TRUE(says("\"会心20%  ミス8%\""));
+  EXPECT_FALSE(says("Crit"));
   // Switched off, none.
   UseAids(AidChoices{.strikeForecast = false});
   s.Run(1, {});
@@ -200,6 +210,7 @@ TEST_F(AidsTest, TheForecastShowsWhatTheStrikeWouldDoOverTheEnemyAimedAt) {
 }
 
 TEST_F(AidsTest, TheBannersShowTheTurnAtTheirOpacity) {
+  LanguageForTest english(Language::English);
   UseAids(AidChoices{});
   Session s;
   s.StartInPlayerPhase();
@@ -225,6 +236,7 @@ TEST_F(AidsTest, TheBannersShowTheTurnAtTheirOpacity) {
 }
 
 TEST_F(AidsTest, TheHintSaysHowToEndATurnOnceAllHaveActedUntilTheMenuOpens) {
+  LanguageForTest english(Language::English);
   UseAids(AidChoices{});
   Session s;
   s.StartInPlayerPhase();
@@ -304,15 +316,18 @@ TEST_F(AidsTest, ARecordingNamesItsAidsAndIsWatchedWithThem) {
   ASSERT_TRUE(ReadAidsHeaderWords("none", read));
   EXPECT_FALSE(read.dangerZone || read.strikeForecast || read.turnNumber || read.turnHint);
   EXPECT_FALSE(ReadAidsHeaderWords("strike_forecast x-ray", read));
-  EXPECT_EQ(FormatRecordingHeader("1.0.0", 3, "danger_zone"),
-            "# kelvaran recording\n# version 1.0.0\n# seed 3\n# aids danger_zone\n");
+  EXPECT_EQ(FormatRecordingHeader("1.0.0", 3, Language::Japanese, "danger_zone"),
+            "# kelvaran recording\n# version 1.0.0\n# seed 3\n# aids danger_zone\n# language ja\n");
   // A recording's header read back.
   GameDir dir;
-  dir.WriteFile("a.kvr", FormatRecordingHeader("1.0.0", 3, "danger_zone turn_hint") + "4 -\n");
+  dir.WriteFile(
+      "a.kvr",
+      FormatRecordingHeader("1.0.0", 3, Language::English, "danger_zone turn_hint") + "4 -\n");
   RecordingToPlay recording;
   std::string error;
   ASSERT_TRUE(OpenRecording("a.kvr", "1.0.0", true, recording, error)) << error;
   EXPECT_EQ(recording.header.aids, "danger_zone turn_hint");
+  EXPECT_EQ(recording.header.language, Language::English);
   dir.WriteFile("b.kvr", FormatRecordingHeader("1.0.0", 3) + "4 -\n");
   ASSERT_TRUE(OpenRecording("b.kvr", "1.0.0", true, recording, error)) << error;
   EXPECT_FALSE(recording.header.aids.has_value());

@@ -10,7 +10,9 @@
 # Prints one PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
 
-readonly WindowWaitSeconds=15
+# A busy machine (the test command builds beside the window checks) can
+# take long to show the first window.
+readonly WindowWaitSeconds=30
 readonly QuitWaitSeconds=5
 readonly GameLimitSeconds=60
 # Enough game frames for a key to be read and its frame drawn, and for the
@@ -34,25 +36,6 @@ StartGame() {
   (cd "$data" && KELVARAN_KIT_TRACE="$work/$name.trace" \
     exec timeout -k 2 "$GameLimitSeconds" "$binary") >"$work/$name.log" 2>&1 &
   gamePid=$!
-}
-
-AwaitWindow() {
-  window=$(FindGameWindow "$WindowWaitSeconds")
-  if [[ -z "$window" ]]; then
-    Fail "$1: no window within ${WindowWaitSeconds} s"
-    ShowLog "$1"
-    return 1
-  fi
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
-  sleep 0.3
-}
-
-Press() {
-  local key
-  for key in "$@"; do
-    xdotool keydown "$key" sleep 0.1 keyup "$key"
-    sleep 0.2
-  done
 }
 
 # Presses the key $2, then waits for the game to play $1 frames on.

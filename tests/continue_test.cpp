@@ -24,6 +24,7 @@
 #include "shell/recording_file.h"
 #include "shell/sound.h"
 #include "shell/unfinished_battle.h"
+#include "testsupport/language.h"
 #include "tools/replay/replay.h"
 
 namespace fs = std::filesystem;
@@ -340,16 +341,22 @@ TEST_F(ContinueTest, OnlyTheNewestBegunBattleIsOfferedAndOnlyWhenItCanGoOn) {
 }
 
 // A recording trimmed to the frames played again: its header and notes
-// kept, a run cut where the frames end, a line cut short dropped; one that
-// needs nothing cut is left as it is.
+// kept, a run cut where the frames end, a line cut short dropped, and the
+// language the battle goes on in named; one that needs nothing cut or
+// named is left as it is.
 TEST_F(ContinueTest, TrimmingKeepsTheFramesPlayedAgainAndTheirNotes) {
   fs::create_directories(folder);
   fs::path path = folder / "2026-01-01T00-00-00.kvr";
   const std::string header = FormatRecordingHeader(Version, 5);
+  const std::string english = FormatRecordingHeader(Version, 5, Language::English);
+  // As recordings were made before they named a language.
+  const std::string unnamed =
+      std::string(RecordingMark) + "\n# version " + Version + "\n# seed 5\n";
   struct Case {
     std::string text;
     long long frames;
     std::string trimmed;
+    Language language = Language::Japanese;
   };
   const Case cases[] = {
       {header + "1 Z\n# turn 1\n10 Right Pointer 3 4\n2 -\n", 6,
@@ -358,12 +365,16 @@ TEST_F(ContinueTest, TrimmingKeepsTheFramesPlayedAgainAndTheirNotes) {
        header + "1 Z\n# turn 1\n4 -\n"},
       {header + "1 Z\n# turn 2\n4 -\n3 Ri", 5, header + "1 Z\n# turn 2\n4 -\n"},
       {header + "1 Z\n4 -\n# turn 2\n", 5, header + "1 Z\n4 -\n# turn 2\n"},
+      {header + "1 Z\n# turn 1\n4 -\n", 5, english + "1 Z\n# turn 1\n4 -\n", Language::English},
+      {english + "1 Z\n# turn 1\n4 -\n", 5, header + "1 Z\n# turn 1\n4 -\n"},
+      {unnamed + "# for people\n1 Z\n# turn 1\n6 -\n", 5,
+       unnamed + "# language en\n# for people\n1 Z\n# turn 1\n4 -\n", Language::English},
   };
   for (const Case& c : cases) {
     std::ofstream(path, std::ios::binary) << c.text;
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     std::string problem;
-    EXPECT_TRUE(TrimRecording(path, c.frames, problem)) << problem;
+    EXPECT_TRUE(TrimRecording(path, c.frames, c.language, problem)) << problem;
     EXPECT_EQ(ReadText(path), c.trimmed);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
@@ -391,7 +402,7 @@ TEST_F(ContinueTest, TheTitleOffersTheBattleAndCTakesIt) {
   QueueTitleThenC();
   RunGame(77, Start(77));
   std::vector<std::string> log = RecordTakeLog();
-  std::string offer = "KitDrawTextF 150 380 \"C: continue the last battle (turn 1)\" 255,255,255";
+  std::string offer = "KitDrawTextF 150 380 \"C: 前回の戦いを続ける（ターン 1）\" 255,255,255";
   EXPECT_EQ(std::count(log.begin(), log.end(), offer), 4) << "every title frame, and no other";
   std::vector<std::vector<std::string>> continued = FramesOfLog(log);
   ASSERT_FALSE(continued.empty());
@@ -411,9 +422,41 @@ TEST_F(ContinueTest, TheTitleOffersTheBattleAndCTakesIt) {
   log = RecordTakeLog();
   EXPECT_EQ(std::count_if(
                 log.begin(), log.end(),
-                [](const std::string& line) { return line.find("continue") != std::string::npos; }),
+                [](const std::string& line) { return line.starts_with("KitDrawTextF 150 380 "); }),
             0);
   EXPECT_EQ(SceneId, SceneTitle);
+}
+
+// A battle begun in Japanese goes on in the language of the run that takes
+// it up, offered in that language, and its recording then names it: the
+// rest of the battle is as it would have been, in English words.
+TEST_F(ContinueTest, TheBattleGoesOnInTheLanguageOfTheRunThatTakesItUp) {
+  std::size_t quitAt = FirstFrameIn(SceneUnitMenu, 200);
+  fs::path path = PlayAndQuit(quitAt, "1 Escape\n4 -\n");
+  std::string why;
+  FindUnfinishedBattle(folder, Version, why);
+  ASSERT_TRUE(Unfinished.offered) << why;
+  LanguageForTest english(Language::English);
+  RecordReset();
+  QueueTitleThenC();
+  RecordingStart start = Start(77);
+  start.language = Language::English;
+  RunGame(77, start);
+  std::vector<std::string> log = RecordTakeLog();
+  std::string offer = "KitDrawTextF 150 380 \"C: continue the last battle (turn 1)\" 255,255,255";
+  EXPECT_EQ(std::count(log.begin(), log.end(), offer), 4);
+  std::vector<std::vector<std::string>> continued = FramesOfLog(log);
+  ASSERT_FALSE(continued.empty());
+  // The soldier's menu it stopped on, in English.
+  std::string menu;
+  for (const std::string& line : continued[0]) {
+    if (line.starts_with("KitDrawTextF")) menu += line + "\n";
+  }
+  EXPECT_NE(menu.find("\"Move\""), std::string::npos) << menu;
+  EXPECT_NE(menu.find("\"Attack\""), std::string::npos) << menu;
+  RecordingToPlay recording;
+  ASSERT_TRUE(OpenRecording(path.string(), Version, true, recording, why)) << why;
+  EXPECT_EQ(recording.header.language, Language::English);
 }
 
 // The game's sound on, as the game's entry turns it on, for one test.

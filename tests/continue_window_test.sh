@@ -11,7 +11,7 @@
 # Prints one PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
 
-readonly WindowWaitSeconds=15
+readonly WindowWaitSeconds=30
 readonly QuitWaitSeconds=5
 readonly GameLimitSeconds=60
 
@@ -36,36 +36,6 @@ StartGame() {
     (cd "$data" && exec timeout -k 2 "$GameLimitSeconds" "$binary" "$@") >"$work/$name.log" 2>&1 &
   fi
   gamePid=$!
-}
-
-AwaitWindow() {
-  window=$(FindGameWindow "$WindowWaitSeconds")
-  if [[ -z "$window" ]]; then
-    Fail "$1: no window within ${WindowWaitSeconds} s"
-    ShowLog "$2"
-    return 1
-  fi
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
-  sleep 0.3
-}
-
-Press() {
-  local key
-  for key in "$@"; do
-    xdotool keydown "$key" sleep 0.1 keyup "$key"
-    sleep 0.2
-  done
-}
-
-# Waits up to $2 seconds for the file $1 to hold a line matching $3: the
-# recording is written out once a second, the trace as it goes.
-AwaitLine() {
-  local tries=$(($2 * 10))
-  while ((tries-- > 0)); do
-    grep -q -- "$3" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 # The calls the trace made between its line $2 and the next flip: one frame.
@@ -115,7 +85,7 @@ StopGame
 if [[ -n "$recording" ]]; then
   KELVARAN_KIT_TRACE="$work/offer.trace" StartGame offer
   if AwaitWindow "the title with the offer" offer; then
-    if AwaitLine "$work/offer.trace" 5 'KitDrawTextF .*"C: continue the last battle (turn 1)"'; then
+    if AwaitLine "$work/offer.trace" 5 'KitDrawTextF .*"C: 前回の戦いを続ける（ターン 1）"'; then
       Pass "the title offers the battle left unfinished"
     else
       Fail "the title does not offer the battle"
@@ -158,7 +128,7 @@ if [[ -n "$recording" ]]; then
   KELVARAN_KIT_TRACE="$work/continue.trace" StartGame continue --continue
   if AwaitWindow "--continue" continue; then
     if AwaitLine "$work/continue.trace" 10 '^KitSetUnseen 0$' &&
-      ! grep -q 'C: continue' "$work/continue.trace"; then
+      ! grep -q 'C: 前回の戦い' "$work/continue.trace"; then
       Pass "--continue goes on at once, without the title"
     else
       Fail "--continue did not go on with the battle at once"

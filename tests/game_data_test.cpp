@@ -82,6 +82,7 @@ const PictureRule Pictures[] = {
     {GameOverPicture, 160, 320, 40, 120},
     {GameClearPicture, 160, 320, 40, 120},
     Exact(TitlePicture, 640, 480),
+    Exact(EnglishTitlePicture, 640, 480),
 };
 
 const char* const UnitSheets[] = {
@@ -147,6 +148,7 @@ std::string ReadFileBytes(const fs::path& path) {
 // A picture added to the game's catalogue needs its layout rule here too.
 TEST(GameData, EveryPictureTheGameLoadsHasALayoutRule) {
   std::vector<const char*> loaded(std::begin(AllPictures), std::end(AllPictures));
+  loaded.insert(loaded.end(), std::begin(OtherLanguagePictures), std::end(OtherLanguagePictures));
   loaded.insert(loaded.end(), std::begin(AidPictures), std::end(AidPictures));
   for (const char* picture : loaded) {
     bool ruled = false;
@@ -173,43 +175,97 @@ TEST(GameData, EveryPictureExistsWithItsLayout) {
   }
 }
 
-// The title teaches: its key bar holds three lines of lettering, the goal
-// first in gold, then ending a turn, then the keys.
+// The title teaches, in each language: its key bar holds three lines of
+// lettering, the goal first in gold, then ending a turn, then the keys,
+// each clear of the picture's sides.
 TEST(GameData, TitleKeyBarHoldsTheGoalATurnsEndAndTheKeys) {
-  const Picture pic = LoadPicture(ImagePath(TitlePicture));
-  ASSERT_EQ(pic.h, 480);
-  constexpr SDL_Color Pale{208, 212, 226, 255};
-  constexpr SDL_Color Gold{246, 212, 86, 255};
-  auto same = [](SDL_Color a, SDL_Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-  };
-  // Runs of rows with lettering in them, and whether a run's is gold.
-  struct Band {
-    int top;
-    int bottom;
-    bool gold;
-  };
-  std::vector<Band> bands;
-  for (int y = 400; y < pic.h; ++y) {
-    bool pale = false;
-    bool gold = false;
-    for (int x = 0; x < pic.w; ++x) {
-      pale = pale || same(pic.At(x, y), Pale);
-      gold = gold || same(pic.At(x, y), Gold);
+  for (const char* title : {TitlePicture, EnglishTitlePicture}) {
+    SCOPED_TRACE(title);
+    const Picture pic = LoadPicture(ImagePath(title));
+    ASSERT_EQ(pic.h, 480);
+    constexpr SDL_Color Pale{208, 212, 226, 255};
+    constexpr SDL_Color Gold{246, 212, 86, 255};
+    auto same = [](SDL_Color a, SDL_Color b) {
+      return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    // Runs of rows with lettering in them, whether a run's is gold, and the
+    // columns its letters span.
+    struct Band {
+      int top;
+      int bottom;
+      bool gold;
+      int left;
+      int right;
+    };
+    std::vector<Band> bands;
+    for (int y = 400; y < pic.h; ++y) {
+      bool gold = false;
+      int left = pic.w;
+      int right = -1;
+      for (int x = 0; x < pic.w; ++x) {
+        bool lettered = same(pic.At(x, y), Pale) || same(pic.At(x, y), Gold);
+        gold = gold || same(pic.At(x, y), Gold);
+        if (lettered) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+      if (right < 0) continue;
+      if (bands.empty() || bands.back().bottom != y - 1) {
+        bands.push_back({y, y, false, pic.w, -1});
+      }
+      Band& band = bands.back();
+      band.bottom = y;
+      band.gold = band.gold || gold;
+      band.left = std::min(band.left, left);
+      band.right = std::max(band.right, right);
     }
-    if (!pale && !gold) continue;
-    if (bands.empty() || bands.back().bottom != y - 1) bands.push_back({y, y, false});
-    bands.back().bottom = y;
-    bands.back().gold = bands.back().gold || gold;
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_TRUE(bands[0].gold);
+    EXPECT_FALSE(bands[1].gold);
+    EXPECT_FALSE(bands[2].gold);
+    for (const Band& band : bands) {
+      // A line of the generator's letters at twice their size.
+      EXPECT_GE(band.bottom - band.top + 1, 14) << band.top;
+      EXPECT_LE(band.bottom - band.top + 1, 18) << band.top;
+      EXPECT_GE(band.left, 8) << band.top;
+      EXPECT_LT(band.right, pic.w - 8) << band.top;
+    }
   }
-  ASSERT_EQ(bands.size(), 3u);
-  EXPECT_TRUE(bands[0].gold);
-  EXPECT_FALSE(bands[1].gold);
-  EXPECT_FALSE(bands[2].gold);
-  for (const Band& band : bands) {
-    // A line of the generator's letters at twice their size.
-    EXPECT_GE(band.bottom - band.top + 1, 14) << band.top;
-    EXPECT_LE(band.bottom - band.top + 1, 18) << band.top;
+  // The two differ in their key bars alone.
+  const Picture japanese = LoadPicture(ImagePath(TitlePicture));
+  const Picture english = LoadPicture(ImagePath(EnglishTitlePicture));
+  ASSERT_EQ(japanese.px.size(), english.px.size());
+  int differing = 0;
+  for (int y = 0; y < japanese.h; ++y) {
+    for (int x = 0; x < japanese.w; ++x) {
+      const SDL_Color a = japanese.At(x, y);
+      const SDL_Color b = english.At(x, y);
+      if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) {
+        ++differing;
+        EXPECT_GE(y, 406) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(differing, 1000);
+}
+
+// The panel writes its HP figures over the gauge, so each of its cells
+// keeps to its foot: clear above, a thin bar in its last rows.
+TEST(GameData, GaugeCellsKeepToTheirFoot) {
+  const Picture pic = LoadPicture(ImagePath(GaugeSheet));
+  ASSERT_EQ(pic.w, 78);
+  ASSERT_EQ(pic.h, 64);
+  for (int cell = 0; cell < 4; ++cell) {
+    for (int row = 0; row < 16; ++row) {
+      int opaque = 0;
+      for (int x = 0; x < pic.w; ++x) opaque += pic.At(x, cell * 16 + row).a != 0 ? 1 : 0;
+      if (row < 12) {
+        EXPECT_EQ(opaque, 0) << "cell " << cell << " row " << row;
+      } else if (cell == 0 || row == 13 || row == 14) {
+        EXPECT_GE(opaque, 76) << "cell " << cell << " row " << row;
+      }
+    }
   }
 }
 

@@ -136,6 +136,7 @@ CheckTree() {
     grep -qxF "$line" "$entry" || missing+=" $line"
   done
   grep -q '^Name\[ja\]=' "$entry" || missing+=" Name[ja]"
+  grep -q '^Comment\[ja\]=' "$entry" || missing+=" Comment[ja]"
   if [[ -z "$missing" ]]; then
     Pass "$label: the entry runs kelvaran, shows the icon, owns windows of class $id, in Game;StrategyGame;"
   else
@@ -150,11 +151,12 @@ CheckTree() {
   missing=""
   for line in "<id>$id</id>" "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
     "<release version=\"$version\"" '<content_rating type="oars-1.1">' "<screenshot" \
-    "<project_license>GPL-3.0-or-later</project_license>"; do
+    "<project_license>GPL-3.0-or-later</project_license>" '<name xml:lang="ja">' \
+    '<summary xml:lang="ja">' '<lang>ja</lang>' '<lang>en</lang>'; do
     grep -qF "$line" "$metainfo" || missing+=" $line"
   done
   if [[ -z "$missing" ]]; then
-    Pass "$label: the store entry names the id, the launcher, release $version, a rating, the licence"
+    Pass "$label: the store entry names the id, the launcher, release $version, a rating, the licence, its languages, its name and summary in Japanese"
   else
     Fail "$label: the store entry lacks:$missing"
   fi
@@ -233,12 +235,12 @@ deb=${debs[0]}
 if [[ ${#debs[@]} -eq 1 && -f "$deb" ]]; then
   Pass "cpack -G DEB makes $(basename "$deb")"
   depends=$(dpkg-deb -f "$deb" Depends)
-  if [[ "$depends" == *fonts-ipafont-mincho* && "$depends" == *libsdl2-2.0-0* &&
-    "$depends" == *libsdl2-image* && "$depends" == *libsdl2-ttf* &&
+  if [[ "$depends" == *fonts-ipafont-mincho* && "$depends" == *fonts-dejavu-core* &&
+    "$depends" == *libsdl2-2.0-0* && "$depends" == *libsdl2-image* && "$depends" == *libsdl2-ttf* &&
     "$depends" == *libsdl2-mixer* && "$depends" == *libc6* ]]; then
-    Pass "the package depends on the font and on the libraries shlibdeps found: $depends"
+    Pass "the package depends on both fonts and on the libraries shlibdeps found: $depends"
   else
-    Fail "the package's dependencies lack the font or a library: $depends"
+    Fail "the package's dependencies lack a font or a library: $depends"
   fi
   debVersion=$(basename "$deb" | cut -d_ -f2)
   if [[ "$(dpkg-deb -f "$deb" Package)" == kelvaran && "$(dpkg-deb -f "$deb" Version)" == "$debVersion" ]]; then

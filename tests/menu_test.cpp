@@ -126,12 +126,13 @@ TEST_F(MenuFixture, EntryBoxesHoldThePanelsAsDrawn) {
       MenuEntryBox box = c.system ? SystemMenuEntryBox(i) : UnitMenuEntryBox(i);
       EXPECT_EQ(panels[i], "KitDrawImage " + std::to_string(box.x) + " " + std::to_string(box.y) +
                                " image/menu.png");
-      EXPECT_EQ(box.width, MenuPanelWidth);
+      EXPECT_EQ(box.width, MenuPointerWidth);
       EXPECT_EQ(box.height, 30);
       EXPECT_EQ(entryAt(box.x, box.y), i);
-      EXPECT_EQ(entryAt(box.x + MenuPanelWidth - 1, box.y + 29), i);
+      EXPECT_EQ(entryAt(box.x + MenuPointerWidth - 1, box.y + 29), i);
       EXPECT_EQ(entryAt(box.x - 1, box.y), -1);
-      EXPECT_EQ(entryAt(box.x + MenuPanelWidth, box.y + 29), -1);
+      // As when the panel was this wide, so recordings play as they did.
+      EXPECT_EQ(entryAt(box.x + MenuPointerWidth, box.y + 29), -1);
     }
     MenuEntryBox first = c.system ? SystemMenuEntryBox(0) : UnitMenuEntryBox(0);
     EXPECT_EQ(entryAt(first.x, first.y - 1), -1);

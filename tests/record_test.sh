@@ -86,10 +86,11 @@ FramesIn() {
   awk '!/^#/ && NF { frames += $1 } END { print frames + 0 }' "$1"
 }
 
-# The frames of each line of a recording after its last Down, one a line.
+# The frames of each line of a recording after its last Down, one a line;
+# none before a Down is written.
 RunsAfterDown() {
-  awk '!/^#/ && NF { if (/ Down$/) n = 0; else runs[++n] = $1 }
-       END { for (i = 1; i <= n; ++i) print runs[i] }' "$1"
+  awk '!/^#/ && NF { if (/ Down$/) { n = 0; down = 1 } else runs[++n] = $1 }
+       END { for (i = 1; down && i <= n; ++i) print runs[i] }' "$1"
 }
 
 # Standard deviation of the window's pixels; 0 for a single colour.

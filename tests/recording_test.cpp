@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <ctime>
@@ -30,6 +31,7 @@
 #include "tests/every_kit_call.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
+#include "testsupport/language.h"
 #include "tools/replay/replay.h"
 
 namespace fs = std::filesystem;
@@ -557,23 +559,23 @@ TEST(RecordingFile, ACutLinePlaysUpToTheLastWholeLine) {
       {whole, 20, nullptr},
       {whole.substr(0, whole.size() - 4), 16, nullptr},
       {header + "3 -\n1 Z\n12 Ri", 4,
-       "cut.kvr: line 6 was cut short, as by a crash; it plays up to line 5"},
+       "cut.kvr: line 7 was cut short, as by a crash; it plays up to line 6"},
       // A count alone reads as a run of its own, but it is half a line.
       {header + "3 -\n1 Z\n1", 4,
-       "cut.kvr: line 6 was cut short, as by a crash; it plays up to line 5"},
+       "cut.kvr: line 7 was cut short, as by a crash; it plays up to line 6"},
       {header + "3 -\n1 Z\n12 Right ", 4,
-       "cut.kvr: line 6 was cut short, as by a crash; it plays up to line 5"},
-      {header + "3", 0, "cut.kvr: line 4 was cut short, as by a crash; it plays up to line 3"},
+       "cut.kvr: line 7 was cut short, as by a crash; it plays up to line 6"},
+      {header + "3", 0, "cut.kvr: line 5 was cut short, as by a crash; it plays up to line 4"},
       {header + "3 -\n1 Z\n5 Pointer 3", 4,
-       "cut.kvr: line 6 was cut short, as by a crash; it plays up to line 5"},
+       "cut.kvr: line 7 was cut short, as by a crash; it plays up to line 6"},
       {header + "3 -\n1 Z\n5 Pointer 3 ", 4,
-       "cut.kvr: line 6 was cut short, as by a crash; it plays up to line 5"},
+       "cut.kvr: line 7 was cut short, as by a crash; it plays up to line 6"},
   };
   // Cut anywhere in the last line.
   for (std::size_t keep = whole.size() - 4; keep < whole.size(); ++keep) {
     if (whole[keep - 1] == '\n') continue;
     cases.push_back({whole.substr(0, keep), 16,
-                     "cut.kvr: line 7 was cut short, as by a crash; it plays up to line 6"});
+                     "cut.kvr: line 8 was cut short, as by a crash; it plays up to line 7"});
   }
   for (const Case& c : cases) {
     dir.WriteFile("cut.kvr", c.text);
@@ -658,11 +660,15 @@ TEST(RecordingFile, ANulInALineIsQuotedWithTheWholeWord) {
   GameDir dir;
   const std::string header = FormatRecordingHeader(Version, 7);
   const std::string nul(1, '\0');
+  // The line after the header, and the one after that.
+  const auto line = [&](int after) {
+    return "bad.kvr: line " +
+           std::to_string(std::count(header.begin(), header.end(), '\n') + after) + ": ";
+  };
   const std::pair<std::string, std::string> cases[] = {
-      {header + "3 -\n1 Ri" + nul + "ght\n", "bad.kvr: line 5: unknown key 'Ri" + nul + "ght'"},
-      {header + "1" + nul + " Z\n", "bad.kvr: line 4: bad frame count '1" + nul + "'"},
-      {header + "1 Pointer 3" + nul + " 4\n",
-       "bad.kvr: line 4: bad pointer position '3" + nul + "'"},
+      {header + "3 -\n1 Ri" + nul + "ght\n", line(2) + "unknown key 'Ri" + nul + "ght'"},
+      {header + "1" + nul + " Z\n", line(1) + "bad frame count '1" + nul + "'"},
+      {header + "1 Pointer 3" + nul + " 4\n", line(1) + "bad pointer position '3" + nul + "'"},
   };
   for (const auto& [text, error] : cases) {
     dir.WriteFile("bad.kvr", text);
@@ -723,6 +729,92 @@ TEST(RecordingFile, PlaysAnotherVersionsRecordingAfterAWarning) {
   ASSERT_TRUE(OpenRecording("plain.keys", Version, false, recording, error)) << error;
   EXPECT_FALSE(recording.header.present);
   EXPECT_TRUE(recording.warnings.empty());
+}
+
+// The header names the language the game was drawn in. One that names none
+// was made before the game had another, in Japanese; one that names a
+// language the game lacks plays in Japanese after a warning.
+TEST(RecordingFile, TheHeaderNamesTheLanguageItWasDrawnIn) {
+  GameDir dir;
+  EXPECT_EQ(FormatRecordingHeader(Version, 7, Language::English),
+            "# kelvaran recording\n# version 1.0.0\n# seed 7\n# language en\n");
+  EXPECT_EQ(FormatRecordingHeader(Version, 7),
+            "# kelvaran recording\n# version 1.0.0\n# seed 7\n# language ja\n");
+  const std::string start = "# kelvaran recording\n# version 1.0.0\n# seed 7\n";
+  struct Case {
+    std::string text;
+    Language language;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {start + "# language en\n3 -\n", Language::English, {}},
+      {start + "# language ja\n3 -\n", Language::Japanese, {}},
+      {start + "3 -\n", Language::Japanese, {}},
+      {"# kelvaran recording\n# language en\n# seed 7\n# version 1.0.0\n3 -\n",
+       Language::English,
+       {}},
+      {start + "# language fr\n3 -\n",
+       Language::Japanese,
+       {"lang.kvr: line 4: unknown language 'fr' (ja or en); it is shown in Japanese"}},
+      {start + "# language\n3 -\n",
+       Language::Japanese,
+       {"lang.kvr: line 4: unknown language '' (ja or en); it is shown in Japanese"}},
+  };
+  for (const Case& c : cases) {
+    dir.WriteFile("lang.kvr", c.text);
+    RecordingToPlay recording;
+    std::string error;
+    ASSERT_TRUE(OpenRecording("lang.kvr", Version, true, recording, error)) << error;
+    EXPECT_EQ(recording.header.language, c.language) << c.text;
+    EXPECT_EQ(recording.warnings, c.warnings) << c.text;
+  }
+}
+
+TEST(RecordingFile, NamingALanguageKeepsEveryOtherLine) {
+  const std::string start = "# kelvaran recording\n# version 1.0.0\n# seed 7\n";
+  struct Case {
+    std::string text;
+    std::string named;
+  };
+  const Case cases[] = {
+      {start + "# language ja\n3 -\n# turn 1\n", start + "# language en\n3 -\n# turn 1\n"},
+      {start + "3 -\n", start + "# language en\n3 -\n"},
+      {start + "# a note\n3 -\n", start + "# language en\n# a note\n3 -\n"},
+      {start, start + "# language en\n"},
+      // A note after the frames is no header line.
+      {start + "3 -\n# language ja\n", start + "# language en\n3 -\n# language ja\n"},
+      {"3 -\n1 Z\n", "3 -\n1 Z\n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithRecordingLanguage(c.text, Language::English), c.named) << c.text;
+  }
+}
+
+// A game played in English is recorded as such, and its replay, drawn in
+// the language the header names, makes the very calls the game made.
+TEST(RecordedGame, AGameInEnglishReplaysInEnglish) {
+  GameDir dir;
+  std::vector<std::string> run;
+  {
+    LanguageForTest english(Language::English);
+    RecordReset();
+    QueueScript("2 -\n1 Z\n5 -\n1 Right\n1 -\n1 Right\n1 -\n1 Down\n1 -\n1 Z\n5 -\n1 Escape\n");
+    RecordingStart start = StartIn(dir.root / "recordings", 99);
+    start.language = Language::English;
+    RunGame(7, start);
+    run = RecordTakeLog();
+  }
+  RecordingToPlay recording;
+  std::string error;
+  ASSERT_TRUE(OpenRecording(RecordingPath().string(), Version, true, recording, error)) << error;
+  ASSERT_EQ(recording.header.language, Language::English);
+  recording.stream.close();
+  LanguageForTest shown(recording.header.language);
+  std::vector<std::string> replay = ReplayCalls(RecordingPath());
+  EXPECT_NE(std::find(run.begin(), run.end(), "KitDrawTextF 170 160 \"Attack\" 255,255,255"),
+            run.end());
+  EXPECT_TRUE(replay == run) << replay.size() << " calls replayed, " << run.size() << " made";
 }
 
 }  // namespace

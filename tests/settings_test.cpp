@@ -296,6 +296,7 @@ TEST(SettingsFormat, WritesTheFileAsItAlwaysHas) {
             "#   window_size=WIDTHxHEIGHT     the window's inside in pixels\n"
             "#   display=N                    the display it opens on, counted from 0\n"
             "#   renderer=auto|gpu|software   how it draws, as --renderer does\n"
+            "#   language=ja|en               its texts' language; unset, the desktop's\n"
             "#   sound_volume=0..100          the sound effects' volume\n"
             "#   music_volume=0..100          the music's volume\n"
             "#   mute=yes|no                  no sound at all (M switches it)\n"

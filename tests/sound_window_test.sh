@@ -12,7 +12,7 @@
 # Prints one PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
 
-readonly WindowWaitSeconds=15
+readonly WindowWaitSeconds=30
 readonly QuitWaitSeconds=5
 # Hard cap on any one game run, so nothing outlives a hung check.
 readonly GameLimitSeconds=60
@@ -43,17 +43,6 @@ StartGame() {
 }
 
 # The game's window, focused, in $window; false, with a FAIL line, when none came.
-AwaitWindow() {
-  window=$(FindGameWindow "$WindowWaitSeconds")
-  if [[ -z "$window" ]]; then
-    Fail "$1: no window within ${WindowWaitSeconds} s"
-    ShowLog "$1"
-    return 1
-  fi
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
-  sleep 0.3
-}
-
 # Presses each key briefly, with a pause after each.
 Press() {
   local key

@@ -126,6 +126,11 @@ commandLines=(
   "2|err|kelvaran: $work/nul.kvr: line 4: unknown key 'Ri?ght'||--watch|$work/nul.kvr"
   "1|err|$noWindow||--watch|$work/marked.kvr|--data-dir|$data"
   "2|err|kelvaran: option --watch needs a value FILE|$usage|--watch"
+  "2|err|kelvaran: option --lang takes ja or en, not 'fr'|$usage|--lang|fr"
+  "2|err|kelvaran: option --lang takes ja or en, not 'EN'|$usage|--lang=EN"
+  "2|err|kelvaran: option --lang needs a value LANG|$usage|--lang"
+  "1|err|$noWindow||--lang|en|--data-dir|$data"
+  "1|err|$noWindow||--lang=ja|--data-dir|$data"
 )
 for row in "${commandLines[@]}"; do
   IFS='|' read -r -a fields <<<"$row"
@@ -156,6 +161,11 @@ printf 'fullscreen=maybe\n' >"$XDG_CONFIG_HOME/kelvaran/settings.ini"
 Run / "$binary" --data-dir "$data"
 Expect "a bad settings line" 1 err \
   "kelvaran: warning: $XDG_CONFIG_HOME/kelvaran/settings.ini:1: fullscreen takes yes or no, not 'maybe'" \
+  "$noWindow"
+printf 'language=fr\n' >"$XDG_CONFIG_HOME/kelvaran/settings.ini"
+Run / "$binary" --data-dir "$data"
+Expect "a bad language setting" 1 err \
+  "kelvaran: warning: $XDG_CONFIG_HOME/kelvaran/settings.ini:1: language takes ja or en, not 'fr'" \
   "$noWindow"
 rm -r "$XDG_CONFIG_HOME/kelvaran"
 Run / env -u HOME -u XDG_CONFIG_HOME "$binary" --data-dir "$data"

@@ -31,6 +31,8 @@ printf "$header"'3 -\n1 Z\n2 Rig' >"$work/cut.kvr"
 printf '# kelvaran recording\n# version 0.9.0\n# seed 7\n3 -\n' >"$work/old.kvr"
 printf "$header"'3 -\n1 Enter\n' >"$work/broken.kvr"
 printf "# kelvaran recording\n# version $version\n# seed x\n" >"$work/badseed.kvr"
+printf "$header"'# language en\n3 -\n1 Z\n2 -\n' >"$work/english.kvr"
+printf "$header"'# language fr\n3 -\n' >"$work/french.kvr"
 
 # Case STATUS STREAM FIRST_LINE TOOL ARGS...
 Case() {
@@ -94,6 +96,25 @@ Case 0 err "kelvaran-replay: warning: $work/old.kvr was recorded by kelvaran 0.9
 Case 2 err "kelvaran-replay: $work/broken.kvr: line 5: unknown key 'Enter'" kelvaran-replay --keys "$work/broken.kvr"
 Case 2 err "kelvaran-replay: $work/badseed.kvr: line 3: bad seed 'x' (a whole number from 0 to 4294967295)" kelvaran-replay --keys "$work/badseed.kvr"
 Case 2 err "kelvaran-replay: unexpected argument 'again'" kelvaran-replay --seed 1 --keys "$keys" again
+Case 0 err "kelvaran-replay: warning: $work/french.kvr: line 4: unknown language 'fr' (ja or en); it is shown in Japanese" kelvaran-replay --keys "$work/french.kvr" --quiet
+
+# A recording plays in the language it names; a key script, and a recording
+# that names none, in the designed game's Japanese.
+FaceOf() {
+  (cd "$build" && timeout -k 5 "$ToolLimitSeconds" ./kelvaran-replay "$@" 2>/dev/null) |
+    grep -m 1 '^KitSetFontFace'
+}
+for row in "DejaVu Sans|--keys|$work/english.kvr" "ＭＳ 明朝|--keys|$work/good.kvr" \
+  "ＭＳ 明朝|--keys|$work/french.kvr" "ＭＳ 明朝|--seed|1|--keys|$keys"; do
+  IFS='|' read -r -a fields <<<"$row"
+  face=$(FaceOf "${fields[@]:1}")
+  if [[ "$face" == "KitSetFontFace \"${fields[0]}\" -1" ]]; then
+    echo "PASS: kelvaran-replay ${fields[*]:1}: drawn in ${fields[0]}"
+  else
+    echo "FAIL: kelvaran-replay ${fields[*]:1}: '$face', not drawn in ${fields[0]}"
+    failures=$((failures + 1))
+  fi
+done
 
 autoplayUsage="usage: kelvaran-autoplay [--seed N] [--style win|lose] [--limit FRAMES]"
 limits="takes a whole number from 1 to 1000000000"

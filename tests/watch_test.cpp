@@ -15,6 +15,7 @@
 #include "shell/sound.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
+#include "testsupport/language.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ struct Watched {
 
 // Watches the recording text while the viewer holds these keys, one entry
 // a run of shown frames; the window closes once they are used up.
-Watched Watch(const std::string& recordingText, const ViewerKeys& viewer) {
+// Every kit call made, start-up included.
+Lines WatchLog(const std::string& recordingText, const ViewerKeys& viewer) {
   GameDir dir;
   dir.WriteFile("watched.kvr", recordingText);
   RecordingToPlay recording;
@@ -51,7 +53,11 @@ Watched Watch(const std::string& recordingText, const ViewerKeys& viewer) {
   RecordReset();
   for (const auto& [frames, keys] : viewer) RecordQueueKeys(frames, keys);
   EXPECT_EQ(WatchRecording(recording.header.seed, recording.stream), 0);
-  Lines log = RecordTakeLog();
+  return RecordTakeLog();
+}
+
+Watched Watch(const std::string& recordingText, const ViewerKeys& viewer) {
+  Lines log = WatchLog(recordingText, viewer);
   Watched watched;
   // Start-up ends with its own flip.
   auto line = std::find(log.begin(), log.end(), "KitFlip");
@@ -120,31 +126,36 @@ TEST(Watch, TheSpaceBarPausesAndResumes) {
 
 // A replay says so: in the window's caption, and in a corner of the
 // screen drawn by the kit over the game's frame, which tells a pause and
-// the hurry too.
+// the hurry too; all in the language the game is drawn in.
 TEST(Watch, SaysItIsAReplayAndHowItIsShown) {
   const int Space = WatchPauseKey;
   const int Tab = WatchFastKey;
-  GameDir dir;
-  dir.WriteFile("watched.kvr", Walk);
-  RecordingToPlay recording;
-  std::string error;
-  ASSERT_TRUE(OpenRecording("watched.kvr", Version, true, recording, error)) << error;
-  RecordReset();
-  for (const auto& [frames, keys] :
-       ViewerKeys{{2, {}}, {1, {Space}}, {3, {}}, {1, {Space}}, {2, {Tab}}, {3, {}}}) {
-    RecordQueueKeys(frames, keys);
-  }
-  WatchRecording(recording.header.seed, recording.stream);
-  Lines told;
-  for (const std::string& line : RecordTakeLog()) {
-    if (line.rfind("KitSetOverlay", 0) == 0 || line.rfind("KitSetWindowTitle", 0) == 0) {
-      told.push_back(line);
+  struct Case {
+    Language language;
+    Lines told;
+  };
+  const Case cases[] = {
+      {Language::Japanese,
+       {"KitSetWindowTitle \"Kelvaran\"", "KitSetWindowTitle \"Kelvaran — リプレイ\"",
+        "KitSetOverlay \"リプレイ\"", "KitSetOverlay \"リプレイ：一時停止\"",
+        "KitSetOverlay \"リプレイ\"", "KitSetOverlay \"リプレイ ×4\"",
+        "KitSetOverlay \"リプレイ\""}},
+      {Language::English,
+       {"KitSetWindowTitle \"Kelvaran\"", "KitSetWindowTitle \"Kelvaran — replay\"",
+        "KitSetOverlay \"Replay\"", "KitSetOverlay \"Replay: paused\"", "KitSetOverlay \"Replay\"",
+        "KitSetOverlay \"Replay ×4\"", "KitSetOverlay \"Replay\""}},
+  };
+  for (const Case& c : cases) {
+    LanguageForTest language(c.language);
+    Lines told;
+    for (const std::string& line :
+         WatchLog(Walk, {{2, {}}, {1, {Space}}, {3, {}}, {1, {Space}}, {2, {Tab}}, {3, {}}})) {
+      if (line.rfind("KitSetOverlay", 0) == 0 || line.rfind("KitSetWindowTitle", 0) == 0) {
+        told.push_back(line);
+      }
     }
+    EXPECT_EQ(told, c.told);
   }
-  EXPECT_EQ(told, (Lines{"KitSetWindowTitle \"Kelvaran\"",
-                         "KitSetWindowTitle \"Kelvaran — replay\"", "KitSetOverlay \"Replay\"",
-                         "KitSetOverlay \"Replay: paused\"", "KitSetOverlay \"Replay\"",
-                         "KitSetOverlay \"Replay ×4\"", "KitSetOverlay \"Replay\""}));
 }
 
 TEST(Watch, HoldingTabRunsFourGameFramesAShownFrame) {

@@ -97,7 +97,9 @@ ReadGameArguments() {
 
 # The game's window id, waiting up to $1 seconds for it to map; empty if
 # none came. Setting up OpenGL, SDL may show a window and put a new one in
-# its place at once, so the one returned has stayed for a second.
+# its place at once, so the one returned has stayed for a second. Its
+# caption begins with the game's name; the rest, a replay's in either
+# language, may reach xdotool in another encoding, so it is not matched.
 FindGameWindow() {
   local deadline found
   deadline=$(awk -v now="$(date +%s.%N)" -v limit="$1" 'BEGIN { printf "%.3f", now + limit }')
@@ -105,7 +107,7 @@ FindGameWindow() {
     local left
     left=$(awk -v now="$(date +%s.%N)" -v end="$deadline" 'BEGIN { printf "%.3f", end - now }')
     awk -v left="$left" 'BEGIN { exit !(left > 0) }' || return 0
-    found=$(timeout "$left" xdotool search --sync --onlyvisible --name '^Kelvaran( — replay)?$' \
+    found=$(timeout "$left" xdotool search --sync --onlyvisible --name '^Kelvaran' \
       2>/dev/null |
       head -n 1)
     [[ -z "$found" ]] && return 0
@@ -136,6 +138,40 @@ WaitForExit() {
   status=$?
   gamePid=""
   return 0
+}
+
+# The game's window, focused, in $window; false, with a FAIL line and the
+# end of the log ShowLog shows, when none came. LABEL, then the game's
+# NAME as the log is named, if not the label.
+AwaitWindow() {
+  window=$(FindGameWindow "$WindowWaitSeconds")
+  if [[ -z "$window" ]]; then
+    Fail "$1: no window within ${WindowWaitSeconds} s"
+    ShowLog "${2:-$1}"
+    return 1
+  fi
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
+  sleep 0.3
+}
+
+# Presses each key briefly, in the focused window, one after another.
+Press() {
+  local key
+  for key in "$@"; do
+    xdotool keydown "$key" sleep 0.1 keyup "$key"
+    sleep 0.2
+  done
+}
+
+# Waits up to $2 seconds for the file $1 to hold a line matching $3: a
+# recording is written out once a second, a kit trace as it goes.
+AwaitLine() {
+  local tries=$(($2 * 10))
+  while ((tries-- > 0)); do
+    grep -q -- "$3" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # The recording the running game is writing: of those in the recordings
@@ -192,4 +228,8 @@ StartXServer() {
   export DISPLAY
   # The game keeps its settings here, never in the real ~/.config.
   export XDG_CONFIG_HOME="$work/config"
+  # It plays the designed game, in Japanese, whatever the desktop running
+  # the check speaks; a check of another language says so itself.
+  export LANG=C.UTF-8
+  unset LANGUAGE LC_ALL LC_MESSAGES
 }

@@ -36,6 +36,7 @@ struct GameDir {
     // The recording kit only needs the pictures and sounds to exist.
     if (withPictures) {
       for (const char* picture : AllPictures) WriteFile(picture, "png");
+      for (const char* picture : OtherLanguagePictures) WriteFile(picture, "png");
       for (const char* picture : AidPictures) WriteFile(picture, "png");
       for (const char* sound : AllSounds) WriteFile(sound, "wav");
     }

@@ -3,6 +3,7 @@
 #include "core/data_files.h"
 #include "core/input.h"
 #include "core/pictures.h"
+#include "core/texts.h"
 #include "map/battle_map.h"
 #include "platform/kit.h"
 
@@ -52,7 +53,7 @@ static int HighlightFrame() { return static_cast<long long>(Menu.blinkTimer) % 2
 // square that places them, under the current view.
 static MenuEntryBox EntryBoxBeside(int column, int row, int entry) {
   return {(column - Map.viewColumn + 1) * SquareSize,
-          (row - Map.viewRow + 1) * SquareSize + MenuPitch * entry, MenuPanelWidth, MenuPitch};
+          (row - Map.viewRow + 1) * SquareSize + MenuPitch * entry, MenuPointerWidth, MenuPitch};
 }
 
 MenuEntryBox UnitMenuEntryBox(int entry) {
@@ -60,7 +61,7 @@ MenuEntryBox UnitMenuEntryBox(int entry) {
 }
 
 MenuEntryBox SystemMenuEntryBox(int entry) {
-  return {SystemMenuX, SystemMenuY + MenuPitch * entry, MenuPanelWidth, MenuPitch};
+  return {SystemMenuX, SystemMenuY + MenuPitch * entry, MenuPointerWidth, MenuPitch};
 }
 
 static int EntryAt(bool systemMenu, int x, int y) {
@@ -81,8 +82,10 @@ void DrawUnitMenu() {
     KitSetBlend(KitBlendAlpha, MenuPanelOpacity);
     KitDrawImage(box.x, box.y, MenuImage, 1);
     KitSetBlend(KitBlendNone, 0);
-    // The label sits 10 pixels right of and 2 below its panel's corner.
-    KitDrawTextF(box.x + 10, box.y + 2, TextColour, "%s", Menu.labels[i].c_str());
+    // The label sits 10 pixels right of and 2 below its panel's corner. It
+    // is drawn in the chosen language, and stays Japanese for the scenes.
+    KitDrawTextF(box.x + 10, box.y + 2, TextColour, "%s",
+                 TextIn(TextLanguage, Menu.labels[i].c_str()));
   }
   MenuEntryBox lit = EntryBoxBeside(Menu.cursorColumn, Menu.cursorRow, Menu.index);
   KitDrawImage(lit.x, lit.y, MenuCursorImages[HighlightFrame()], 1);
@@ -95,7 +98,7 @@ void DrawSystemMenu() {
     KitSetBlend(KitBlendAlpha, MenuPanelOpacity);
     KitDrawImage(box.x, box.y, MenuImage, 1);
     KitSetBlend(KitBlendNone, 0);
-    KitDrawTextF(box.x, box.y, TextColour, "%s", Menu.labels[i].c_str());
+    KitDrawTextF(box.x, box.y, TextColour, "%s", TextIn(TextLanguage, Menu.labels[i].c_str()));
   }
   MenuEntryBox lit = SystemMenuEntryBox(Menu.index);
   KitDrawImage(lit.x, lit.y, MenuCursorImages[HighlightFrame()], 1);

@@ -31,7 +31,8 @@ extern CommandMenu Menu;
 constexpr int MenuPitch = 30;
 
 // Where an entry stands on the screen: its panel's top-left corner, and the
-// box in which the pointer is over it, the panel's width and one pitch tall.
+// box in which the pointer is over it, MenuPointerWidth wide and one pitch
+// tall.
 struct MenuEntryBox {
   int x = 0;
   int y = 0;

@@ -1,6 +1,7 @@
 #include "units/unit_draw.h"
 
 #include "core/pictures.h"
+#include "core/texts.h"
 #include "map/battle_map.h"
 #include "map/cursor.h"
 
@@ -100,7 +101,7 @@ void DrawEnemies() { DrawRoster(EnemyRoster); }
 void DrawStatusPanel(int frameImage, int top, int left, const Unit& unit, KitColourValue colour,
                      const int gaugeCells[4]) {
   KitDrawImage(left + 10, top, frameImage, 1);
-  KitDrawTextF(left + 40, top + 10, colour, "%s", unit.name);
+  KitDrawTextF(left + 40, top + 10, colour, "%s", TextIn(TextLanguage, unit.name));
   KitDrawImage(left + 90, top + 42, gaugeCells[0], 1);
   KitDrawImagePart(left + 90, top + 42, 0, 0, GaugeWidth(unit.hp, unit.hpMax), GaugeHeight,
                    gaugeCells[1], 1, 0);

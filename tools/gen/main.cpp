@@ -4,8 +4,8 @@
 //   OUTDIR/txt/map02.txt    movement costs, 25 x 24 squares, from the terrain grid in terrain.cpp
 //   OUTDIR/image/map02.png  the same battlefield painted at 32 x 32 pixels per square
 //   OUTDIR/image/*.png      unit sheets, cursors, reach tints, menu and status panels, gauge,
-//                           arrow, attack and magic effects, turn banners, endings, title,
-//                           the window's icon
+//                           arrow, attack and magic effects, turn banners, endings, the
+//                           title in Japanese and in English, the window's icon
 //   OUTDIR/icons/*.png      the desktop icons, 16 to 256 pixels square
 //   OUTDIR/sound/*.wav      the sound effects, the two endings' jingles, the title's theme
 //                           and the battle's music
@@ -88,7 +88,8 @@ std::vector<Output> DrawPictures() {
   outputs.push_back({EnemyTurnPicture, MakeBanner(BannerKind::EnemyTurn)});
   outputs.push_back({GameOverPicture, MakeBanner(BannerKind::GameOver)});
   outputs.push_back({GameClearPicture, MakeBanner(BannerKind::GameClear)});
-  outputs.push_back({TitlePicture, MakeTitle()});
+  outputs.push_back({TitlePicture, MakeTitle(Language::Japanese)});
+  outputs.push_back({EnglishTitlePicture, MakeTitle(Language::English)});
   outputs.push_back({DangerFilterPicture, MakeDangerTint()});
   outputs.push_back({ForecastPanelPicture, MakeForecastPanel()});
   for (const DesktopIconFile& icon : DesktopIcons) {
@@ -144,6 +145,7 @@ std::string CatalogueProblem(const std::vector<Output>& pictures,
     drawn.insert(o.path);
   }
   std::set<std::string> named(std::begin(AllPictures), std::end(AllPictures));
+  named.insert(std::begin(OtherLanguagePictures), std::end(OtherLanguagePictures));
   named.insert(std::begin(AidPictures), std::end(AidPictures));
   named.insert(WindowIconPicture);
   for (const DesktopIconFile& icon : DesktopIcons) {
@@ -171,6 +173,9 @@ int main(int argc, char** argv) {
     return *status;
   }
   std::string problem = TerrainProblem();
+  if (problem.empty()) {
+    problem = KeyBarProblem();
+  }
   const std::vector<Output> outputs = DrawPictures();
   const std::vector<SoundOutput> sounds = MakeSounds(problem);
   if (problem.empty()) {

@@ -126,9 +126,12 @@ void DrawTreeLine(Canvas& c, int ground) {
   }
 }
 
-// The key bar along the bottom: three lines of help over a dark band.
+// The key bar along the bottom: lines of help over a dark band, in letters
+// at twice their size, clear of the picture's sides.
 constexpr int BarTop = 406;
 constexpr int BarLineStep = 22;
+constexpr int BarScale = 2;
+constexpr int BarMargin = 8;
 
 void DrawArmy(Canvas& c) {
   struct Soldier {
@@ -149,7 +152,7 @@ void DrawArmy(Canvas& c) {
 
 }  // namespace
 
-Canvas MakeTitle() {
+Canvas MakeTitle(Language language) {
   Canvas c = MakeCanvas(W, H);
   for (int y = 0; y < H; ++y) {
     for (int x = 0; x < W; ++x) {
@@ -234,19 +237,42 @@ Canvas MakeTitle() {
   // What wins, how a turn ends, then the keys: all a new player needs.
   BlendRect(c, 0, BarTop, W, H - BarTop, WithAlpha(pal::Ink, 190));
   FillRect(c, 0, BarTop, W, 1, pal::Gold);
-  struct BarLine {
-    const char* text;
-    Rgba color;
-  };
-  const BarLine lines[] = {
-      {"Defeat every enemy", pal::GoldLight},
-      {"End your turn: Z on an empty square", pal::Pale},
-      {"Z: confirm   X: cancel   Arrows: move   Esc: quit", pal::Pale},
-  };
   int y = BarTop + 8;
-  for (const BarLine& line : lines) {
-    DrawText(c, (W - TextWidth(line.text, 2)) / 2, y, line.text, 2, line.color);
+  // The goal comes first, in gold.
+  Rgba color = pal::GoldLight;
+  for (const GameText& line : GameTexts) {
+    if (line.place != TextPlace::KeyBar) {
+      continue;
+    }
+    const char* text = TextIn(language, line.japanese);
+    DrawText(c, (W - TextWidth(text, BarScale)) / 2, y, text, BarScale, color);
+    color = pal::Pale;
     y += BarLineStep;
   }
   return c;
+}
+
+std::string KeyBarProblem() {
+  int lines = 0;
+  for (const GameText& line : GameTexts) {
+    if (line.place != TextPlace::KeyBar) {
+      continue;
+    }
+    ++lines;
+    for (Language language : {Language::Japanese, Language::English}) {
+      const char* text = TextIn(language, line.japanese);
+      const std::string missing = MissingGlyphs(text);
+      if (!missing.empty()) {
+        return std::string("the key bar line '") + text +
+               "' has letters the font lacks: " + missing;
+      }
+      if (TextWidth(text, BarScale) > W - 2 * BarMargin) {
+        return std::string("the key bar line '") + text + "' is wider than the title";
+      }
+    }
+  }
+  if (BarTop + 8 + lines * BarLineStep > H) {
+    return "the key bar has more lines than the title has room for";
+  }
+  return {};
 }

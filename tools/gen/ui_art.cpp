@@ -7,6 +7,11 @@
 
 namespace {
 
+// The gauge's track: its top row within a 16-row cell, and its rows, a
+// frame around a bar two rows tall.
+constexpr int TrackTop = 12;
+constexpr int TrackRows = 4;
+
 // Rounded panel body: corner pixels are cut so frames do not look like raw rectangles.
 bool InsideRounded(int x, int y, int w, int h, int radius) {
   const int cx = std::clamp(x, radius, w - 1 - radius);
@@ -183,26 +188,26 @@ Canvas MakeStatusFrame(bool enemy) {
 Canvas MakeGauge() {
   const int w = 78;
   Canvas c = MakeCanvas(w, 64);
-  FillRect(c, 0, 0, w, 16, pal::Ink);
-  FrameRect(c, 1, 1, w - 2, 14, pal::Silver);
-  FillRect(c, 2, 2, w - 4, 12, pal::Night);
-  FillRect(c, 2, 2, w - 4, 1, pal::Ink);
-  FillRect(c, 2, 13, w - 4, 1, pal::Slate);
+  // The panel writes "HP 55/55" over the gauge, so the gauge keeps to the
+  // foot of its cell: a thin bar under the figures, never behind them.
+  FillRect(c, 0, TrackTop, w, 1, pal::Ink);
+  FillRect(c, 0, TrackTop + 1, w, TrackRows - 2, pal::Night);
+  FillRect(c, 0, TrackTop + 1, 1, TrackRows - 2, pal::Ink);
+  FillRect(c, w - 1, TrackTop + 1, 1, TrackRows - 2, pal::Ink);
+  FillRect(c, 0, TrackTop + TrackRows - 1, w, 1, pal::Ink);
   struct BarTones {
-    Rgba shine, body, shade;
+    Rgba body, shade;
   };
   static constexpr BarTones Bars[3] = {
-      {pal::GreenPale, pal::GreenLight, pal::Green},
-      {pal::GoldPale, pal::GoldLight, pal::Gold},
-      {pal::RedPale, pal::RedLight, pal::Red},
+      {pal::GreenPale, pal::Green},
+      {pal::GoldPale, pal::Gold},
+      {pal::RedPale, pal::Red},
   };
   for (int i = 0; i < 3; ++i) {
-    const int top = 16 * (i + 1);
-    // The bar sits inside the background's frame, so its ends stay framed.
-    FillRect(c, 2, top + 2, w - 4, 12, Bars[i].body);
-    FillRect(c, 2, top + 2, w - 4, 2, Bars[i].shine);
-    FillRect(c, 2, top + 11, w - 4, 3, Bars[i].shade);
-    FillRect(c, 4, top + 3, w - 12, 1, pal::White);
+    const int top = 16 * (i + 1) + TrackTop + 1;
+    // Within the track's frame, so its ends stay framed.
+    FillRect(c, 1, top, w - 2, 1, Bars[i].body);
+    FillRect(c, 1, top + 1, w - 2, 1, Bars[i].shade);
   }
   return c;
 }

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string>
 
+#include "core/texts.h"
 #include "shell/aids.h"
 #include "shell/assets.h"
 #include "shell/command_line.h"
@@ -18,9 +19,11 @@ constexpr const char* Help =
     "folder, which must hold image/ and txt/. The keys come from the key script\n"
     "FILE and the random generator is seeded with N (0 to 4294967295), so the\n"
     "two reproduce a battle. A recording the game made names its seed, which\n"
-    "serves when --seed is not given. Every kit call is printed, frame by frame,\n"
-    "unless --quiet. The designed game has no sound; --sound plays the cues and\n"
-    "the music as the game in the window does.\n"
+    "serves when --seed is not given, and the language of its texts; a key\n"
+    "script without that header plays in Japanese, the game as designed.\n"
+    "Every kit call is printed, frame by frame, unless --quiet. The designed\n"
+    "game has no sound; --sound plays the cues and the music as the game in\n"
+    "the window does.\n"
     "Exit status: the game's; 2 for a bad command line or script.\n";
 
 }  // namespace
@@ -67,6 +70,8 @@ int main(int argc, char** argv) {
   }
   for (const std::string& warning : script.warnings) Warn(warning);
   if (seed == NoSeed) seed = script.header.seed;
+  // A key script without a header plays the designed game, in Japanese.
+  TextLanguage = script.header.language;
   // A key script without a header plays the designed game.
   UseAidsOfRecording(script.header.aids, keysPath);
   UseSound(sound);
