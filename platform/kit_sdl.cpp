@@ -9,7 +9,6 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,13 +39,33 @@ struct KitSettings {
 struct KitWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  // The 640 x 480 picture the game draws into; scaled at each flip.
+  // The 640 x 480 picture the game draws into, scaled at each flip: a
+  // texture of the window's own renderer, or, drawing in software, pixels
+  // of our own that the kit enlarges into the window's pixels itself.
   SDL_Texture* backBuffer = nullptr;
+  SDL_Surface* picture = nullptr;
+  // Frames until SDL looks for events anyway, and frames for which it
+  // looks every time.
+  int framesToLook = 0;
+  int busyFrames = 0;
+  // The last frame was presented: X11 was waited on since SDL's look.
+  bool presentedLast = false;
   bool closed = false;
   // The window lost or changed what it showed: present the next frame
   // even if it draws what the last one drew.
   bool redraw = false;
 };
+
+// SDL's look for events costs more than all the rest of an idle frame:
+// half a dozen system calls on the X connection, the pads' devices and
+// locks. On X11 the kit asks the connection itself, in one call, and
+// leaves SDL's look to frames that have something to find: an X event
+// waiting, a pad open, and, for what comes from elsewhere (a pad plugged
+// in, a signal) or falls due later (SDL passes a change of focus on some
+// 200 ms after X tells it), every frame for a while after X had
+// something, and twice a second in any case.
+constexpr int FramesBetweenLooks = 30;
+constexpr int BusyFrames = 30;
 
 // Window events after which what the window shows must be drawn again.
 constexpr SDL_WindowEventID RedrawEvents[] = {
@@ -71,20 +90,6 @@ std::string SdlReason() {
   return error != nullptr && error[0] != '\0' ? error : "SDL gave no reason";
 }
 
-// The game's pixels at a whole multiple, all of one size, with black bars
-// around; only a window smaller than the game shrinks it.
-SDL_Rect LetterboxRect() {
-  int width = KitScreenWidth;
-  int height = KitScreenHeight;
-  SDL_GetRendererOutputSize(screen.renderer, &width, &height);
-  double fit = std::min(static_cast<double>(width) / KitScreenWidth,
-                        static_cast<double>(height) / KitScreenHeight);
-  double scale = fit >= 1.0 ? std::floor(fit) : fit;
-  int shownWidth = static_cast<int>(std::lround(KitScreenWidth * scale));
-  int shownHeight = static_cast<int>(std::lround(KitScreenHeight * scale));
-  return {(width - shownWidth) / 2, (height - shownHeight) / 2, shownWidth, shownHeight};
-}
-
 void DestroyScreen() {
   if (screen.backBuffer != nullptr) {
     SDL_DestroyTexture(screen.backBuffer);
@@ -92,7 +97,10 @@ void DestroyScreen() {
   if (screen.renderer != nullptr) {
     SDL_DestroyRenderer(screen.renderer);
   }
+  SDL_FreeSurface(screen.picture);
+  KitSdlForgetShownPicture();
   if (screen.window != nullptr) {
+    KitSdlX11Forget();
     SDL_DestroyWindow(screen.window);
   }
   screen = KitWindow{};
@@ -134,6 +142,7 @@ bool OpenScreen() {
                                      place.size.height, flags | SDL_WINDOW_OPENGL);
   }
   if (screen.window == nullptr) {
+    KitSdlChooseWindowVisual();
     screen.window = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.size.width,
                                      place.size.height, flags);
   }
@@ -141,11 +150,25 @@ bool OpenScreen() {
     return false;
   }
   KitSdlShowWindowIcon(screen.window);
-  screen.renderer = KitSdlCreateRenderer(screen.window);
+  screen.picture = SDL_CreateRGBSurfaceWithFormat(0, KitScreenWidth, KitScreenHeight, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  if (screen.picture == nullptr) {
+    return false;
+  }
+  SDL_SetSurfaceBlendMode(screen.picture, SDL_BLENDMODE_NONE);
+  screen.renderer = KitSdlCreateRenderer(screen.window, screen.picture);
   if (screen.renderer == nullptr) {
     return false;
   }
   KitSdlSettleWindow(screen.window);
+  if (SDL_RenderGetWindow(screen.renderer) == nullptr) {
+    // Drawn in software onto the picture, which is its own back buffer.
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(screen.renderer);
+    return true;
+  }
+  SDL_FreeSurface(screen.picture);
+  screen.picture = nullptr;
   screen.backBuffer = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, KitScreenWidth, KitScreenHeight);
   if (screen.backBuffer == nullptr) {
@@ -174,6 +197,22 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
   KitSdlHandleWindowEvent(event);
 }
 
+bool SdlShouldLook() {
+  if (KitSdlX11EventsWaiting(screen.window, screen.presentedLast)) {
+    screen.busyFrames = BusyFrames;
+  }
+  bool look = screen.busyFrames > 0 || screen.framesToLook == 0 || KitSdlGamepadsOpen();
+  screen.busyFrames = std::max(screen.busyFrames - 1, 0);
+  screen.framesToLook = look ? FramesBetweenLooks : screen.framesToLook - 1;
+  return look;
+}
+
+// The next event SDL has, after it looked for more if `look`.
+bool NextEvent(bool look, SDL_Event& event) {
+  return look ? SDL_PollEvent(&event) != 0
+              : SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 // Minimised or hidden, nothing drawn would be seen.
 bool WindowIsSeen() {
   return (SDL_GetWindowFlags(screen.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
@@ -189,12 +228,13 @@ bool WindowKeepsFrame() {
 
 // The back buffer, letterboxed into the window. Unscaled, a frame changed
 // in parts need only copy those.
-void PresentBackBuffer(KitSdlFrameChange change) {
+SDL_Rect PresentBackBuffer(KitSdlFrameChange change) {
   // Only with the window as target does the output size mean the window.
   SDL_SetRenderTarget(screen.renderer, nullptr);
-  SDL_Rect shown = LetterboxRect();
-  // Pointer positions are read through the rectangle the frame is shown in.
-  KitSdlNoteShownPicture(shown);
+  int width = KitScreenWidth;
+  int height = KitScreenHeight;
+  SDL_GetRendererOutputSize(screen.renderer, &width, &height);
+  SDL_Rect shown = KitSdlLetterbox(width, height);
   if (change == KitSdlFrameChange::InParts && shown.w == KitScreenWidth &&
       shown.h == KitScreenHeight && WindowKeepsFrame()) {
     for (const KitSdlRect& part : KitSdlChangedParts()) {
@@ -209,6 +249,22 @@ void PresentBackBuffer(KitSdlFrameChange change) {
   }
   SDL_RenderPresent(screen.renderer);
   SDL_SetRenderTarget(screen.renderer, screen.backBuffer);
+  return shown;
+}
+
+void PresentFrame(KitSdlFrameChange change) {
+  SDL_Rect shown;
+  if (screen.picture != nullptr) {
+    // The software renderer may hold draws back until asked for its pixels.
+    SDL_RenderFlush(screen.renderer);
+    bool inParts = change == KitSdlFrameChange::InParts;
+    shown =
+        KitSdlShowPicture(screen.picture, screen.window, inParts ? &KitSdlChangedParts() : nullptr);
+  } else {
+    shown = PresentBackBuffer(change);
+  }
+  // Pointer positions are read through the rectangle the frame is shown in.
+  KitSdlNoteShownPicture(shown);
 }
 
 }  // namespace
@@ -360,8 +416,9 @@ int KitFlip() {
     screen.redraw = true;
   }
   bool present = change != KitSdlFrameChange::Unchanged;
+  screen.presentedLast = present;
   if (present) {
-    PresentBackBuffer(change);
+    PresentFrame(change);
     ++framesPresented;
     framesPresentedInParts += change == KitSdlFrameChange::InParts ? 1 : 0;
   }
@@ -377,8 +434,9 @@ int KitProcessMessages() {
   if (screen.renderer == nullptr) {
     return -1;
   }
+  bool look = SdlShouldLook();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  while (NextEvent(look, event)) {
     KitSdlNotePointerEvent(event);
     if (event.type == SDL_QUIT) {
       screen.closed = true;

@@ -53,6 +53,23 @@ void KitSdlSetRendererChoice(std::optional<KitSdlRendererOption> option);
 // Verbose, KitInit notes which renderer it took and why (KitNoteKind::Said).
 void KitSdlSetVerbose(bool on);
 
+// Auto looks at OpenGL in a child process, which costs a third of a
+// second; what it finds can be remembered between runs, under a key made
+// of what decides it. The key: the facts that decide the finding, one a
+// line, read without starting OpenGL (SDL's version, the X server, its
+// depth and the extensions OpenGL reaches a GPU through, the GPUs, the
+// OpenGL libraries' files and the variables that steer them). Empty when
+// KitInit would not look: another renderer asked for, SDL_RENDER_DRIVER
+// set, no X11 display.
+std::string KitSdlRendererProbeKey();
+// What an earlier look found under the same key (its GL_RENDERER), for
+// KitInit to take instead of looking; nullopt to look.
+void KitSdlRememberRendererProbe(std::optional<std::string> glRenderer);
+// The GL_RENDERER that KitInit's own look found, worth remembering;
+// nullopt when it did not look, or found no OpenGL to judge, which may
+// pass (a driver too slow to answer, say).
+std::optional<std::string> KitSdlRendererProbeFound();
+
 // What the renderer choice goes by, and what it makes of it.
 struct KitSdlRendererFacts {
   KitSdlRendererOption option = KitSdlRendererOption::Auto;
@@ -174,7 +191,11 @@ struct KitSdlAudioFacts {
 // Opens the device as the first sound would, if none has.
 KitSdlAudioFacts KitSdlAudio();
 
-// The renderer, through which tests and tools look at the window; null
-// unless KitInit has succeeded (and KitEnd not yet run).
+// The renderer and the window, through which tests and tools look at the
+// window; null unless KitInit has succeeded (and KitEnd not yet run).
+// Drawing in software, the renderer draws onto a picture of its own and
+// belongs to no window.
 struct SDL_Renderer;
+struct SDL_Window;
 SDL_Renderer* KitSdlRenderer();
+SDL_Window* KitSdlWindow();

@@ -167,6 +167,8 @@ void KitSdlReadGamepads(std::uint8_t keys[256]) {
   pads.pressed.fill(false);
 }
 
+bool KitSdlGamepadsOpen() { return !pads.open.empty(); }
+
 void KitSdlForgetGamepadPresses() { pads.pressed.fill(false); }
 
 void KitSdlStopGamepads() {

@@ -29,8 +29,8 @@ void KitSdlShowWindowIcon(SDL_Window* window) {
 
 void KitSdlSetWindowIcon(const std::string& path) {
   iconPath = path;
-  SDL_Renderer* renderer = KitSdlRenderer();
-  if (renderer != nullptr) {
-    KitSdlShowWindowIcon(SDL_RenderGetWindow(renderer));
+  SDL_Window* window = KitSdlWindow();
+  if (window != nullptr) {
+    KitSdlShowWindowIcon(window);
   }
 }

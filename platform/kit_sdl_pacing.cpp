@@ -54,7 +54,7 @@ std::int64_t FrameTime(std::int64_t frames) {
 }
 
 bool DisplayIs60Hz() {
-  SDL_Window* window = SDL_RenderGetWindow(KitSdlRenderer());
+  SDL_Window* window = KitSdlWindow();
   int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : -1;
   SDL_DisplayMode mode;
   if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {

@@ -45,6 +45,11 @@ void KitSdlProbeRenderer();
 // made without OpenGL a second time for it, and the first one flashes on
 // the screen, so the window is made for it from the start.
 bool KitSdlRendererWantsOpenGl();
+// Drawing in software, the renderer draws onto `picture`, which the kit
+// shows in the window itself (KitSdlShowPicture); otherwise it draws in
+// the window. Software that the window cannot show falls back on the
+// accelerated renderer, and --verbose says so.
+SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window, SDL_Surface* picture);
 // The window choices' renderer, below the player's choice for the run.
 void KitSdlSetSavedRendererChoice(std::optional<KitSdlRendererOption> option);
 
@@ -79,11 +84,21 @@ bool KitSdlDisplayLost();
 std::string KitSdlDisplayName();
 void KitSdlStopWatchingDisplay();
 bool KitSdlRealWindowSize(SDL_Window* window, KitSize& size);
-// Null unless KitInit has succeeded (and KitEnd not yet run).
-SDL_Window* KitSdlWindow();
 // The next frame is presented whole whatever it draws.
 void KitSdlRedrawWhole();
-SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window);
+
+// The X server, asked on a connection of the kit's own: its make, depth
+// and the extensions OpenGL reaches a GPU through, as one line.
+std::string KitSdlX11ServerFacts();
+// Before a window without OpenGL opens: on an X11 screen whose default
+// visual SDL cannot show software frames in (30 bits), one it can.
+void KitSdlChooseWindowVisual();
+// Whether X11 has an event for the window; true for any other video
+// driver, as the kit cannot tell. Thorough after Xlib waited for a reply
+// (a frame shown), which may have read events in along with it.
+bool KitSdlX11EventsWaiting(SDL_Window* window, bool thorough);
+// The window goes: its connection is asked about no more.
+void KitSdlX11Forget();
 
 // Pacing: set up at KitInit (and again when the window changes display),
 // then a wait at the end of every frame.
@@ -130,6 +145,17 @@ const std::vector<KitSdlRect>& KitSdlChangedParts();
 void KitSdlStopDisplayList();
 std::uint64_t KitSdlDrawsMade();
 
+// The rectangle of a window of this many pixels that the picture fills.
+SDL_Rect KitSdlLetterbox(int width, int height);
+// Shows a picture drawn in software in the window's own pixels, enlarged
+// to the letterbox: only the parts given, if the window still holds the
+// rest as last shown, else whole with its black bars. Returns the
+// letterbox, empty when the window has no pixels to show it in.
+SDL_Rect KitSdlShowPicture(SDL_Surface* picture, SDL_Window* window,
+                           const std::vector<KitSdlRect>* parts);
+// The window the picture was shown in goes.
+void KitSdlForgetShownPicture();
+
 // The frame log, when the program asked for one (KitKeepFrameLog).
 void KitSdlStartFrameLog();
 void KitSdlLogFrame(bool presented);
@@ -160,6 +186,8 @@ void KitSdlStartGamepads();
 void KitSdlHandleGamepadEvent(const SDL_Event& event);
 // Sets the keys that the pads hold, or pressed since the last read.
 void KitSdlReadGamepads(std::uint8_t keys[256]);
+// Whether any pad is open: its state is read only when events are pumped.
+bool KitSdlGamepadsOpen();
 void KitSdlForgetGamepadPresses();
 void KitSdlStopGamepads();
 

@@ -55,7 +55,7 @@ int FloorDivide(long long value, long long by) {
 // A window position as a point of the picture, through the high-density
 // factor and the rectangle the picture was last shown in.
 void ToScreen(KitPointer& out) {
-  SDL_Window* window = SDL_RenderGetWindow(KitSdlRenderer());
+  SDL_Window* window = KitSdlWindow();
   int pointsWide = 0;
   int pointsHigh = 0;
   int pixelsWide = 0;

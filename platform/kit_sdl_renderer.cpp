@@ -3,9 +3,11 @@
 // turns out to be a software rasteriser the kit draws in software.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/kit_sdl.h"
 #include "platform/kit_sdl_parts.h"
@@ -29,6 +35,33 @@ constexpr const char* SoftwareRasterisers[] = {"llvmpipe", "softpipe", "swrast"}
 constexpr int ProbeMilliseconds = 5000;
 // Longest GL_RENDERER taken in.
 constexpr std::size_t ProbeBytes = 512;
+
+// What the look at OpenGL finds is decided by the X server (whether it
+// offers a GPU at all), the GPUs, the libraries that load OpenGL, found
+// beside SDL's own, and these variables, which steer SDL and Mesa.
+constexpr const char* OpenGlLibraries[] = {
+    "libGL.so.1",         "libGLX.so.0", "libGLX_mesa.so.0",  "libGLX_nvidia.so.0",
+    "libGLdispatch.so.0", "dri",         "dri/swrast_dri.so",
+};
+constexpr const char* SteeringVariables[] = {
+    "SDL_VIDEODRIVER",
+    "SDL_VIDEO_GL_DRIVER",
+    "SDL_VIDEO_X11_FORCE_EGL",
+    "LIBGL_ALWAYS_SOFTWARE",
+    "LIBGL_ALWAYS_INDIRECT",
+    "LIBGL_DRIVERS_PATH",
+    "LIBGL_DRI2_DISABLE",
+    "LIBGL_DRI3_DISABLE",
+    "GALLIUM_DRIVER",
+    "MESA_LOADER_DRIVER_OVERRIDE",
+    "__GLX_VENDOR_LIBRARY_NAME",
+    "__NV_PRIME_RENDER_OFFLOAD",
+    "DRI_PRIME",
+    "LD_LIBRARY_PATH",
+    "LD_PRELOAD",
+};
+constexpr const char* GpuFolder = "/dev/dri";
+constexpr const char* GpuFacts = "/sys/class/drm";
 
 struct RendererOptionName {
   KitSdlRendererOption option;
@@ -48,6 +81,11 @@ struct RendererRequest {
   bool verbose = false;
   // What the look before KitInit found: GL_RENDERER, or empty.
   std::string probedGlRenderer;
+  // An earlier run's finding, taken instead of looking.
+  std::optional<std::string> remembered;
+  bool tookRemembered = false;
+  // This run's own finding, for the caller to remember.
+  std::optional<std::string> found;
 };
 
 RendererRequest request;
@@ -138,20 +176,40 @@ std::string ProbeGlRendererApart() {
 // Left to itself SDL shows a software renderer's frames through an
 // OpenGL texture, which on a software rasteriser costs most of what we
 // left OpenGL to save. X11 can take the pixels directly; Wayland cannot.
-SDL_Renderer* CreateSoftware(SDL_Window* window, const std::string& videoDriver) {
+// The window's pixels are made first: a window that cannot have them
+// (SDL knows no layout for them) cannot show software frames at all.
+SDL_Renderer* CreateSoftware(SDL_Window* window, SDL_Surface* picture,
+                             const std::string& videoDriver, std::string& failure) {
   if (videoDriver == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  SDL_Renderer* renderer = nullptr;
+  if (SDL_GetWindowSurface(window) != nullptr) {
+    renderer = SDL_CreateSoftwareRenderer(picture);
+  }
+  if (renderer == nullptr) {
+    const char* error = SDL_GetError();
+    failure = error != nullptr && error[0] != '\0' ? error : "SDL gave no reason";
+  }
+  return renderer;
 }
 
 void SayChoice(SDL_Renderer* renderer, const KitSdlRendererPick& pick,
-               const std::string& glRenderer) {
+               const std::string& softwareFailure, const std::string& glRenderer) {
   SDL_RendererInfo info;
   bool named = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0;
-  std::string seen = glRenderer.empty() ? "" : "; GL_RENDERER \"" + glRenderer + "\"";
-  KitSdlNote(KitNoteKind::Said, std::string("renderer ") + (named ? info.name : "none") + " (" +
-                                    pick.reason + seen + ")");
+  std::string why = pick.reason;
+  if (!softwareFailure.empty()) {
+    why += ", but this window cannot show software frames (" + softwareFailure + ")";
+  }
+  if (!glRenderer.empty()) {
+    why += "; GL_RENDERER \"" + glRenderer + "\"";
+    if (request.tookRemembered && glRenderer == request.probedGlRenderer) {
+      why += ", as found on an earlier start";
+    }
+  }
+  KitSdlNote(KitNoteKind::Said,
+             std::string("renderer ") + (named ? info.name : "none") + " (" + why + ")");
 }
 
 KitSdlRendererOption RendererOption() { return request.chosen.value_or(request.saved); }
@@ -166,6 +224,69 @@ KitSdlRendererFacts MachineFacts() {
   facts.videoDriver = videoDriver != nullptr ? videoDriver : "";
   facts.glRenderer = request.probedGlRenderer;
   return facts;
+}
+
+// Only auto looks, and only where X11 may be the video driver.
+bool AutoWillLook() {
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const char* videoDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return RendererOption() == KitSdlRendererOption::Auto && (hint == nullptr || *hint == '\0') &&
+         SDL_WasInit(SDL_INIT_VIDEO) == 0 && std::getenv("DISPLAY") != nullptr &&
+         (videoDriver == nullptr || SDL_strstr(videoDriver, "x11") != nullptr);
+}
+
+// A file's identity: a new version of a library is a new file.
+std::string FileIdentity(const std::string& path) {
+  struct stat facts {};
+  if (stat(path.c_str(), &facts) != 0) {
+    return "file " + path + " none";
+  }
+  return "file " + path + " " + std::to_string(facts.st_dev) + ":" + std::to_string(facts.st_ino) +
+         " " + std::to_string(facts.st_size) + " " + std::to_string(facts.st_mtim.tv_sec) + "." +
+         std::to_string(facts.st_mtim.tv_nsec);
+}
+
+std::string FirstLine(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::string line;
+  std::getline(file, line);
+  return line;
+}
+
+// Each GPU's device node with its kernel driver and PCI ids, in name order.
+std::vector<std::string> GpuLines() {
+  std::vector<std::string> lines;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(GpuFolder, error)) {
+    std::string name = entry.path().filename().string();
+    std::filesystem::path device = std::filesystem::path(GpuFacts) / name / "device";
+    std::filesystem::path driver = std::filesystem::read_symlink(device / "driver", error);
+    lines.push_back("gpu " + name + " " + driver.filename().string() + " " +
+                    FirstLine(device / "vendor") + ":" + FirstLine(device / "device"));
+  }
+  std::sort(lines.begin(), lines.end());
+  if (lines.empty()) {
+    lines.push_back("gpu none");
+  }
+  return lines;
+}
+
+// The folder SDL was loaded from, where the OpenGL libraries lie too.
+std::string LibraryFolder() {
+  Dl_info where{};
+  if (dladdr(reinterpret_cast<void*>(&SDL_Init), &where) == 0 || where.dli_fname == nullptr) {
+    return "";
+  }
+  return std::filesystem::path(where.dli_fname).parent_path().string();
+}
+
+// DISPLAY's host: another machine's X server gives OpenGL no GPU here.
+std::string DisplayHost() {
+  const char* display = std::getenv("DISPLAY");
+  std::string name = display != nullptr ? display : "";
+  std::size_t colon = name.rfind(':');
+  std::string host = colon != std::string::npos ? name.substr(0, colon) : name;
+  return host.empty() ? "local" : host;
 }
 
 }  // namespace
@@ -229,27 +350,67 @@ KitSdlRendererPick KitSdlPickRenderer(const KitSdlRendererFacts& facts) {
   return {Kind::Gpu, "auto: OpenGL runs on a GPU"};
 }
 
-// Only auto looks, and only where X11 may be the video driver.
 void KitSdlProbeRenderer() {
-  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  const char* videoDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  bool wanted = RendererOption() == KitSdlRendererOption::Auto &&
-                (hint == nullptr || *hint == '\0') && SDL_WasInit(SDL_INIT_VIDEO) == 0 &&
-                std::getenv("DISPLAY") != nullptr &&
-                (videoDriver == nullptr || SDL_strstr(videoDriver, "x11") != nullptr);
-  request.probedGlRenderer = wanted ? ProbeGlRendererApart() : "";
+  request.found.reset();
+  request.tookRemembered = false;
+  request.probedGlRenderer.clear();
+  if (!AutoWillLook()) {
+    return;
+  }
+  if (request.remembered) {
+    request.probedGlRenderer = *request.remembered;
+    request.tookRemembered = true;
+    return;
+  }
+  request.probedGlRenderer = ProbeGlRendererApart();
+  if (!request.probedGlRenderer.empty()) {
+    request.found = request.probedGlRenderer;
+  }
 }
+
+std::string KitSdlRendererProbeKey() {
+  if (!AutoWillLook()) {
+    return "";
+  }
+  SDL_version version;
+  SDL_GetVersion(&version);
+  std::string key = "sdl " + std::to_string(version.major) + "." + std::to_string(version.minor) +
+                    "." + std::to_string(version.patch) + "\n";
+  key += "display " + DisplayHost() + "\n";
+  key += KitSdlX11ServerFacts() + "\n";
+  for (const std::string& gpu : GpuLines()) {
+    key += gpu + "\n";
+  }
+  std::string folder = LibraryFolder();
+  for (const char* library : OpenGlLibraries) {
+    key += FileIdentity(folder + "/" + library) + "\n";
+  }
+  for (const char* name : SteeringVariables) {
+    const char* value = std::getenv(name);
+    if (value != nullptr) {
+      key += std::string("variable ") + name + "=" + value + "\n";
+    }
+  }
+  return key;
+}
+
+void KitSdlRememberRendererProbe(std::optional<std::string> glRenderer) {
+  request.remembered = std::move(glRenderer);
+}
+
+std::optional<std::string> KitSdlRendererProbeFound() { return request.found; }
 
 bool KitSdlRendererWantsOpenGl() {
   return KitSdlPickRenderer(MachineFacts()).kind == KitSdlRendererKind::Gpu;
 }
 
-SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window) {
+SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window, SDL_Surface* picture) {
   KitSdlRendererFacts facts = MachineFacts();
   KitSdlRendererPick pick = KitSdlPickRenderer(facts);
   SDL_Renderer* renderer = nullptr;
+  std::string softwareFailure;
   if (pick.kind == KitSdlRendererKind::Software) {
-    renderer = CreateSoftware(window, facts.videoDriver);
+    renderer = CreateSoftware(window, picture, facts.videoDriver, softwareFailure);
   }
   if (renderer == nullptr) {
     renderer = CreateAccelerated(window);
@@ -258,7 +419,7 @@ SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window) {
     }
   }
   if (request.verbose) {
-    SayChoice(renderer, pick, facts.glRenderer);
+    SayChoice(renderer, pick, softwareFailure, facts.glRenderer);
   }
   return renderer;
 }

@@ -14,8 +14,9 @@ add_library(kit_trace STATIC platform/kit_trace.cpp)
 target_link_libraries(kit_trace PUBLIC kelvaran_kit)
 
 # The real kit on SDL2: window and its choices, renderer choice, pacing,
-# display list, keyboard, game pads and mouse, pictures, text, sound, and
-# what it has to tell the program: notes, its trace and frame log when asked.
+# display list, showing the picture, keyboard, game pads and mouse,
+# pictures, text, sound, and what it has to tell the program: notes, its
+# trace and frame log when asked.
 add_library(kit_sdl OBJECT
   platform/kit_sdl.cpp
   platform/kit_sdl_audio.cpp
@@ -32,6 +33,7 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl_png.cpp
   platform/kit_sdl_pointer.cpp
   platform/kit_sdl_renderer.cpp
+  platform/kit_sdl_show.cpp
   platform/kit_sdl_sounds.cpp
   platform/kit_sdl_stderr.cpp
   platform/kit_sdl_text.cpp
@@ -39,7 +41,10 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl_window.cpp
   platform/kit_sdl_x11.cpp
 )
-target_link_libraries(kit_sdl PUBLIC kelvaran_kit kit_trace PRIVATE PkgConfig::SDL2 ${CMAKE_DL_LIBS})
+# Xlib for what the kit asks the X server itself (kit_sdl_x11.cpp).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+target_link_libraries(kit_sdl PUBLIC kelvaran_kit kit_trace PRIVATE PkgConfig::SDL2 PkgConfig::X11
+                      ${CMAKE_DL_LIBS})
 
 # The recording kit: no window, a scripted keyboard and mouse, every call logged.
 add_library(kit_record OBJECT platform/kit_record.cpp)

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev valgrind
+  packages+=(xvfb xdotool imagemagick x11-utils libxext-dev clang libclang-rt-14-dev valgrind
     openbox desktop-file-utils appstream dpkg-dev file lintian man-db groff-base)
   # Valgrind's memcheck cannot start without the C library's symbols: it
   # must redirect functions in the loader, which it finds by name (and

@@ -1,7 +1,7 @@
 // The program's entry: the command line, the data folder, the settings
-// file and the kit's files, then the game, recorded, or a recording
-// watched; every failure below comes back here, to be said once the kit
-// has shut down.
+// file and the kit's files, what auto last found of OpenGL, then the game,
+// recorded, or a recording watched; every failure below comes back here,
+// to be said once the kit has shut down.
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -22,6 +22,7 @@
 #include "shell/recording.h"
 #include "shell/recording_file.h"
 #include "shell/recording_folder.h"
+#include "shell/renderer_cache.h"
 #include "shell/settings_file.h"
 #include "shell/sound.h"
 #include "shell/unfinished_battle.h"
@@ -119,8 +120,17 @@ int main(int argc, char** argv) {
   // The game as played in the window has sound; the designed game has none.
   UseSound(true);
   KitSdlSetWindowIcon(WindowIconPicture);
+  // Auto need not look at OpenGL again while nothing that decides what it
+  // finds has changed.
+  std::string rendererCache = KelvaranFolder(XdgHome::Cache, RendererCacheFileName).string();
+  std::string rendererKey = rendererCache.empty() ? "" : KitSdlRendererProbeKey();
+  if (!rendererKey.empty()) {
+    KitSdlRememberRendererProbe(ReadRendererCache(rendererCache, rendererKey));
+  }
   int status = options.watch.empty() ? RunGame(seed, recording, continueNow)
                                      : WatchRecording(watched.header.seed, watched.stream);
+  std::optional<std::string> found = KitSdlRendererProbeFound();
+  if (found && !rendererKey.empty()) WriteRendererCache(rendererCache, rendererKey, *found);
   // The last of what the kit had to say, the settings as it left them.
   TakeKitNews();
   EndKitFiles();

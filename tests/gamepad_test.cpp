@@ -33,7 +33,7 @@ void PushEvent(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
 void PushFocus(bool gained) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
-  event.window.windowID = SDL_GetWindowID(SDL_RenderGetWindow(KitSdlRenderer()));
+  event.window.windowID = SDL_GetWindowID(KitSdlWindow());
   event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
   PushEvent(event);
 }

@@ -200,7 +200,7 @@ TEST_F(KitSdlTest, WindowEventsThatNeedARedrawPresent) {
   std::string path = WriteSolidPng("events.png", 4, 4, Green);
   int picture = KitLoadImage(path.c_str());
   ASSERT_GE(picture, 0);
-  SDL_Window* window = SDL_RenderGetWindow(KitSdlRenderer());
+  SDL_Window* window = KitSdlWindow();
   ASSERT_NE(window, nullptr);
   for (const Event& event : events) {
     ASSERT_EQ(KitProcessMessages(), 0);

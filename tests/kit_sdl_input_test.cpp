@@ -87,7 +87,7 @@ KitPointer PumpAndReadPointer() {
 TEST_F(KitSdlTest, PointerIsReadThroughTheScaleAndTheBars) {
   EXPECT_FALSE(PumpAndReadPointer().inside);
   // Twice the size, with bars of 160 pixels at the sides.
-  SDL_SetWindowSize(SDL_RenderGetWindow(KitSdlRenderer()), 1600, 960);
+  SDL_SetWindowSize(KitSdlWindow(), 1600, 960);
   ASSERT_EQ(KitProcessMessages(), 0);
   ASSERT_EQ(KitFlip(), 0);
   struct Case {

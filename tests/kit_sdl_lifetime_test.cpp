@@ -127,7 +127,7 @@ TEST(KitSdlLifetime, AHangUpClosesTheWindowAtTheNextPump) {
 TEST(KitSdlWindow, PlayersChoiceOfFullScreenWins) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   auto fullscreen = [] {
-    SDL_Window* window = SDL_RenderGetWindow(KitSdlRenderer());
+    SDL_Window* window = KitSdlWindow();
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
            SDL_WINDOW_FULLSCREEN_DESKTOP;
   };

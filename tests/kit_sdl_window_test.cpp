@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -19,13 +20,14 @@
 #include "platform/kit.h"
 #include "platform/kit_host.h"
 #include "platform/kit_sdl.h"
+#include "tests/kit_sdl_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Notes = std::vector<KitNote>;
 
-SDL_Window* Window() { return SDL_RenderGetWindow(KitSdlRenderer()); }
+SDL_Window* Window() { return KitSdlWindow(); }
 
 bool IsFullscreen() {
   return (SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
@@ -451,20 +453,40 @@ struct Shown {
   int width;
 };
 
+// The window's pixels as 0x00RRGGBB. Drawn in software, the kit shows the
+// picture in the window's own pixels; otherwise the window's renderer
+// holds them.
+std::vector<std::uint32_t> WindowPixels(int width, int height) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  SDL_Renderer* renderer = KitSdlRenderer();
+  if (SDL_RenderGetWindow(renderer) == nullptr) {
+    SDL_Surface* surface = SDL_GetWindowSurface(Window());
+    EXPECT_NE(surface, nullptr) << SDL_GetError();
+    if (surface == nullptr || surface->w != width || surface->h != height) return {};
+    EXPECT_EQ(SDL_ConvertPixels(width, height, surface->format->format, surface->pixels,
+                                surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4),
+              0)
+        << SDL_GetError();
+  } else {
+    SDL_SetRenderTarget(renderer, nullptr);
+    EXPECT_EQ(
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4),
+        0)
+        << SDL_GetError();
+    KitSetDrawTargetBack(KitBackBuffer);
+  }
+  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFFu;
+  return pixels;
+}
+
 Shown ShownIn(int width, int height, int picture) {
   SDL_SetWindowSize(Window(), width, height);
   EXPECT_EQ(KitProcessMessages(), 0);
   DrawFrame(picture);
   EXPECT_EQ(KitFlip(), 0);
-  SDL_Renderer* renderer = KitSdlRenderer();
-  SDL_SetRenderTarget(renderer, nullptr);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  EXPECT_EQ(
-      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4),
-      0)
-      << SDL_GetError();
-  KitSetDrawTargetBack(KitBackBuffer);
-  auto green = [&](int x, int y) { return (pixels[y * width + x] & 0xFFFFFFu) == 0x00C800u; };
+  std::vector<std::uint32_t> pixels = WindowPixels(width, height);
+  if (pixels.empty()) return {-1, -1, 0};
+  auto green = [&](int x, int y) { return pixels[y * width + x] == 0x00C800u; };
   Shown shown{-1, -1, 0};
   for (int x = 0; x < width && shown.left < 0; ++x) {
     if (green(x, height / 2)) shown.left = x;
@@ -476,9 +498,7 @@ Shown ShownIn(int width, int height, int picture) {
   return shown;
 }
 
-TEST_F(KitSdlWindowTest, TheGameIsShownAtAWholeScale) {
-  Start();
-  int picture = WholeScreenPicture(folder);
+void ExpectWholeScales(int picture) {
   struct Case {
     int width;
     int height;
@@ -490,6 +510,7 @@ TEST_F(KitSdlWindowTest, TheGameIsShownAtAWholeScale) {
       {960, 700, {160, 110, 640}},
       {1000, 960, {180, 240, 640}},
       {1300, 960, {10, 0, 1280}},
+      {1920, 1500, {0, 30, 1920}},
       // Smaller than the game: shrunk whole.
       {320, 480, {0, 120, 320}},
   };
@@ -498,6 +519,65 @@ TEST_F(KitSdlWindowTest, TheGameIsShownAtAWholeScale) {
     EXPECT_EQ(shown.left, c.expected.left) << c.width << "x" << c.height;
     EXPECT_EQ(shown.top, c.expected.top) << c.width << "x" << c.height;
     EXPECT_EQ(shown.width, c.expected.width) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(KitSdlWindowTest, TheGameIsShownAtAWholeScale) {
+  Start();
+  ExpectWholeScales(WholeScreenPicture(folder));
+}
+
+TEST_F(KitSdlWindowTest, TheGameDrawnInSoftwareIsShownAtAWholeScale) {
+  KitSdlSetRendererChoice(KitSdlRendererOption::Software);
+  Start();
+  KitSdlSetRendererChoice(std::nullopt);
+  ASSERT_EQ(SDL_RenderGetWindow(KitSdlRenderer()), nullptr);
+  ExpectWholeScales(WholeScreenPicture(folder));
+}
+
+// Drawn in software, a frame that changes a few squares is enlarged into
+// the window only there; the window then holds what a whole redraw would.
+TEST_F(KitSdlWindowTest, ChangedPartsAreEnlargedIntoTheWindow) {
+  KitSdlSetRendererChoice(KitSdlRendererOption::Software);
+  Start();
+  KitSdlSetRendererChoice(std::nullopt);
+  int green = WholeScreenPicture(folder);
+  int red = KitLoadImage(WriteSolidPng("red.png", 10, 6, Red).c_str());
+  struct Case {
+    int width;
+    int height;
+  };
+  // 1x, 2x with bars at the sides, 3x with bars above and below.
+  const Case cases[] = {{640, 480}, {1400, 960}, {1920, 1500}};
+  for (const Case& c : cases) {
+    SDL_SetWindowSize(Window(), c.width, c.height);
+    ASSERT_EQ(KitProcessMessages(), 0);
+    DrawFrame(green);
+    KitDrawImage(100, 50, red, 1);
+    ASSERT_EQ(KitFlip(), 0);
+    std::uint64_t inParts = KitSdlReadStats().framesPresentedInParts;
+    DrawFrame(green);
+    KitDrawImage(107, 53, red, 1);
+    ASSERT_EQ(KitFlip(), 0);
+    EXPECT_EQ(KitSdlReadStats().framesPresentedInParts, inParts + 1);
+    std::vector<std::uint32_t> pixels = WindowPixels(c.width, c.height);
+    ASSERT_FALSE(pixels.empty());
+    int scale = std::min(c.width / KitScreenWidth, c.height / KitScreenHeight);
+    int left = (c.width - KitScreenWidth * scale) / 2;
+    int top = (c.height - KitScreenHeight * scale) / 2;
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        int pictureX = (x - left) / scale;
+        int pictureY = (y - top) / scale;
+        bool inside =
+            x >= left && y >= top && pictureX < KitScreenWidth && pictureY < KitScreenHeight;
+        bool onRed = pictureX >= 107 && pictureX < 117 && pictureY >= 53 && pictureY < 59;
+        std::uint32_t expected = !inside ? Black : onRed ? Red : 0x00C800u;
+        wrong += pixels[static_cast<std::size_t>(y) * c.width + x] != expected ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.width << "x" << c.height;
   }
 }
 

@@ -3,17 +3,23 @@
 // Plays a key script through the real SDL kit in a real X11 window, with
 // no frame pacing, and after every frame reads back what the X server
 // shows in the window. Prints one line per frame, "frame N presented P
-// parts Q digest D": P is 1 when the kit presented that frame anew, Q is 1
-// when it drew only the rectangles that changed, D a digest of the
-// window's pixels. Run from a folder holding image/ and txt/; with
-// KELVARAN_DISPLAY_LIST=off every frame is drawn and presented, which is
-// what a run with the display list must look like, frame for frame. The
-// renderer taken is named on standard error.
+// parts Q digest D enlarged E": P is 1 when the kit presented that frame
+// anew, Q is 1 when it drew only the rectangles that changed, D a digest
+// of the window's pixels, E 1 when those are the back buffer's, each made
+// a square of the largest whole size that fits, amid black. Run from a
+// folder holding image/ and txt/; with KELVARAN_DISPLAY_LIST=off every
+// frame is drawn and presented, which is what a run with the display list
+// must look like, frame for frame. The renderer taken, and the window's
+// size, are named on standard error.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -49,25 +55,130 @@ bool ReadOptions(int argc, char** argv, Options& options) {
   return argc % 2 == 1 && !options.keys.empty();
 }
 
-// The window's pixels as the X server holds them, row by row; 0 when
-// they cannot be read.
-std::uint64_t WindowDigest() {
-  SDL_Window* window = SDL_RenderGetWindow(KitSdlRenderer());
+std::uint64_t AddToDigest(std::uint64_t digest, std::uint32_t pixel) {
+  return (digest ^ (pixel & 0xFFFFFFu)) * DigestPrime;
+}
+
+// What the window should show: the back buffer's pixels, each made a
+// square of the largest whole size that fits, in the middle, amid black;
+// by the plainest rule, one pixel at a time. 0 when the back buffer
+// cannot be read.
+std::uint64_t EnlargedDigest(int width, int height) {
+  static std::vector<std::uint32_t> back(std::size_t{KitScreenWidth} * KitScreenHeight);
+  if (SDL_RenderReadPixels(KitSdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, back.data(),
+                           KitScreenWidth * 4) != 0) {
+    return 0;
+  }
+  int scale = std::max(std::min(width / KitScreenWidth, height / KitScreenHeight), 1);
+  int left = (width - KitScreenWidth * scale) / 2;
+  int top = (height - KitScreenHeight * scale) / 2;
+  std::uint64_t digest = DigestStart;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int pictureX = x - left;
+      int pictureY = y - top;
+      bool inside = pictureX >= 0 && pictureY >= 0 && pictureX < KitScreenWidth * scale &&
+                    pictureY < KitScreenHeight * scale;
+      std::uint32_t pixel = inside
+                                ? back[static_cast<std::size_t>(pictureY / scale) * KitScreenWidth +
+                                       static_cast<std::size_t>(pictureX / scale)]
+                                : 0;
+      digest = AddToDigest(digest, pixel);
+    }
+  }
+  return digest;
+}
+
+struct Seen {
+  std::uint64_t digest = 0;
+  std::uint64_t enlarged = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Millions of pixels a frame come through shared memory fifty times as
+// fast as over the X connection, where Xvfb takes a third of a second
+// for a window three times the picture's size.
+struct SharedImage {
+  Display* display = nullptr;
+  XImage* image = nullptr;
+  XShmSegmentInfo segment{};
+};
+
+SharedImage shared;
+
+void ReleaseSharedImage() {
+  if (shared.image != nullptr) {
+    XShmDetach(shared.display, &shared.segment);
+    XDestroyImage(shared.image);
+    shmdt(shared.segment.shmaddr);
+  }
+  shared = SharedImage{};
+}
+
+// The shared image, made anew for a window of another size; null where
+// the X server shares no memory.
+XImage* SharedImageFor(Display* display, const XWindowAttributes& window) {
+  if (shared.image != nullptr && shared.display == display && shared.image->width == window.width &&
+      shared.image->height == window.height && shared.image->depth == window.depth) {
+    return shared.image;
+  }
+  ReleaseSharedImage();
+  if (XShmQueryExtension(display) == False) {
+    return nullptr;
+  }
+  XImage* image = XShmCreateImage(
+      display, window.visual, static_cast<unsigned>(window.depth), ZPixmap, nullptr,
+      &shared.segment, static_cast<unsigned>(window.width), static_cast<unsigned>(window.height));
+  if (image == nullptr) {
+    return nullptr;
+  }
+  shared.segment.shmid =
+      shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height,
+             IPC_CREAT | 0600);
+  void* memory = shared.segment.shmid >= 0 ? shmat(shared.segment.shmid, nullptr, 0) : nullptr;
+  if (memory == nullptr || memory == reinterpret_cast<void*>(-1)) {
+    XDestroyImage(image);
+    return nullptr;
+  }
+  shared.segment.shmaddr = image->data = static_cast<char*>(memory);
+  shared.segment.readOnly = False;
+  bool attached = XShmAttach(display, &shared.segment) != False;
+  XSync(display, False);
+  // Gone once both sides let go of it, even if the program is killed.
+  shmctl(shared.segment.shmid, IPC_RMID, nullptr);
+  shared.display = display;
+  shared.image = image;
+  if (!attached) {
+    ReleaseSharedImage();
+  }
+  return shared.image;
+}
+
+// The window's pixels as the X server holds them, row by row, and what
+// they should be; digests of 0 when they cannot be read.
+Seen WindowDigest() {
+  Seen seen;
+  SDL_Window* window = KitSdlWindow();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-    return 0;
+    return seen;
   }
   Display* display = info.info.x11.display;
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0) {
-    return 0;
+    return seen;
   }
-  XImage* image =
-      XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(attributes.width),
-                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  XImage* image = SharedImageFor(display, attributes);
+  bool own = image == nullptr ||
+             XShmGetImage(display, info.info.x11.window, image, 0, 0, AllPlanes) == False;
+  if (own) {
+    image = XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(attributes.width),
+                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  }
   if (image == nullptr) {
-    return 0;
+    return seen;
   }
   // A million pixels a frame: read the rows as they lie when they are
   // 32-bit pixels, which is what Xvfb gives a 24-bit screen.
@@ -82,11 +193,18 @@ std::uint64_t WindowDigest() {
       } else {
         pixel = static_cast<std::uint32_t>(XGetPixel(image, x, y));
       }
-      digest = (digest ^ (pixel & 0xFFFFFFu)) * DigestPrime;
+      digest = AddToDigest(digest, pixel);
     }
   }
-  XDestroyImage(image);
-  return digest;
+  // A window that shows what it showed a frame ago shows the same back
+  // buffer: the kit draws it only to show it.
+  static Seen last;
+  bool same = digest == last.digest && image->width == last.width && image->height == last.height;
+  seen = {digest, same ? last.enlarged : EnlargedDigest(image->width, image->height), image->width,
+          image->height};
+  last = seen;
+  if (own) XDestroyImage(image);
+  return seen;
 }
 
 }  // namespace
@@ -114,16 +232,21 @@ int main(int argc, char** argv) {
   }
   bool running = true;
   int frame = 0;
+  Seen first = WindowDigest();
+  std::fprintf(stderr, "window %dx%d\n", first.width, first.height);
   while (running && FrameInputLeft()) {
     KitSdlStats before = KitSdlReadStats();
     running = RunFrame();
     KitSdlStats after = KitSdlReadStats();
     ++frame;
-    std::printf("frame %d presented %d parts %d digest %016llx\n", frame,
+    Seen seen = WindowDigest();
+    std::printf("frame %d presented %d parts %d digest %016llx enlarged %d\n", frame,
                 after.framesPresented > before.framesPresented ? 1 : 0,
                 after.framesPresentedInParts > before.framesPresentedInParts ? 1 : 0,
-                static_cast<unsigned long long>(WindowDigest()));
+                static_cast<unsigned long long>(seen.digest),
+                seen.digest != 0 && seen.digest == seen.enlarged ? 1 : 0);
   }
+  ReleaseSharedImage();
   EndGame();
   return 0;
 }

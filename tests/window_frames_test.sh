@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # What the window shows, frame by frame, is the same whether the kit skips
-# frames that draw what the last one drew or draws and presents them all.
+# frames that draw what the last one drew or draws and presents them all,
+# and it is the back buffer enlarged by whole pixels, at every scale.
 #   usage: window_frames_test.sh BINARY DATA_DIR KEYS
 # BINARY is kelvaran_window_frames; DATA_DIR holds image/ and txt/. Runs
-# under a private Xvfb with each renderer; prints PASS/FAIL lines.
+# under a private Xvfb sized for each scale, with each renderer, and at 30
+# bits a pixel; prints PASS/FAIL lines.
 set -u
 
 readonly RunLimitSeconds=300
@@ -14,30 +16,54 @@ ReadGameArguments KEYS -- "$@"
 RequireTools Xvfb timeout
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/window_frames.XXXXXX")
-StartXServer
+
+# Renderer, screen (WIDTHxHEIGHTxDEPTH), and the window the game first
+# opens there without a window manager: the largest whole multiple of
+# 640 x 480 that fits with room for a frame.
+readonly Setups=(
+  "software 800x600x24 640x480"
+  "software 1400x1100x24 1280x960"
+  "software 2048x1600x24 1920x1440"
+  "software 1400x1100x30 1280x960"
+  "gpu 1400x1100x24 1280x960"
+)
 
 # Runs the program with one renderer and the display list on or off; the
-# frame lines go to $work/RENDERER-LIST.txt.
+# frame lines go to $work/NAME-LIST.txt.
 Run() {
-  local renderer=$1 list=$2
+  local name=$1 renderer=$2 list=$3
   (cd "$data" && KELVARAN_DISPLAY_LIST=$list exec timeout -k 5 "$RunLimitSeconds" \
     "$binary" --keys "$keys" --renderer "$renderer") \
-    >"$work/$renderer-$list.txt" 2>"$work/$renderer-$list.log"
+    >"$work/$name-$list.txt" 2>"$work/$name-$list.log"
 }
 
-for renderer in software gpu; do
-  if ! Run "$renderer" on || ! Run "$renderer" off; then
-    Fail "$renderer: a run failed"
-    tail -n 5 "$work/$renderer-on.log" "$work/$renderer-off.log" | sed 's/^/    | /'
+for setup in "${Setups[@]}"; do
+  read -r renderer screen window <<<"$setup"
+  name="$renderer-$screen"
+  StopXServer
+  StartXServer "$screen"
+  if ! Run "$name" "$renderer" on || ! Run "$name" "$renderer" off; then
+    Fail "$renderer on $screen: a run failed"
+    tail -n 5 "$work/$name-on.log" "$work/$name-off.log" | sed 's/^/    | /'
     continue
   fi
-  on="$work/$renderer-on.txt"
-  off="$work/$renderer-off.txt"
+  on="$work/$name-on.txt"
+  off="$work/$name-off.txt"
   # SDL_RENDER_DRIVER, when set, overrides the option: say what drew.
-  drawer=$(grep -o -m 1 'kelvaran: renderer [^ ]*' "$work/$renderer-on.log" | cut -d' ' -f3)
-  label="$renderer (drawn by ${drawer:-an unnamed renderer})"
+  drawer=$(grep -o -m 1 'kelvaran: renderer [^ ]*' "$work/$name-on.log" | cut -d' ' -f3)
+  label="$renderer (drawn by ${drawer:-an unnamed renderer}) in a $window window on $screen"
+  opened=$(grep -m 1 -o '^window [0-9x]*' "$work/$name-on.log" | cut -d' ' -f2)
+  if [[ "$opened" != "$window" ]]; then
+    Fail "$label: the window opened at ${opened:-no size}"
+    continue
+  fi
+  # What auto or the option finds is what draws, at any depth.
+  if [[ -z "${SDL_RENDER_DRIVER:-}" && "$renderer" == software && "$drawer" != software ]]; then
+    Fail "$label: software was asked for"
+    grep 'kelvaran: renderer ' "$work/$name-on.log" | sed 's/^/    | /'
+  fi
   frames=$(wc -l <"$off")
-  unread=$(grep -c ' digest 0000000000000000$' "$on")
+  unread=$(grep -c ' digest 0000000000000000 ' "$on")
   if [[ "$frames" -lt 100 || "$unread" -ne 0 ]]; then
     Fail "$label: $frames frames, $unread of them not read back from the X server"
     continue
@@ -48,6 +74,13 @@ for renderer in software gpu; do
     first=$(diff <(awk '{ print $1, $2, $8 }' "$on") <(awk '{ print $1, $2, $8 }' "$off") |
       grep -m 1 '^<' | cut -c 3-)
     Fail "$label: the window differs from a run that presents every frame, first at: $first"
+  fi
+  astray=$(cat "$on" "$off" | awk '$10 != 1 { n++ } END { print n + 0 }')
+  if [[ "$astray" -eq 0 ]]; then
+    Pass "$label: in every frame the window is the back buffer enlarged, amid black"
+  else
+    first=$(cat "$on" "$off" | awk '$10 != 1 { print $1, $2; exit }')
+    Fail "$label: $astray frames are not the back buffer enlarged, first $first"
   fi
   presentedOn=$(awk '{ n += $4 } END { print n + 0 }' "$on")
   presentedOff=$(awk '{ n += $4 } END { print n + 0 }' "$off")

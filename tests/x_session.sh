@@ -26,12 +26,19 @@ StopGame() {
   gamePid=""
 }
 
-CleanUp() {
-  StopGame
+# Stops the X server StartXServer started, so that another may start.
+StopXServer() {
   if [[ -n "$xvfbPid" ]]; then
     kill "$xvfbPid" 2>/dev/null
     wait "$xvfbPid" 2>/dev/null
   fi
+  xvfbPid=""
+  [[ -n "$work" ]] && rm -f "$work/display"
+}
+
+CleanUp() {
+  StopGame
+  StopXServer
   if [[ -n "$work" ]]; then
     [[ -n "${KEEP_WORK:-}" ]] || rm -rf "$work"
   fi
