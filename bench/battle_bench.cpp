@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // battle_bench [--keys FILE] [--seed N] [--frames-out FILE]
 //
 // Plays a recorded battle through the real SDL kit with no frame pacing and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // continue_bench [--keys FILE] [--frames N] [--runs N]
 //
 // Times going on with a battle left unfinished: from the player's choice

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The danger zone for all thirteen enemies, worked out as the aids do each
 // frame it is shown: the whole field at the battle's first player phase,
 // on open ground, where every enemy reaches farthest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sound_latency [--trials N]
 //
 // How soon a cue is heard, and what every sound costs in memory. Loads all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file the game reads, named once: the loader, the unit table, the
 // picture generator and the tests all take the names from here. Paths are
 // relative to the data folder, as the game opens them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame's input, the only road into the game: the keys as the kit
 // reported them (its own keys kept back, game pads folded in) and the
 // pointer. It is what a recording holds, frame by frame.

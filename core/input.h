@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key hold counters and the two input rules every interactive scene uses.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program-wide picture handles and the text colour. The shell loads
 // and releases them; the scenes of every folder draw with them.
 #pragma once

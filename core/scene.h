@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which scene the frame loop runs, and the state the timed scenes share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's texts in the two languages it is drawn in. Japanese is the
 // game's own: menus are told apart by their Japanese labels and units hold
 // Japanese kind names. A text takes the chosen language only as it is

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack once the package's files are staged, before they are
 # packed: what only the Debian package carries, and the game stripped.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where, the desktop files, and the .deb
 # (`cpack -G DEB`). Only the game and its data are installed: the tools
 # and tests are for development.

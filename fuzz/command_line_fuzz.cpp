@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes as a command line, its arguments split
 // at each NUL (as no argument can hold one), read by the game's table and
 // by a tool's table with a row of every kind. Any breach of the reader's

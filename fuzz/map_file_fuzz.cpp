@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes as a map file, and each of their lines
 // as a row of numbers. Any breach of the reader's promises aborts, so the
 // fuzzer keeps the input as a crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes as a recording or key script, opened
 // as --watch and the replay runner open one (header, cut last line, every
 // line checked), played through a run at a time, and summarised as the

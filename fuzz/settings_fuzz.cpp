@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes as a settings file, read, written back
 // and read again. Any breach of the reader's or the writer's promises
 // aborts, so the fuzzer keeps the input as a crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map cursor and the reach overlay.
 #pragma once
 

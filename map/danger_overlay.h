@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The squares the enemies threaten, as an aid shows them: a third tint,
 // drawn with the battlefield, under the reach overlays and the units.
 // Shown only when the aid puts it up; the designed game never does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map file: a size line, then one line of movement costs per row.
 #pragma once
 

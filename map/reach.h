@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which squares a unit can move to or strike, and by which route.
 #pragma once
 

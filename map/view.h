@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 20 x 15 window onto the grid and the rules that move it.
 #pragma once
 

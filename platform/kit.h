@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game kit: window, frame presentation, keyboard, images, text and sound.
 // Game code includes this header and nothing else from the platform.
 // One implementation is linked in: kit_sdl.cpp for the real window,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Between the kit and the program around it, outside the game's own calls.
 // The program hands down what the kit cannot know (the player's window
 // and sound choices, a sample of the game's text, whether to trace calls

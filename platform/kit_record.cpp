@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording kit: no window and no sound device. Keys and the mouse come
 // from a queue of frames, and every call is logged as a line
 // (platform/kit_trace.h): the operation, then its arguments; an image or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Controls of the recording kit: a scripted keyboard and mouse in, a log of every
 // kit call out. Only tools, tests and benchmarks include this.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit: window, frame presentation, event pump and draw state.
 // Pacing, the renderer choice, the display list, the window's mode and
 // choices, images, text, fonts, sound, keys, game pads and what the kit has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extras of the SDL2 kit for the entry, tools, benchmarks and tests; game code
 // includes kit.h only. No SDL header is pulled in from here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit's sound device and the player's say over it. The device
 // opens through SDL_mixer when the first sound is loaded, on a thread of
 // its own and waited for a bounded time, so that a sound server that hangs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's drawing as a display list. The game draws the whole screen
 // every frame, and on an idle field most frames draw exactly what the one
 // before drew; such a frame is neither drawn nor presented again. Most

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ends that come to the SDL2 kit from outside its window, turned into a
 // close that the frame loop meets at its next pump, so that the game shuts
 // down in order, its recording written and its settings kept: a hang-up

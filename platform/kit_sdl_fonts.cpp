@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Font lookup for the SDL2 kit: a face name such as "ＭＳ 明朝" becomes a
 // font file through fontconfig. Faces that are not installed give way to
 // the nearest installed face of the same style that can show all of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A log of when each frame ended and whether it was presented, kept when
 // the program asks for it and handed over when it is taken. The idle
 // benchmark and the window checks count frames by it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game pads for the SDL2 kit, through SDL's game controller mappings. A
 // pad reads as the keys it stands for, so the game's own key rules (the
 // repeat of a held arrow, the latch of Z and X) apply to it unchanged;

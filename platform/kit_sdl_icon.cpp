@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's icon for the SDL2 kit: a PNG named by the program, put on
 // the window when it opens.
 #include <SDL2/SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Images for the SDL2 kit: PNG files decoded once into shared textures,
 // handed out as handles that each name a whole image or one sheet cell.
 #include <SDL2/SDL.h>

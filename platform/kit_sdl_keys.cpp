@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard for the SDL2 kit: SDL scancodes (physical key positions) read
 // as PC set-1 scan codes, the numbering the game's key tables use, with
 // the game pads' keys added. The keys that switch between a window and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the SDL2 kit has to tell the program: kept here until the program
 // takes it, for the kit neither prints nor writes a file.
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame pacing for the SDL2 kit: 60 frames a second, from the display's
 // retrace where that paces truly, else by sleeping to an absolute deadline.
 // Nothing spins: an idle game should cost next to no CPU.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the SDL2 kit's own source files share among themselves: the
 // window's choices and placement, pacing, the display list, keys, pads,
 // mouse, pictures, text, fonts, sound and the trace. Nothing outside platform/

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files for the SDL2 kit: read whole, checked, then decoded; or the
 // reason they cannot be, in words a player can act on.
 #include <SDL2/SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse for the SDL2 kit: window positions read through the scale and
 // the black bars as points of the 640 x 480 picture, two buttons, and the
 // system pointer shown only while the mouse is in use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renderer choice for the SDL2 kit. OpenGL emulated on the CPU costs
 // several times what SDL's own software renderer does, so where OpenGL
 // turns out to be a software rasteriser the kit draws in software.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game's 640 x 480 picture goes in a window, and how a picture
 // drawn in software gets there: enlarged by whole pixels straight into
 // the window's own pixels, only where it changed. SDL's general-purpose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sounds for the SDL2 kit: WAV files loaded whole through SDL_mixer, each
 // given a mixer channel of its own, and one more for the music, so that a
 // sound played again starts over and the music loops without a seam. The

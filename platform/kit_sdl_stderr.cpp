@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard error lent to a pipe while a library that prints its complaints
 // there runs, so the kit can put them where they make sense.
 #include <fcntl.h>

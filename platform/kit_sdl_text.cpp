@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text for the SDL2 kit: strings rasterised with SDL_ttf, optionally with
 // a one-pixel edge, and kept as textures while frames keep drawing them.
 #include <SDL2/SDL.h>

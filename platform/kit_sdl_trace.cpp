@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trace of the SDL2 kit's calls. Asked for by the program, every kit
 // call makes the line the recording kit logs for it, so a game played in
 // the window can be compared call for call with its replay. Unasked, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit's window: whether it fills the screen, where it opens and
 // how large, as the choices handed down say, and those choices kept up to
 // date for the program to keep between runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the SDL2 kit asks of X11 itself, past SDL. On a connection of its
 // own: the server's make and what it offers OpenGL, for the key under
 // which auto's look at OpenGL is remembered, and a visual that can show

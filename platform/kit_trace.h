@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kit calls as text, one line each: the operation's name, then its
 // arguments. The recording kit logs these lines, and the SDL2 kit writes
 // the same ones when asked (KELVARAN_KIT_TRACE), so a game played in the

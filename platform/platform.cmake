@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two kits behind platform/kit.h. A program links exactly one, and
 # links it whole: the kits are object libraries, so the game's calls find
 # the kit wherever it stands on the link line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files read from outside (the map, pictures, settings, recordings), each
 // checked before a byte of it is read: opened without blocking, so a FIFO
 // in its place never hangs the game; a regular file, so a link to

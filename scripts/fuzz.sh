@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang in build/fuzz, then runs the ones
 # named, one after another, each for a set number of inputs:
 #   scripts/fuzz.sh NAME=RUNS...        e.g. scripts/fuzz.sh map_file=2000000

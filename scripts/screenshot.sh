@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes docs/screenshot.png from the real game window under Xvfb: the title
 # left behind, soldier 1 chosen and its movement reach shown.
 set -euo pipefail

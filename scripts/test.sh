@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test: every window
 # check on the game as released, which is then installed as a player
 # would; the suite, window checks aside, under AddressSanitizer and UBSan;

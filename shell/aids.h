@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tactics aids, beside the designed game: the enemies' danger zone (C
 // puts it up and takes it down), a strike forecast, the turn's number on
 // the banners, a hint once every soldier has acted, and a faster enemy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads every picture before the first frame and releases them after the
 // last, in fixed orders, with the start values that go with them.
 #pragma once

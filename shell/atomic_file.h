@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files the game writes whole (its settings, the frame log): never half
 // written, whatever stops the program or the machine.
 #pragma once

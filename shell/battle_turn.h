@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battle's turns, followed from the scenes the frames pass through:
 // turn 1 begins as the title is left, each later one as the player's
 // banner ends. The recording notes each turn and the battle's end, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thin layers beside the designed scenes, run around each frame's
 // scene: they follow what the scene did and may add to what the frame
 // draws, but never change a scene's rules.

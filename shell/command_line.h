@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of the game and of every tool, read by one table in the
 // usual way: long options as --name VALUE or --name=VALUE, short ones as
 // -n VALUE or -nVALUE, short switches grouped (-fw), and -- ending the

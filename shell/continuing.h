@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Going on with the battle left unfinished: on the title a line offers it
 // and C (or a pad's north button) takes it; --continue takes it at once.
 // The battle's frames are played again unseen from its seed, the frame it

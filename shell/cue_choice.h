@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which sounds a frame calls for, judged from what it changed: the scene,
 // the cursor's square, the menu's highlight, a walker's step, a strike's
 // outcome, a unit's fall. The scenes know nothing of it.

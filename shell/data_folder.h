@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the folder that holds the game's data (txt/ and image/) wherever
 // the game was started from, and entering it.
 #pragma once

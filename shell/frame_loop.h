@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one loop: start-up, a frame at a time, shut-down.
 #pragma once
 

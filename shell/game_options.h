@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own command line: its options, what they fill, its help.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where each frame's input comes from. A run takes it from one source: the
 // kit (the player; on the recording kit, the frames a test or the replay
 // runner queued), a recording played back (--watch), or one record held

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key scripts: runs of frames with the keys held during them, read from a
 // stream one line at a time so a script of any length costs the same, and
 // written a run at a time by the recording of a game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kit's trace and frame log as files, when the environment asks for
 // them: KELVARAN_KIT_TRACE names the file every kit call is written to, a
 // line each as the recording kit logs it; KELVARAN_FRAME_LOG the file that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the kit had to tell since it was last asked, acted on: its notes
 // said in the program's words, a window or sound choice the player changed
 // kept in the settings file, its trace lines written.

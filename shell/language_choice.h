@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which language the game's texts are drawn in: --lang for one run, over
 // language= in the settings file, over the desktop's language. The desktop's
 // is read from the environment by the game itself, in gettext's order, so

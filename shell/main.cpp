@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: the command line, the data folder, the settings
 // file and the kit's files, what auto last found of OpenGL, then the game,
 // recorded, or a recording watched; every failure below comes back here,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program says on standard error, said in one place: one line a
 // message, the program's name first, and every control character shown as
 // '?', so that no outside text quoted in a message (a file name, a line of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse, a second way to give the keys' orders. Before the scene runs,
 // the pointer puts the cursor or a menu's highlight where it points and
 // adds confirm, cancel and arrow presses to the frame's keyboard snapshot,

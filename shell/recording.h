@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording of the game being played: its seed and version in a
 // header, then every frame's keys as the game read them, run-length coded
 // as a key script. The file is appended while the game runs and written

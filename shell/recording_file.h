@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recording on disk: a key script whose header of comment lines names
 // the game's version, its seed and the language of its texts. Written by the recording of a game,
 // read by

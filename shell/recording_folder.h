@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where recordings are kept: the folder, the file names, which old ones
 // go. All but the listing of a folder are pure functions of what they are
 // given, so they are tested without a clock or a home.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/renderer_cache.h"
 
 #include "platform/readable_file.h"

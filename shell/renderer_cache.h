@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What auto found when it last looked at OpenGL, kept in the user's cache
 // folder under the key of what decides it, so that a start whose machine
 // has not changed need not look again. A cache: a file that is missing,

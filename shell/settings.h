@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings as text: a table of keys, each line read alone
 // with one warning for a line the game cannot use, and the text written
 // back with every line the game did not use kept as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings file for this run: found, read once at start with
 // its warnings said, its window and sound choices handed to the kit, and
 // written whole when the kit hands back changed ones. A file that cannot be read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sound: each frame's cues, played before the frame is shown,
 // and the music of its scene. The designed game has none, so sound is off
 // until the entry turns it on; the replay runner plays it when asked.

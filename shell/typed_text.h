@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What people type into the game's files and command lines, read one way
 // everywhere: whole numbers in plain digits, one word of a list, and a
 // text file's start with or without the mark some editors put there.

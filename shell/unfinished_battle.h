@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battle left unfinished: the newest recording whose battle began
 // (it left the title) and never ended, found at start-up and offered to go
 // on. A battle is its seed and its input, so its recording is all there is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watching a recording in the window: its keys play the game, and the
 // viewer's own keys only end, pause or hurry the showing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own folders under the XDG base directories: its settings in
 // the config home, its recordings in the data home, what it may work out
 // again in the cache home.

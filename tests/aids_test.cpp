@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tactics aids on the recording kit, frame by frame: the danger zone
 // up and down with C and following the field, the strike forecast, the
 // banners' turn number, the end-of-turn hint, the hurried enemy phase, and

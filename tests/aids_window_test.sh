@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The enemies' danger zone on C, in a real X window under Xvfb:
 #  1. on the field, C shows it: the frames that follow draw the danger tint
 #     (KELVARAN_KIT_TRACE) under the units, and the settings file keeps

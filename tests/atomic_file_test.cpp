@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files the game writes whole: the new file or the old one, never half of
 // either, and nothing left beside it.
 #include "shell/atomic_file.h"

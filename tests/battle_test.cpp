@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole battles, and a turn by the mouse, replayed from checked-in key
 // scripts on the shipped map. Any change that alters a battle, its rules or
 // what it draws shows up here.

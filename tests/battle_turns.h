@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The turn catalogue of a whole battle: one line per turn with every unit's
 // square and HP, readable beside its key script and diffed line by line.
 //

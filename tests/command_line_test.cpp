@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one command-line reader: its grammar on a table of every kind of
 // option, the game's own options, and the usage built from a table.
 #include "shell/command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Going on with a battle left unfinished, on the recording kit: its
 // recording played again unseen, the frame it stopped on drawn as the
 // replay runner draws it, the battle then going on exactly as if never

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A battle killed in a real X window under Xvfb goes on where it was:
 #  1. a game killed with SIGKILL mid-battle leaves its recording;
 #  2. the title then offers it, and C takes the offer: the first frame the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The danger zone: the squares the enemies could strike next, against an
 // oracle written here from the enemies' rule, on three positions of a real
 // battle, with the reach a scene shows left as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One call of every kit operation, and the line each gives: the recording
 // kit logs these lines and the SDL2 kit's trace must write the same, or a
 // game in the window could not be compared with its replay. Run from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit's frame deadlines on a fake clock: an even 60 a second
 // that never drifts, catching up after a short stall, starting afresh
 // after a long one.

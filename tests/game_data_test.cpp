@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the generated pictures and battlefield in the folder named by KELVARAN_DATA_DIR,
 // and, when KELVARAN_GEN names the generator, that it makes the same bytes every time,
 // sounds included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game on the real SDL kit (dummy video driver) with broken pictures:
 // every picture stays invisible, each is named once on standard error, and
 // the battle plays on.

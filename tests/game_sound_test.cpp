@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the generated sounds in the folder named by KELVARAN_DATA_DIR: each
 // in the game's format, within its length and its peak, starting and ending
 // without a click, and the two pieces of music joining end to start.

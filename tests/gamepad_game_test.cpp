@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game played on a game pad, on the real SDL2 kit (dummy video driver)
 // with SDL's virtual joystick: the pad's presses reach the game's key
 // counters, and a whole recorded battle played on the pad alone ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game pads on the real SDL2 kit (dummy video driver), made of SDL's
 // virtual joysticks: what each button and the stick read as, pads plugged
 // in and pulled out mid-game, several pads with the keyboard, and focus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator's synthesizer and sequencer: notes by name, voices that
 // start and end in silence, the same noise for the same seed, scores that
 // must add up, and loops that join end to start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A square of the grid, as tests compare and print it.
 #pragma once
 

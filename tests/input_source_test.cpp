@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one road into the game: each frame's input taken from the run's
 // source, the kit, a recording or a record held, and consumed by the frame.
 #include "shell/input_source.h"

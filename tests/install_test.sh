@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the game as a player would, and starts it as from a desktop menu:
 #  1. `cmake --install` into a scratch prefix: the tree, the desktop entry
 #     and the store entry (desktop-file-validate, appstreamcli), and the

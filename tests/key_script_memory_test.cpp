@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A key script is played as it is read: the heap in use must not grow with
 // the script's length, nor with the length of a run.
 #include <gtest/gtest.h>

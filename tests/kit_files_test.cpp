@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kit's trace and frame log written as files by the shell, as the
 // environment asks, on the real kit (SDL's dummy video driver): scripts
 // read both, so their lines are as they always were.

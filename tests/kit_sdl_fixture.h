@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit's tests on SDL's windowless "dummy" video driver (set
 // SDL_VIDEODRIVER=offscreen beforehand to run them on OpenGL instead): the
 // fixture that opens the kit, and pictures made to order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit's frames: the display list that presents only what changed,
 // the frame log and the pace of sixty frames a second.
 #include "tests/kit_sdl_fixture.h"

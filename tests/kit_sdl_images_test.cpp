@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit's pictures: loading, sheets, handles, the decode cache,
 // drawing with transparency, blending and parts, and bad files warned about.
 #include "tests/kit_sdl_fixture.h"

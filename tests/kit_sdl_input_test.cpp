@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit's keys and mouse: set-1 codes, quick presses, the pointer
 // read through the scale and the bars, the system pointer, and the quit event.
 #include "tests/kit_sdl_fixture.h"

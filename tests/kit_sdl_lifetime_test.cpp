@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit from KitInit to KitEnd: calls outside it, a failed start,
 // no display, a second start, and the player's choice of full screen.
 #include <csignal>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit's sound on SDL's dummy audio driver, which mixes as a real
 // device would and plays nowhere: the device opened by the first sound,
 // a channel for each sound and one for the music, the game's levels under

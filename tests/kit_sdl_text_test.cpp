@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit's text: the face found through fontconfig, the text cache,
 // and what shows when the fonts the game wants are missing.
 #include "tests/kit_sdl_fixture.h"

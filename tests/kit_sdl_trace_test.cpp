@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit's side of recordings: its trace of kit calls, which must
 // read as the recording kit's log, and a frame that draws nothing, which a
 // paused recording shows. Its own program, so that the trace is asked for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit's window on SDL's dummy video driver: the window choices
 // handed down before KitInit and handed back as they change, the keys that
 // switch full screen, focus, a hidden window, and the whole-number scale

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's texts on the real SDL2 kit (dummy video driver), with the
 // pictures the generator drew: each language drawn in its own face, every
 // text inside the box it is drawn in, measured with that face's metrics,

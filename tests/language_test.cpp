@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in English and in Japanese: every text in both forms, the
 // choice of language from the command line, the settings and the desktop,
 // and a whole battle drawn in English that is the designed battle but for

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game in a real X window under Xvfb, in the desktop's language:
 #  1. LANG=en_US.UTF-8, a locale this machine need never have generated:
 #     the kit's trace (KELVARAN_KIT_TRACE) of the title, soldier 1's panel

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Leak-free shut-down.
 #   usage: leak_check.sh ASAN_BUILD PLAIN_BUILD
 # ASAN_BUILD is a KELVARAN_SANITIZE=ON build, PLAIN_BUILD one without; both

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one printer of messages: the program's name first, one line each,
 // and nothing a quoted text holds can reach the terminal as a control.
 #include "shell/messages.h"

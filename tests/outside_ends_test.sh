@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game when its session goes wrong around it, under Xvfb with no
 # window manager: a map refused before any window opens; full screen asked
 # for where nothing can make it so; the terminal hanging up; and, last,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse on the recording kit: the pointer places the cursor and the
 // menu highlight, its clicks are confirm and cancel under the keys' rules,
 // and resting on the window's edge scrolls the view.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one check of a file before it is read: never stuck on a FIFO, never
 // fed without end, never more than its kind can be, and the real reason
 // when it will not do.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays the built game in a real X window under Xvfb, with xdotool keys as
 # a player would press them, and checks what it records:
 #  1. the recording, replayed by kelvaran-replay, makes the same kit calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording a game: where the files go, which old ones are removed, how
 // the keys are written while the game runs, what a bad recording is told,
 // and that a recording plays back exactly the game it recorded.

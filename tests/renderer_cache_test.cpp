@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What auto found of OpenGL, remembered between starts: only a sound file
 // made under the same key counts, and a bad one is written anew.
 #include "shell/renderer_cache.h"

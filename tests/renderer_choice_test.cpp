@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit's choice of renderer, as a table: what OpenGL names its
 // rasteriser, the video driver, the option and SDL_RENDER_DRIVER.
 #include <gtest/gtest.h>

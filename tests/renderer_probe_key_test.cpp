@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key under which what auto found of OpenGL is remembered: made of
 // what decides the finding, without starting OpenGL, and empty where auto
 // would not look.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Auto's renderer in the real game's window under Xvfb, at 24 and 30 bits
 # a pixel: what --verbose says auto found is what draws (in software, in
 # some 23 MB, not OpenGL's 100), and what it found is kept in the cache,

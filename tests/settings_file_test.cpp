@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings file in a run: where it lives, the warnings said
 // when it is read, and when it is written, kept as it was, or given up on.
 #include "shell/settings_file.h"

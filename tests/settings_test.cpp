@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings as text: what each line gives or warns about, the words for
 // on and off, the text written back, and the table of keys behind both.
 #include "shell/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file and the real kit's window together (SDL's dummy video
 // driver), as a game uses them: read before the window opens, its bad lines
 // and what the displays cannot hold said with their lines, written when F11

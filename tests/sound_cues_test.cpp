@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sound on the recording kit, frame by frame: which cue plays in
 // which frame, and the music of each scene. Played through the keys, as a
 // player would, with the sound turned on as the game's entry turns it on.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays the built game in a real X window under Xvfb, with xdotool keys, and
 # listens to it through SDL's disk audio driver, which writes what the game
 # plays to a file (44100 Hz, one channel, 16-bit):

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the game binary as a player's shell would, with no window to open
 # (an unknown video driver), and checks what it says and its exit status:
 #  1. a table of command lines;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strike forecast: every figure from the rules ResolveStrike rolls by,
 // checked against the rolls themselves.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tools' command lines as a new user types them: each case gives the
 # exit status, the stream that must speak (out, err, or - for neither; the
 # other must stay silent) and its first line.

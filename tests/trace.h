@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a key script on the recording kit and splits the trace into frames.
 #pragma once
 

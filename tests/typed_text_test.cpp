@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What people type, read one way: whole numbers in plain digits within a
 // range, and a word of a list.
 #include "shell/typed_text.h"

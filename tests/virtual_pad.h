@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game pad made of SDL's virtual joystick, for tests of the real kit:
 // attached and detached at will, its buttons and sticks set by hand and
 // seen by the kit at its next pump.

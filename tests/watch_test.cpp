@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watching a recording on the recording kit: the recording's keys play the
 // game, while the kit's keyboard is the viewer's, read once a shown frame.
 #include "shell/watch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvaran_window_frames --keys FILE [--renderer auto|gpu|software]
 //
 // Plays a key script through the real SDL kit in a real X11 window, with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the window shows, frame by frame, is the same whether the kit skips
 # frames that draw what the last one drew or draws and presents them all,
 # and it is the back buffer enlarged by whole pixels, at every scale.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's window as a player meets it, under Xvfb (1920 x 1080) with a
 # light window manager (openbox): its first size, F11 and Alt+Enter, the
 # window coming back as it was left, the settings file when it cannot be

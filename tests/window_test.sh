@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the built game in a real X window under Xvfb and drives it with
 # xdotool, as a player would.
 #   usage: window_test.sh BINARY DATA_DIR    (DATA_DIR holds image/ and txt/)

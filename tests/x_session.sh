@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the scripts that run the real game under Xvfb: PASS/FAIL lines,
 # tool checks, a private X server, and cleaning up whatever is left.
 # Source it, set GameStopGraceSeconds if needed, then call StartXServer.

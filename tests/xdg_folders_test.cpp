@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's folders under the XDG homes, and the rule that a relative
 // path names no folder, the variable's or HOME's.
 #include "shell/xdg_folders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A throwaway working folder holding image/, sound/ and txt/, entered for
 // the test.
 #pragma once

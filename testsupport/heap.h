@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heap in use, as whichever allocator is in charge counts it: glibc's,
 // or AddressSanitizer's when the build has it.
 #pragma once

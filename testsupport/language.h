@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test that draws the game in another language, for its span alone.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh map record of open ground (cost 1, nobody on it), view at (0, 0),
 // for tests and benchmarks that work on the grid without a map file.
 #pragma once

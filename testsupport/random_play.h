@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A random player for the random-key test and the soak: presses of every
 // key but Escape and of both mouse buttons, held a few frames, the pointer
 // put anywhere on the picture or a little off it, and skirmishes that bring

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game on the recording kit, driven frame by frame from a test,
 // with the field rearranged as a case needs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The squares some living enemy could strike in its next phase, by the
 // enemies' own rule: every square of its movement reach, and the four
 // beside each, where a soldier would be struck. Worked out apart from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemies' half of a turn, and the two turn banners.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command menus: a short list of labels with a blinking highlight.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's turn: free cursor, unit menu, move, attack, system menu.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One unit striking one unit of the other side, and what a strike would
 // do before it is rolled.
 #pragma once

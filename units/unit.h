@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Soldiers and enemies: one record each, two fixed rosters.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Units on the map: walking in place, the done mark, status panels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvaran-autoplay [--seed N] [--style win|lose] [--limit FRAMES]
 //
 // Plays a battle on the recording kit by simple rules and prints the keys it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the tactics aids: the danger zone's tint and the strike
 // forecast's panel.
 #pragma once

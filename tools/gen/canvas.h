@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture the generator draws into, its pixel operations and PNG output.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound effects, each layered from a few synthesizer voices.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator's own pixel font, for the words painted into pictures.
 #pragma once
 

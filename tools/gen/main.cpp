@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvaran-gen: draws every picture of the game and writes the battlefield file.
 //
 // Usage: kelvaran-gen OUTDIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's music and its two endings' jingles, written out as scores for
 // the sequencer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deterministic noise and dithering for natural-looking texture.
 #pragma once
 

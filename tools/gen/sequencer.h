@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music sequencer: parts of notes, each played by its own voice, at a
 // tempo, mixed into one piece. A looped piece joins its end to its start.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Light and tone helpers shared by the map, the figures and the panels.
 #pragma once
 

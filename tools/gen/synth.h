@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound synthesizer: one voice at a time (a square with its duty, a saw,
 // a triangle, a sine or noise) under an attack, sustain and decay envelope,
 // with a pitch slide and a low-pass filter, rendered as samples.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battlefield as a character grid: the one source of both the cost file
 // and the map picture.
 #pragma once

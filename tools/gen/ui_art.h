@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cursors, reach tints, menu rows, status frames, the gauge and the arrow.
 #pragma once
 

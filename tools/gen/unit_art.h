@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unit sprite sheets, for the map and for the status panel.
 #pragma once
 

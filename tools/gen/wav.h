@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WAV output: 16-bit PCM, one channel, at SoundSampleRate.
 #pragma once
 

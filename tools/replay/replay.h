@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the game loop on the recording kit from a key script and writes a
 // trace of every kit call, frame by frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvaran-replay [--seed N] --keys FILE [--quiet] [--sound]
 #include <iostream>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvaran-soak [--frames N] [--seeds K] [--first-seed S] [--data DIR]
 //
 // Plays the real game loop on the recording kit with random keys and mouse
