@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kit.h"
@@ -26,6 +27,24 @@
 #include "platform/kit_sdl.h"
 
 namespace fs = std::filesystem;
+
+// A variable of the environment unset for a test's while, as it was after:
+// the test command sets SDL_RENDER_DRIVER for a whole suite, and it would
+// outweigh the renderer a test asks for.
+struct UnsetForATest {
+  std::string name;
+  const char* was;
+  std::string value;
+  explicit UnsetForATest(std::string variable)
+      : name(std::move(variable)), was(std::getenv(name.c_str())), value(was ? was : "") {
+    unsetenv(name.c_str());
+  }
+  ~UnsetForATest() {
+    if (was != nullptr) setenv(name.c_str(), value.c_str(), 1);
+  }
+  UnsetForATest(const UnsetForATest&) = delete;
+  UnsetForATest& operator=(const UnsetForATest&) = delete;
+};
 
 struct Rgba {
   std::uint8_t r, g, b, a;

@@ -529,6 +529,7 @@ TEST_F(KitSdlWindowTest, TheGameIsShownAtAWholeScale) {
 }
 
 TEST_F(KitSdlWindowTest, TheGameDrawnInSoftwareIsShownAtAWholeScale) {
+  UnsetForATest driver("SDL_RENDER_DRIVER");
   KitSdlSetRendererChoice(KitSdlRendererOption::Software);
   Start();
   KitSdlSetRendererChoice(std::nullopt);
@@ -539,6 +540,7 @@ TEST_F(KitSdlWindowTest, TheGameDrawnInSoftwareIsShownAtAWholeScale) {
 // Drawn in software, a frame that changes a few squares is enlarged into
 // the window only there; the window then holds what a whole redraw would.
 TEST_F(KitSdlWindowTest, ChangedPartsAreEnlargedIntoTheWindow) {
+  UnsetForATest driver("SDL_RENDER_DRIVER");
   KitSdlSetRendererChoice(KitSdlRendererOption::Software);
   Start();
   KitSdlSetRendererChoice(std::nullopt);
