@@ -121,7 +121,9 @@ tests/install_test.sh build/package
 Step "building the sanitizer suite"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake -S . -B build/asan "${debugFlags[@]}" -DKELVARAN_SANITIZE=ON > /dev/null
+# clang builds it in half the time GCC takes, and with the fuzz targets
+# it is a second compiler's warnings on the whole tree.
+CC=clang CXX=clang++ cmake -S . -B build/asan "${debugFlags[@]}" -DKELVARAN_SANITIZE=ON > /dev/null
 nice -n 10 cmake --build build/asan -j"$jobs"
 
 Step "the window checks' report"
