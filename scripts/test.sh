@@ -110,8 +110,9 @@ fuzzer=$started
 # The window checks spend most of their time waiting on their X servers,
 # so they run side by side, hence the slots beyond the cores, while the
 # sanitizer suite compiles at a lower priority; their report follows it.
+# More at once and a game can wait long for its window on a busy machine.
 Step "the window checks, beside the sanitizer build"
-Background ctest --test-dir build/package --output-on-failure -j$((jobs + 4)) --label-regex window \
+Background ctest --test-dir build/package --output-on-failure -j$((jobs + 2)) --label-regex window \
   > build/package/ctest.log 2>&1
 windowChecks=$started
 
