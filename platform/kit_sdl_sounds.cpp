@@ -90,10 +90,10 @@ bool Open(const char* path, Mix_Chunk*& chunk) {
     }
     return chunk != nullptr;
   }
-  SDL_AudioSpec spec;
+  SDL_AudioSpec layout;
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(memory, 1, &spec, &samples, &length) == nullptr) {
+  if (SDL_LoadWAV_RW(memory, 1, &layout, &samples, &length) == nullptr) {
     WarnOnce(path, SDL_GetError());
     return false;
   }

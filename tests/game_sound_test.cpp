@@ -62,16 +62,16 @@ fs::path DataDir() {
 // The samples of a sound as -1 to 1; empty, with the reason, when the file
 // is not one in the game's format.
 std::vector<double> LoadSound(const char* name, std::string& problem) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec layout;
   Uint8* bytes = nullptr;
   Uint32 length = 0;
   std::string path = (DataDir() / name).string();
-  if (SDL_LoadWAV(path.c_str(), &spec, &bytes, &length) == nullptr) {
+  if (SDL_LoadWAV(path.c_str(), &layout, &bytes, &length) == nullptr) {
     problem = SDL_GetError();
     return {};
   }
   std::vector<double> samples;
-  if (spec.freq != SoundSampleRate || spec.format != AUDIO_S16LSB || spec.channels != 1) {
+  if (layout.freq != SoundSampleRate || layout.format != AUDIO_S16LSB || layout.channels != 1) {
     problem = "not 16-bit PCM, one channel at " + std::to_string(SoundSampleRate) + " Hz";
   } else {
     for (Uint32 i = 0; i + 1 < length; i += 2) {
