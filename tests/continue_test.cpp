@@ -26,6 +26,7 @@
 #include "shell/sound.h"
 #include "shell/unfinished_battle.h"
 #include "testsupport/language.h"
+#include "testsupport/queued_keys.h"
 #include "tools/replay/replay.h"
 
 namespace fs = std::filesystem;
@@ -69,17 +70,6 @@ std::string ScriptOf(const std::vector<KeyScriptRun>& frames, std::size_t from, 
     text += FormatKeyScriptRun(frames[i]) + "\n";
   }
   return text;
-}
-
-void Queue(const std::string& text) {
-  std::istringstream in(text);
-  KeyScriptReader reader;
-  reader.in = &in;
-  KeyScriptRun run;
-  while (ReadKeyScriptRun(reader, run)) {
-    RecordQueueKeys(run.frames, run.keys,
-                    RecordPointerRun{run.pointerPlaced, run.pointerX, run.pointerY, run.buttons});
-  }
 }
 
 // Every frame's calls of a replay runner's trace, frame 1 first, without
@@ -164,7 +154,7 @@ struct ContinueTest : ::testing::Test {
   fs::path PlayAndQuit(std::size_t quitAt, const std::string& ending) {
     RecordReset();
     RecordSetLogging(false);
-    Queue(ScriptOf(battle, 0, quitAt) + ending);
+    QueueKeyScript(ScriptOf(battle, 0, quitAt) + ending);
     RunGame(Seed, Start());
     return RecordingPath();
   }
@@ -175,7 +165,7 @@ struct ContinueTest : ::testing::Test {
     FindUnfinishedBattle(folder, Version, why);
     EXPECT_TRUE(Unfinished.offered) << why;
     RecordReset();
-    Queue(script);
+    QueueKeyScript(script);
     RunGame(seed, Start(seed), true);
     return RecordTakeLog();
   }
@@ -183,7 +173,7 @@ struct ContinueTest : ::testing::Test {
   std::size_t FirstFrameIn(Scene scene, std::size_t after = 0) {
     RecordReset();
     RecordSetLogging(false);
-    Queue(ScriptOf(battle, 0, battle.size()));
+    QueueKeyScript(ScriptOf(battle, 0, battle.size()));
     StartGame(Seed);
     std::size_t frame = 0;
     std::size_t found = 0;
@@ -206,7 +196,7 @@ TEST_F(ContinueTest, GoesOnExactlyFromWhereverTheBattleWasLeft) {
   std::string whole = Replay([&] {
     RecordReset();
     RecordSetLogging(false);
-    Queue(ScriptOf(battle, 0, battle.size()));
+    QueueKeyScript(ScriptOf(battle, 0, battle.size()));
     RunGame(Seed, Start());
     return RecordingPath();
   }());
@@ -504,7 +494,7 @@ TEST_F(ContinueTest, NothingIsHeardOfTheFramesPlayedUnseen) {
   std::vector<std::vector<std::string>> unbroken = FramesOfTrace(Replay([&] {
     RecordReset();
     RecordSetLogging(false);
-    Queue(ScriptOf(battle, 0, battle.size()));
+    QueueKeyScript(ScriptOf(battle, 0, battle.size()));
     RunGame(Seed, Start());
     return RecordingPath();
   }()));
@@ -523,7 +513,7 @@ TEST_F(ContinueTest, NothingIsHeardOfTheFramesPlayedUnseen) {
       RecordReset();
       RecordQueueKeys(3, {});
       RecordQueueKeys(1, {KitKeyC});
-      Queue(ScriptOf(battle, quitAt, last));
+      QueueKeyScript(ScriptOf(battle, quitAt, last));
       RunGame(77, Start(77));
       log = RecordTakeLog();
     } else {

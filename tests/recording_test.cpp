@@ -33,6 +33,7 @@
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
 #include "testsupport/language.h"
+#include "testsupport/queued_keys.h"
 #include "tools/replay/replay.h"
 
 namespace fs = std::filesystem;
@@ -78,18 +79,6 @@ std::vector<std::string> FramesOf(const fs::path& path) {
   }
   EXPECT_EQ(reader.error, "") << path;
   return frames;
-}
-
-// The recording kit's keys from a key script's text.
-void QueueScript(const std::string& text) {
-  std::istringstream in(text);
-  KeyScriptReader reader;
-  reader.in = &in;
-  KeyScriptRun run;
-  while (ReadKeyScriptRun(reader, run)) {
-    RecordQueueKeys(run.frames, run.keys,
-                    RecordPointerRun{run.pointerPlaced, run.pointerX, run.pointerY, run.buttons});
-  }
 }
 
 // The kit calls of a replay of the recording at path, without the runner's
@@ -430,7 +419,7 @@ TEST(Recorder, AFolderThatCannotBeWrittenGetsOneWarningAndTheGamePlays) {
 
   // The game itself plays on, unrecorded.
   RecordReset();
-  QueueScript("2 -\n1 Z\n5 Right\n1 Escape\n1 -\n");
+  QueueKeyScript("2 -\n1 Z\n5 Right\n1 Escape\n1 -\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunGame(7, StartIn(dir.root / "a_file" / "recordings")), 0);
   said = testing::internal::GetCapturedStderr();
@@ -466,7 +455,7 @@ TEST(RecordedGame, ReplaysToTheCallsOfTheRunItRecorded) {
        }) {
     GameDir dir;
     RecordReset();
-    QueueScript(c.keys);
+    QueueKeyScript(c.keys);
     RunGame(7, StartIn(dir.root / "recordings", 99));
     std::vector<std::string> run = RecordTakeLog();
     std::string text = ReadText(RecordingPath());
@@ -533,7 +522,7 @@ TEST(RecordedGame, AWholeBattleRecordedPlaysBackCallForCall) {
     // Played as in the window, recorded as it goes.
     RecordReset();
     RecordSetLogging(false);
-    QueueScript(ReadText(Scripts / c.script));
+    QueueKeyScript(ReadText(Scripts / c.script));
     RunGame(1, StartIn(folder, 1));
     std::ifstream script(Scripts / c.script);
     CallDigest fromScript = PlayForDigest(script, 1, false);
@@ -800,7 +789,7 @@ TEST(RecordedGame, AGameInEnglishReplaysInEnglish) {
   {
     LanguageForTest english(Language::English);
     RecordReset();
-    QueueScript("2 -\n1 Z\n5 -\n1 Right\n1 -\n1 Right\n1 -\n1 Down\n1 -\n1 Z\n5 -\n1 Escape\n");
+    QueueKeyScript("2 -\n1 Z\n5 -\n1 Right\n1 -\n1 Right\n1 -\n1 Down\n1 -\n1 Z\n5 -\n1 Escape\n");
     RecordingStart start = StartIn(dir.root / "recordings", 99);
     start.language = Language::English;
     RunGame(7, start);
