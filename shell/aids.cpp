@@ -42,14 +42,17 @@ constexpr int HurriedSpeed = 4;
 constexpr int BannerNumberX = 285;
 constexpr int BannerNumberY = 284;
 
+// Where every unit stands: a square each, or -1 for the fallen.
+using FieldSquares = std::array<std::int32_t, 2 * (PlayerCount + EnemyCount)>;
+
 struct AidState {
   // Switches of the player's own, saved as they change.
   bool saving = false;
   bool cHeld = false;
   bool hurryHeld = false;
-  // The danger zone as last worked out, and the field it was worked out for.
-  std::vector<std::uint8_t> danger;
-  std::vector<std::int32_t> field;
+  // Where the units stood when the danger zone, in DangerOverlay, was last
+  // worked out.
+  FieldSquares field{};
   // The hint, once gone for a phase, stays gone until the next.
   bool hintGone = false;
   int hintTurn = 0;
@@ -80,13 +83,14 @@ bool Among(Scene scene, const Scene (&scenes)[Count]) {
 }
 
 // Every unit's square and life: the danger zone changes with nothing else.
-std::vector<std::int32_t> FieldNow() {
-  std::vector<std::int32_t> field;
+FieldSquares FieldNow() {
+  FieldSquares field{};
+  std::size_t at = 0;
   for (const Unit* roster : {PlayerRoster, EnemyRoster}) {
     int count = roster == PlayerRoster ? PlayerCount : EnemyCount;
     for (int i = 0; i < count; ++i) {
-      field.push_back(roster[i].alive ? roster[i].column : -1);
-      field.push_back(roster[i].alive ? roster[i].row : -1);
+      field[at++] = roster[i].alive ? roster[i].column : -1;
+      field[at++] = roster[i].alive ? roster[i].row : -1;
     }
   }
   return field;
@@ -95,12 +99,12 @@ std::vector<std::int32_t> FieldNow() {
 void UpdateDangerZone(Scene scene) {
   DangerOverlay.shown = Aids->dangerZone && Among(scene, DangerScenes);
   if (!DangerOverlay.shown) return;
-  std::vector<std::int32_t> field = FieldNow();
-  if (field != State.field || State.danger.empty()) {
-    ComputeDangerZone(State.danger);
+  // Worked out again only when someone has moved or fallen.
+  FieldSquares field = FieldNow();
+  if (field != State.field || DangerOverlay.squares.empty()) {
+    ComputeDangerZone(DangerOverlay.squares);
     State.field = field;
   }
-  DangerOverlay.squares = State.danger;
 }
 
 void DrawLine(int x, int y, KitColourValue colour, const std::string& line) {
