@@ -116,11 +116,8 @@ Background ctest --test-dir build/package --output-on-failure -j$((jobs + 2)) --
   > build/package/ctest.log 2>&1
 windowChecks=$started
 
-# Installed as a player would, beside the sanitizer build: most of it is
-# waiting on the packaging tools and a window.
-Step "installing the game and its package as a player would, beside the sanitizer build"
-Background tests/install_test.sh build/package > build/package/install_test.log 2>&1
-installCheck=$started
+Step "installing the game and its package as a player would"
+tests/install_test.sh build/package
 
 Step "building the sanitizer suite"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -132,9 +129,6 @@ nice -n 10 cmake --build build/asan -j"$jobs"
 
 Step "the window checks' report"
 Collect "$windowChecks" build/package/ctest.log "the window checks in build/package"
-
-Step "the install's report"
-Collect "$installCheck" build/package/install_test.log "tests/install_test.sh"
 
 # Leak-free shut-down, beside the sanitizer suite: whole battles under
 # LeakSanitizer, the real game under valgrind and LeakSanitizer, the
