@@ -111,7 +111,12 @@ FindGameWindow() {
     found=$(timeout "$left" xdotool search --sync --onlyvisible --name '^Kelvaran' \
       2>/dev/null |
       head -n 1)
-    [[ -z "$found" ]] && return 0
+    # Empty before the deadline: xdotool died of a window gone while it
+    # looked (X's BadWindow ends it), so it looks again.
+    if [[ -z "$found" ]]; then
+      sleep 0.2
+      continue
+    fi
     sleep 1
     if xdotool getwindowname "$found" >/dev/null 2>&1; then
       echo "$found"
