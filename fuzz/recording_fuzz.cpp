@@ -93,6 +93,15 @@ long long PlayThrough(std::istream& in, bool dropCutLine) {
   return frames;
 }
 
+// The lines that begin with '#', the most a header can hold.
+std::size_t HeaderLines(const std::uint8_t* data, std::size_t size) {
+  std::size_t lines = 0;
+  for (std::size_t at = 0; at < size; ++at) {
+    if ((at == 0 || data[at - 1] == '\n') && data[at] == '#') ++lines;
+  }
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -109,7 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Require(error.empty(), "a fault given for a recording that opens");
     Require(recording.header.present || !needHeader, "opened without the header it needs");
-    Require(recording.warnings.size() <= 2, "more warnings than a recording can earn");
+    // A warning each for an unknown language on any header line, another
+    // version and a cut last line.
+    Require(recording.warnings.size() <= HeaderLines(data, size) + 1,
+            "more warnings than a recording can earn");
+    for (const std::string& warning : recording.warnings) {
+      Require(warning.starts_with(file.path), "a warning without the file's name");
+    }
     long long frames = PlayThrough(recording.stream, recording.header.present);
     // The summary counts the same whole lines.
     if (recording.header.present) {
