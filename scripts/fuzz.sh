@@ -2,7 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang in build/fuzz, then runs the ones
 # named, one after another, each for a set number of inputs:
-#   scripts/fuzz.sh NAME=RUNS...        e.g. scripts/fuzz.sh map_file=2000000
+#   scripts/fuzz.sh [--built DIR] NAME=RUNS...
+#                                       e.g. scripts/fuzz.sh map_file=2000000
+# With --built, the targets are those a clang build of the whole game
+# already made in DIR, and nothing is built.
 # NAME is fuzz/NAME_fuzz.cpp; its seeds are tests/fuzz_corpus/NAME/ and its
 # dictionary fuzz/NAME.dict, if there is one. New inputs go to
 # build/fuzz/corpus/NAME, never to the checked-in seeds; a crash leaves
@@ -12,8 +15,15 @@
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
-if [ $# -eq 0 ]; then
-  echo "usage: $0 NAME=RUNS..." >&2
+built=build/fuzz
+prebuilt=""
+if [ "${1:-}" = --built ]; then
+  built=${2:-}
+  prebuilt=yes
+  shift 2 || shift
+fi
+if [ $# -eq 0 ] || [ -z "$built" ]; then
+  echo "usage: $0 [--built DIR] NAME=RUNS..." >&2
   exit 2
 fi
 # An input is a hang only if it takes this long: a big map alone can take
@@ -23,8 +33,8 @@ readonly HangSeconds=120
 readonly MostSeconds=1200
 
 # libFuzzer comes with clang only.
-mkdir -p build
-if ! { CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz &&
+mkdir -p build/fuzz
+if [ -z "$prebuilt" ] && ! { CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz &&
   cmake --build build/fuzz -j"$(nproc)"; } > build/fuzz-build.log 2>&1; then
   tail -n 40 build/fuzz-build.log
   echo "fuzz: the targets did not build" >&2
@@ -35,7 +45,7 @@ failed=()
 for target in "$@"; do
   name=${target%%=*}
   runs=${target#*=}
-  binary=build/fuzz/${name}_fuzz
+  binary=$built/${name}_fuzz
   if [[ "$name" == "$target" || ! "$runs" =~ ^[0-9]+$ || ! -x "$binary" ||
     ! -d tests/fuzz_corpus/$name ]]; then
     echo "fuzz: $target: not NAME=RUNS with $binary built and tests/fuzz_corpus/$name/ there" >&2

@@ -34,6 +34,11 @@ scripts/install-deps.sh
 XDG_DATA_HOME="$(mktemp -d "${TMPDIR:-/tmp}/kelvaran_test_data.XXXXXX")"
 export XDG_DATA_HOME
 jobs="$(nproc)"
+# An empty compiler cache, as on a fresh machine, only slows a build that
+# fills it; one a developer's builds have filled saves most of the work.
+if [ "$(ccache --print-stats 2> /dev/null | awk '$1 == "files_in_cache" { print $2 }')" = 0 ]; then
+  export CCACHE_DISABLE=1
+fi
 # Line tables are all a test build needs for its stack traces, and they
 # build faster than full debug information.
 debugFlags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKELVARAN_TESTS=ON -DKELVARAN_WERROR=ON)
@@ -102,11 +107,6 @@ Step "installing what the tests need"
 Collect "$installing" build/install-deps.log "scripts/install-deps.sh --test"
 installing=""
 
-# The fuzz targets are built and run at a lower priority, on what the
-# builds and the window checks leave of the cores.
-Background nice -n 10 scripts/fuzz.sh "${FuzzRuns[@]}" > build/fuzz.log 2>&1
-fuzzer=$started
-
 # The window checks spend most of their time waiting on their X servers,
 # so they run side by side, hence the slots beyond the cores, while the
 # sanitizer suite compiles at a lower priority; their report follows it.
@@ -123,9 +123,17 @@ Step "building the sanitizer suite"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # clang builds it in half the time GCC takes, and with the fuzz targets
-# it is a second compiler's warnings on the whole tree.
-CC=clang CXX=clang++ cmake -S . -B build/asan "${debugFlags[@]}" -DKELVARAN_SANITIZE=ON > /dev/null
+# it is a second compiler's warnings on the whole tree. The game's files
+# are built one by one in the released build, as a player builds them;
+# here they and the tests are built in batches, which takes a third less.
+CC=clang CXX=clang++ cmake -S . -B build/asan "${debugFlags[@]}" -DKELVARAN_SANITIZE=ON \
+  -DCMAKE_UNITY_BUILD=ON > /dev/null
 nice -n 10 cmake --build build/asan -j"$jobs"
+
+# The fuzz targets the sanitizer build made run at a lower priority, on
+# what the suite and the leak check leave of the cores.
+Background nice -n 10 scripts/fuzz.sh --built build/asan "${FuzzRuns[@]}" > build/fuzz.log 2>&1
+fuzzer=$started
 
 Step "the window checks' report"
 Collect "$windowChecks" build/package/ctest.log "the window checks in build/package"

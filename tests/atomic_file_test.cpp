@@ -13,14 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class AtomicFileTest : public ::testing::Test {
  protected:

@@ -14,8 +14,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Unit& Soldier(int number) { return PlayerRoster[number - 1]; }
-Unit& Enemy(int number) { return EnemyRoster[number - 1]; }
 
 void ClearMoveMarks() {
   for (int column = 0; column < Map.width; ++column) {

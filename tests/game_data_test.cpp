@@ -23,6 +23,7 @@
 
 #include "core/data_files.h"
 #include "map/danger_overlay.h"
+#include "tests/files.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ constexpr int Cols = FieldColumns;
 constexpr int Rows = FieldRows;
 constexpr int Impassable = 99;
 constexpr int HardestStart = 3;
-
-fs::path DataDir() {
-  const char* dir = std::getenv("KELVARAN_DATA_DIR");
-  return dir != nullptr ? fs::path(dir) : fs::path(".");
-}
 
 // ---- pictures ----
 

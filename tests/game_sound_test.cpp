@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/data_files.h"
+#include "tests/files.h"
 
 namespace {
 
@@ -53,11 +54,6 @@ const SoundRule Sounds[] = {
     {TitleMusic, 15.0, 30.0, 0.4, 0.55, true},
     {BattleMusic, 20.0, 40.0, 0.4, 0.55, true},
 };
-
-fs::path DataDir() {
-  const char* dir = std::getenv("KELVARAN_DATA_DIR");
-  return dir != nullptr ? fs::path(dir) : fs::path(".");
-}
 
 // The samples of a sound as -1 to 1; empty, with the reason, when the file
 // is not one in the game's format.

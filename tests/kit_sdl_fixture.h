@@ -169,6 +169,20 @@ inline std::vector<unsigned char> WholePngClaiming(std::uint32_t width, std::uin
 
 inline int Pixel(int x, int y) { return KitSdlBackBufferPixel(x, y); }
 
+inline std::uint64_t Presented() { return KitSdlReadStats().framesPresented; }
+
+// A key event in SDL's queue, as the keyboard would put it there.
+inline void PushKey(Uint32 type, SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE,
+                    Uint8 repeat = 0) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = repeat;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.mod = modifiers;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
 // The notes the kit made since they were last taken.
 inline std::vector<KitNote> TakeNotes() {
   KitNews news;

@@ -5,7 +5,6 @@
 
 namespace {
 
-std::uint64_t Presented() { return KitSdlReadStats().framesPresented; }
 std::uint64_t DrawsMade() { return KitSdlReadStats().drawsMade; }
 
 // A frame as the game draws one: cleared, a picture, a text.

@@ -28,14 +28,6 @@ TEST_F(KitSdlTest, ScancodesMapToSet1) {
   EXPECT_EQ(KitSdlSet1Code(SDL_NUM_SCANCODES), 0);
 }
 
-void PushKey(Uint32 type, SDL_Scancode scancode) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.scancode = scancode;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
-}
-
 TEST_F(KitSdlTest, QuickPressIsReportedOnce) {
   std::uint8_t keys[256];
   ASSERT_EQ(KitProcessMessages(), 0);

@@ -69,7 +69,7 @@ std::vector<int> Playing() {
 
 int Volume(int channel) { return Mix_Volume(channel, -1); }
 
-void PushKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE, Uint8 repeat = 0) {
+void PressKeyCode(SDL_Keycode key, Uint16 modifiers = KMOD_NONE, Uint8 repeat = 0) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.state = SDL_PRESSED;
@@ -188,16 +188,16 @@ TEST_F(KitSdlSoundTest, ThePlayersVolumesAndMuteComeOverTheGamesLevels) {
   EXPECT_EQ(TakeNews().sound, std::nullopt);
   // M switches sound off, and hands the choice back at once to be kept;
   // with Ctrl, or held down and repeating, it does nothing.
-  PushKey(SDLK_m);
+  PressKeyCode(SDLK_m);
   EXPECT_TRUE(KitSdlMuted());
   EXPECT_EQ(Volume(musicChannel), 0);
   EXPECT_EQ(TakeNews().sound, (KitSoundChoices{50, 25, true}));
-  PushKey(SDLK_m, KMOD_LCTRL);
-  PushKey(SDLK_m, KMOD_NONE, 1);
-  PushKey(SDLK_n);
+  PressKeyCode(SDLK_m, KMOD_LCTRL);
+  PressKeyCode(SDLK_m, KMOD_NONE, 1);
+  PressKeyCode(SDLK_n);
   EXPECT_TRUE(KitSdlMuted());
   EXPECT_EQ(TakeNews().sound, std::nullopt);
-  PushKey(SDLK_m, KMOD_LSHIFT);
+  PressKeyCode(SDLK_m, KMOD_LSHIFT);
   EXPECT_FALSE(KitSdlMuted());
   EXPECT_EQ(Volume(musicChannel), 16);
   // The volumes come back as they were handed down.

@@ -47,16 +47,6 @@ KitNews TakeNews() {
   return news;
 }
 
-void PushKey(Uint32 type, SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE, Uint8 repeat = 0) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.key.repeat = repeat;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.mod = modifiers;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
-}
-
 void PushWindowEvent(SDL_WindowEventID id) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
@@ -394,8 +384,6 @@ TEST_F(KitSdlWindowTest, KeyHeldThroughAFocusChangeWaitsToBePressedAgain) {
   KitSdlStandInKeyboardState(nullptr, 0);
   EXPECT_EQ(KeysAfterPump(), Keys{});
 }
-
-std::uint64_t Presented() { return KitSdlReadStats().framesPresented; }
 
 void DrawFrame(int picture) {
   KitClearScreen();

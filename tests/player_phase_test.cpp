@@ -14,8 +14,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Unit& Soldier(int number) { return PlayerRoster[number - 1]; }
-Unit& Enemy(int number) { return EnemyRoster[number - 1]; }
 
 void MoveCursorTo(Session& s, int column, int row) {
   while (Cursor.column < column) s.Tap(KeyRight);

@@ -23,7 +23,6 @@ constexpr std::uint8_t Right = KitPointerRight;
 
 Point CursorAt() { return {Cursor.column, Cursor.row}; }
 Point View() { return {Map.viewColumn, Map.viewRow}; }
-Unit& Soldier(int number) { return PlayerRoster[number - 1]; }
 Point SquareOf(const Unit& unit) { return {unit.column, unit.row}; }
 
 // The pointer put at a point of the screen, with these buttons held.

@@ -15,15 +15,11 @@
 #include <vector>
 
 #include "shell/xdg_folders.h"
+#include "tests/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // What loading the file at path said on standard error.
 std::string Load(const std::string& path) {

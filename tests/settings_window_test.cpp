@@ -17,15 +17,11 @@
 #include "platform/kit_sdl.h"
 #include "shell/kit_news.h"
 #include "shell/settings_file.h"
+#include "tests/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void PressF11() {
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {

@@ -26,8 +26,6 @@ class SoundCues : public testing::Test {
   void TearDown() override { UseSound(false); }
 };
 
-Unit& Soldier(int number) { return PlayerRoster[number - 1]; }
-Unit& Enemy(int number) { return EnemyRoster[number - 1]; }
 
 // The calls of a frame that are heard.
 Lines Heard(const Lines& calls) {

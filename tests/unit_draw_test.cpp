@@ -15,6 +15,7 @@
 #include "platform/kit_record.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
+#include "testsupport/loaded_field.h"
 #include "units/unit.h"
 
 namespace {
@@ -25,16 +26,10 @@ using Runs = std::vector<std::pair<int, int>>;
 
 constexpr double Step = 1.0 / 16.0;
 
-// A working folder with the map and both rosters loaded, white text, the
-// view at the top left and the log emptied.
-struct LoadedField {
-  GameDir dir;
-  LoadedField() {
-    RecordReset();
-    std::string problem;
-    EXPECT_TRUE(ReadBattleMap(problem) && LoadBattleMap(problem) && LoadPlayerRoster(problem) &&
-                LoadEnemyRoster(problem))
-        << problem;
+// The loaded field with white text and the view and cursor at the top
+// left, the log emptied again.
+struct DrawnField : LoadedField {
+  DrawnField() {
     TextColour = KitColour(255, 255, 255);
     Map.viewColumn = 0;
     Map.viewRow = 0;
@@ -90,7 +85,7 @@ Lines PanelLines(int left, int top, const std::string& frame, const std::string&
 // --- Animation ---------------------------------------------------------------
 
 TEST(AnimationTick, EightySixTickCycleFromTheStart) {
-  LoadedField field;
+  DrawnField field;
   const Unit& soldier = PlayerRoster[0];
   Runs runs;
   for (int tick = 1; tick <= 86; ++tick) {
@@ -115,7 +110,7 @@ TEST(AnimationTick, EightySixTickCycleFromTheStart) {
 }
 
 TEST(AnimationTick, EveryAliveUnitOfTheRosterMovesTogether) {
-  LoadedField field;
+  DrawnField field;
   for (int i = 0; i < 20; ++i) TickEnemyAnimation();
   for (const Unit& enemy : EnemyRoster) EXPECT_EQ(enemy.animPhase, 1.0 + 20 * Step);
   // Players stay put while only enemies tick, and the other way round.
@@ -126,7 +121,7 @@ TEST(AnimationTick, EveryAliveUnitOfTheRosterMovesTogether) {
 }
 
 TEST(AnimationTick, FrozenUnitsStandStill) {
-  LoadedField field;
+  DrawnField field;
   EndUnitAction(PlayerRoster[1]);
   EndUnitAction(EnemyRoster[4]);
   for (int i = 0; i < 200; ++i) {
@@ -140,7 +135,7 @@ TEST(AnimationTick, FrozenUnitsStandStill) {
 }
 
 TEST(AnimationTick, FallenUnitsAreNotTicked) {
-  LoadedField field;
+  DrawnField field;
   PlayerRoster[2].alive = 0;
   EnemyRoster[12].alive = 0;
   for (int i = 0; i < 10; ++i) {
@@ -156,7 +151,7 @@ TEST(AnimationTick, FallenUnitsAreNotTicked) {
 // --- Ready reset -------------------------------------------------------------
 
 TEST(ReadyReset, AtTheUpperBoundOneMoreStepUpThenDownAgain) {
-  LoadedField field;
+  DrawnField field;
   const Unit& soldier = PlayerRoster[0];
   for (int i = 0; i < 29; ++i) TickPlayerAnimation();
   ASSERT_EQ(soldier.animPhase, 2.8125);
@@ -174,7 +169,7 @@ TEST(ReadyReset, AtTheUpperBoundOneMoreStepUpThenDownAgain) {
 }
 
 TEST(ReadyReset, PlayersAliveGetReadyAndWalkingKeepingTheirPhase) {
-  LoadedField field;
+  DrawnField field;
   for (Unit& soldier : PlayerRoster) EndUnitAction(soldier);
   for (Unit& enemy : EnemyRoster) EndUnitAction(enemy);
   PlayerRoster[5].alive = 0;
@@ -194,7 +189,7 @@ TEST(ReadyReset, PlayersAliveGetReadyAndWalkingKeepingTheirPhase) {
 }
 
 TEST(ReadyReset, EnemiesAliveGetReadyAndWalking) {
-  LoadedField field;
+  DrawnField field;
   for (Unit& soldier : PlayerRoster) EndUnitAction(soldier);
   for (Unit& enemy : EnemyRoster) EndUnitAction(enemy);
   EnemyRoster[0].alive = 0;
@@ -213,7 +208,7 @@ TEST(ReadyReset, EnemiesAliveGetReadyAndWalking) {
 // --- Drawing units -----------------------------------------------------------
 
 TEST(UnitDraw, PlayersRelativeToTheViewWithTheDoneMark) {
-  LoadedField field;
+  DrawnField field;
   Map.viewColumn = 5;
   Map.viewRow = 5;
   EndUnitAction(PlayerRoster[1]);
@@ -233,7 +228,7 @@ TEST(UnitDraw, PlayersRelativeToTheViewWithTheDoneMark) {
 }
 
 TEST(UnitDraw, EnemiesRelativeToTheViewWithTheDoneMark) {
-  LoadedField field;
+  DrawnField field;
   Map.viewColumn = 3;
   Map.viewRow = 10;
   EnemyRoster[0].alive = 0;
@@ -249,7 +244,7 @@ TEST(UnitDraw, EnemiesRelativeToTheViewWithTheDoneMark) {
 }
 
 TEST(UnitDraw, EveryDoneMarkFollowsItsOwnSprite) {
-  LoadedField field;
+  DrawnField field;
   for (Unit& enemy : EnemyRoster) EndUnitAction(enemy);
   DrawEnemies();
   Lines log = RecordTakeLog();
@@ -265,7 +260,7 @@ TEST(UnitDraw, EveryDoneMarkFollowsItsOwnSprite) {
 }
 
 TEST(UnitDraw, SpriteCellFollowsTheTicks) {
-  LoadedField field;
+  DrawnField field;
   for (int i = 0; i < 16; ++i) TickPlayerAnimation();
   PlayerRoster[1].alive = 0;
   DrawPlayers();
@@ -277,7 +272,7 @@ TEST(UnitDraw, SpriteCellFollowsTheTicks) {
 // --- Status panels -----------------------------------------------------------
 
 TEST(PanelDraw, EightDrawsInOrder) {
-  LoadedField field;
+  DrawnField field;
   DrawStatusPanel(PlayerFrameImage, 360, 0, PlayerRoster[0], TextColour, PlayerGaugeCells);
   EXPECT_EQ(RecordTakeLog(), (Lines{"KitDrawImage 10 360 image/p_frame.png",
                                     "KitDrawTextF 40 370 \"剣士\" 255,255,255",
@@ -290,7 +285,7 @@ TEST(PanelDraw, EightDrawsInOrder) {
 }
 
 TEST(PanelDraw, UsesTheGivenColourPlaceAndCells) {
-  LoadedField field;
+  DrawnField field;
   Unit& enemy = EnemyRoster[10];
   enemy.hp = 13;
   enemy.animPhase = 2.0;
@@ -308,7 +303,7 @@ TEST(PanelDraw, UsesTheGivenColourPlaceAndCells) {
 }
 
 TEST(PanelDraw, NameIsShownAsItIs) {
-  LoadedField field;
+  DrawnField field;
   Unit unit = PlayerRoster[0];
   unit.name = "100% %d %s";
   DrawStatusPanel(PlayerFrameImage, 0, 0, unit, TextColour, PlayerGaugeCells);
@@ -335,7 +330,7 @@ std::string GaugeWidthLine(int width) {
 }
 
 TEST(PanelGauge, WidthIsTheHitPointShareOfSeventyEight) {
-  LoadedField field;
+  DrawnField field;
   constexpr std::int32_t Big = std::numeric_limits<std::int32_t>::max();
   struct Case {
     std::int32_t hp;
@@ -352,7 +347,7 @@ TEST(PanelGauge, WidthIsTheHitPointShareOfSeventyEight) {
 }
 
 TEST(PanelPlace, BottomUpToCursorScreenRowSevenTopFromEight) {
-  LoadedField field;
+  DrawnField field;
   // Soldier 1 stands on row 8.
   SelectCursor(9, 8);
   Map.viewRow = 1;
@@ -370,7 +365,7 @@ TEST(PanelPlace, BottomUpToCursorScreenRowSevenTopFromEight) {
 }
 
 TEST(PanelPlace, EnemyPanelOnTheRight) {
-  LoadedField field;
+  DrawnField field;
   // Enemy 1 at (16, 12): screen row 7, then 8.
   SelectCursor(16, 12);
   Map.viewRow = 5;
@@ -386,7 +381,7 @@ TEST(PanelPlace, EnemyPanelOnTheRight) {
 }
 
 TEST(PanelPlace, NothingForTheOtherSideFallenOrEmptySquares) {
-  LoadedField field;
+  DrawnField field;
   SelectCursor(16, 12);
   ShowPlayerPanelAtCursor();
   EXPECT_EQ(RecordTakeLog(), Lines{});
@@ -403,7 +398,7 @@ TEST(PanelPlace, NothingForTheOtherSideFallenOrEmptySquares) {
 }
 
 TEST(PanelPlace, PortraitFollowsTheWalk) {
-  LoadedField field;
+  DrawnField field;
   SelectCursor(9, 8);
   for (int i = 0; i < 60; ++i) TickPlayerAnimation();
   ShowPlayerPanelAtCursor();
@@ -429,7 +424,7 @@ std::vector<int> ArrowXs(const Unit* soldier, int count) {
 }
 
 TEST(PanelSelected, PanelThenArrowBesideIt) {
-  LoadedField field;
+  DrawnField field;
   SelectCursor(4, 3);
   ShowSelectedPanel(&PlayerRoster[3]);
   Lines expected = PanelLines(0, 360, "image/p_frame.png", "魔法使い", 78, 35, 35, 18, 3,
@@ -442,7 +437,7 @@ TEST(PanelSelected, PanelThenArrowBesideIt) {
 }
 
 TEST(PanelSelected, ArrowStepsTwentyEverySixFramesOverFortyEight) {
-  LoadedField field;
+  DrawnField field;
   ASSERT_EQ(ArrowTimer, 0);
   std::vector<int> expected;
   for (int x = 240; x <= 380; x += 20) expected.insert(expected.end(), 6, x);
@@ -453,7 +448,7 @@ TEST(PanelSelected, ArrowStepsTwentyEverySixFramesOverFortyEight) {
 }
 
 TEST(PanelSelected, ArrowTimerCarriesAcrossVisits) {
-  LoadedField field;
+  DrawnField field;
   ArrowXs(&PlayerRoster[0], 10);
   EXPECT_EQ(ArrowTimer, 10);
   // Another soldier, and frames without one, between the two visits.
@@ -464,7 +459,7 @@ TEST(PanelSelected, ArrowTimerCarriesAcrossVisits) {
 }
 
 TEST(PanelSelected, NothingForAFallenOrMissingSoldier) {
-  LoadedField field;
+  DrawnField field;
   ShowSelectedPanel(nullptr);
   PlayerRoster[0].alive = 0;
   ShowSelectedPanel(&PlayerRoster[0]);

@@ -13,6 +13,7 @@
 #include "shell/assets.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
+#include "testsupport/loaded_field.h"
 #include "units/unit.h"
 #include "units/unit_draw.h"
 
@@ -67,19 +68,6 @@ const ExpectedUnit ExpectedEnemies[EnemyCount] = {
     {VeteranMercenary, 65, 15, 11, 5, 1, 0, 19, 17, "image/$Actor7.png", "image/$Actor7_1.png"},
     {VeteranSorcerer, 50, 13, 9, 6, 1, 1, 20, 16, "image/$Actor6.png", "image/$Actor6_1.png"},
     {VeteranSorcerer, 50, 14, 9, 6, 1, 1, 20, 18, "image/$Actor6.png", "image/$Actor6_1.png"},
-};
-
-// A working folder with the map and both rosters loaded, the log emptied.
-struct LoadedField {
-  GameDir dir;
-  explicit LoadedField(const std::string& mapText = OpenFieldMapText()) : dir(mapText) {
-    RecordReset();
-    std::string problem;
-    EXPECT_TRUE(ReadBattleMap(problem) && LoadBattleMap(problem) && LoadPlayerRoster(problem) &&
-                LoadEnemyRoster(problem))
-        << problem;
-    RecordTakeLog();
-  }
 };
 
 void ExpectFreshUnit(const Unit& unit, const ExpectedUnit& e, int side, const std::string& who) {

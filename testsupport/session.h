@@ -73,6 +73,10 @@ struct Session {
   }
 };
 
+// Soldier and enemy by their number on the field, from 1.
+inline Unit& Soldier(int number) { return PlayerRoster[number - 1]; }
+inline Unit& Enemy(int number) { return EnemyRoster[number - 1]; }
+
 inline void TakeOffField(Unit& unit) {
   if (unit.alive) CellAt(unit.column, unit.row).occupant = -1;
   unit.alive = 0;

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int W = 240;
-constexpr int H = 80;
+constexpr int BannerW = 240;
+constexpr int BannerH = 80;
 
 struct BannerLook {
   BannerKind kind;
@@ -43,22 +43,22 @@ const BannerLook& LookFor(BannerKind kind) {
 
 // A ribbon: a banded body with gold piping, and notched tails folded behind each end.
 void DrawRibbon(Canvas& c, const BannerLook& l) {
-  Canvas shape = MakeCanvas(W, H);
+  Canvas shape = MakeCanvas(BannerW, BannerH);
   const Point leftTail[] = {{2, 26}, {30, 26}, {30, 70}, {2, 70}, {12, 48}};
-  const Point rightTail[] = {{W - 2, 26}, {W - 30, 26}, {W - 30, 70}, {W - 2, 70}, {W - 12, 48}};
+  const Point rightTail[] = {{BannerW - 2, 26}, {BannerW - 30, 26}, {BannerW - 30, 70}, {BannerW - 2, 70}, {BannerW - 12, 48}};
   FillPolygon(shape, leftTail, 5, l.dark);
   FillPolygon(shape, rightTail, 5, l.dark);
   // Dark folds show the tails tucked behind the body.
   const Point leftFold[] = {{16, 62}, {30, 62}, {30, 70}};
-  const Point rightFold[] = {{W - 16, 62}, {W - 30, 62}, {W - 30, 70}};
+  const Point rightFold[] = {{BannerW - 16, 62}, {BannerW - 30, 62}, {BannerW - 30, 70}};
   FillPolygon(shape, leftFold, 3, pal::Ink);
   FillPolygon(shape, rightFold, 3, pal::Ink);
   OutlineShapes(shape, pal::Ink);
   Blit(c, shape, 0, 0);
 
-  Canvas body = MakeCanvas(W, H);
+  Canvas body = MakeCanvas(BannerW, BannerH);
   for (int y = 14; y < 62; ++y) {
-    for (int x = 16; x < W - 16; ++x) {
+    for (int x = 16; x < BannerW - 16; ++x) {
       Rgba tone = y < 22 ? l.light : (y < 50 ? l.main : l.dark);
       if (y == 21 || y == 49) {
         tone = BayerThreshold(x, y) < 0.5f ? l.light : l.main;
@@ -77,16 +77,16 @@ void DrawRibbon(Canvas& c, const BannerLook& l) {
 
 // A framed plate with gold double border, for the endings.
 void DrawPlate(Canvas& c, const BannerLook& l) {
-  Canvas plate = MakeCanvas(W, H);
-  for (int y = 6; y < H - 6; ++y) {
-    for (int x = 6; x < W - 6; ++x) {
-      const int edge = std::min(std::min(x - 6, W - 7 - x), std::min(y - 6, H - 7 - y));
+  Canvas plate = MakeCanvas(BannerW, BannerH);
+  for (int y = 6; y < BannerH - 6; ++y) {
+    for (int x = 6; x < BannerW - 6; ++x) {
+      const int edge = std::min(std::min(x - 6, BannerW - 7 - x), std::min(y - 6, BannerH - 7 - y));
       // Cut corners make the plate read as a sign rather than a box.
-      const int corner = std::min(x - 6, W - 7 - x) + std::min(y - 6, H - 7 - y);
+      const int corner = std::min(x - 6, BannerW - 7 - x) + std::min(y - 6, BannerH - 7 - y);
       if (corner < 4) {
         continue;
       }
-      Rgba tone = y < H / 2 ? l.main : l.dark;
+      Rgba tone = y < BannerH / 2 ? l.main : l.dark;
       if (edge <= 1 || corner <= 5) {
         tone = pal::GoldLight;
       } else if (edge == 2 || corner == 6) {
@@ -107,7 +107,7 @@ void DrawPlate(Canvas& c, const BannerLook& l) {
 
 Canvas MakeBanner(BannerKind kind) {
   const BannerLook& l = LookFor(kind);
-  Canvas c = MakeCanvas(W, H);
+  Canvas c = MakeCanvas(BannerW, BannerH);
   if (l.ribbon) {
     DrawRibbon(c, l);
   } else {
@@ -115,7 +115,7 @@ Canvas MakeBanner(BannerKind kind) {
   }
   const int textW = TextWidth(l.text, l.scale);
   const int textH = CapRows * l.scale;
-  const int x = (W - textW) / 2;
+  const int x = (BannerW - textW) / 2;
   const int y = (l.ribbon ? 38 : 40) - textH / 2;
   TextStyle style;
   style.scale = l.scale;
@@ -128,7 +128,7 @@ Canvas MakeBanner(BannerKind kind) {
   DrawStyledText(c, x, y, l.text, style);
   if (kind == BannerKind::GameClear) {
     // Twinkles give the win a festive note that the loss plate lacks.
-    const int stars[][2] = {{22, 24}, {30, 52}, {W - 24, 26}, {W - 31, 54}};
+    const int stars[][2] = {{22, 24}, {30, 52}, {BannerW - 24, 26}, {BannerW - 31, 54}};
     for (const auto& s : stars) {
       for (int k = -3; k <= 3; ++k) {
         SetPixel(c, s[0] + k, s[1], std::abs(k) < 2 ? pal::White : pal::GoldLight);

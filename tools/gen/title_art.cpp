@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int W = 640;
-constexpr int H = 480;
+constexpr int TitleW = 640;
+constexpr int TitleH = 480;
 
 // Dawn sky bands from the zenith down to the glow on the horizon.
 struct SkyBand {
@@ -50,7 +50,7 @@ float Ridge(float x, float base, float height, uint32_t seed, float scale, int o
 
 void DrawRange(Canvas& c, float base, float height, uint32_t seed, float scale, Rgba lit,
                Rgba shade, Rgba snow, float snowDepth) {
-  for (int x = 0; x < W; ++x) {
+  for (int x = 0; x < TitleW; ++x) {
     const float fx = static_cast<float>(x);
     const float top = Ridge(fx, base, height, seed, scale);
     // Faces are judged on the broad shape alone, so they come in wide lit and shaded slopes.
@@ -60,7 +60,7 @@ void DrawRange(Canvas& c, float base, float height, uint32_t seed, float scale, 
     const float high = (base - top) / height;
     const float snowLine = top + snowDepth * std::clamp((high - 0.45f) * 3.0f, 0.0f, 1.0f) +
                            Hash01(x / 3, 0, seed) * 3.0f;
-    for (int y = static_cast<int>(top); y < H; ++y) {
+    for (int y = static_cast<int>(top); y < TitleH; ++y) {
       const float fy = static_cast<float>(y);
       Rgba tone = litFace ? lit : shade;
       // A little dithering across each face boundary softens the fold.
@@ -90,7 +90,7 @@ void DrawCloud(Canvas& c, int x, int y, int w, Rgba body, Rgba shade) {
 }
 
 void DrawCastle(Canvas& c, int x, int ground) {
-  Canvas castle = MakeCanvas(W, H);
+  Canvas castle = MakeCanvas(TitleW, TitleH);
   const Rgba wall = pal::Slate;
   FillRect(castle, x, ground - 34, 64, 34, wall);
   for (int i = 0; i < 64; i += 6) {
@@ -154,14 +154,14 @@ void DrawArmy(Canvas& c) {
 }  // namespace
 
 Canvas MakeTitle(Language language) {
-  Canvas c = MakeCanvas(W, H);
-  for (int y = 0; y < H; ++y) {
-    for (int x = 0; x < W; ++x) {
+  Canvas c = MakeCanvas(TitleW, TitleH);
+  for (int y = 0; y < TitleH; ++y) {
+    for (int x = 0; x < TitleW; ++x) {
       SetPixel(c, x, y, SkyAt(x, y));
     }
   }
   for (int i = 0; i < 140; ++i) {
-    const int x = static_cast<int>(Hash01(i, 0, 401) * W);
+    const int x = static_cast<int>(Hash01(i, 0, 401) * TitleW);
     const int y = static_cast<int>(Hash01(i, 1, 401) * 150.0f);
     SetPixel(c, x, y, Hash01(i, 2, 401) < 0.2f ? pal::White : pal::Silver);
   }
@@ -174,10 +174,10 @@ Canvas MakeTitle(Language language) {
   DrawRange(c, 300.0f, 115.0f, 402, 150.0f, pal::Magic, pal::MagicDeep, pal::MagicPale, 16.0f);
   DrawRange(c, 330.0f, 80.0f, 403, 100.0f, pal::Slate, pal::Night, pal::Silver, 8.0f);
   // Near hills give the ranges depth; the castle says whose land is at stake.
-  for (int x = 0; x < W; ++x) {
+  for (int x = 0; x < TitleW; ++x) {
     const float top = 340.0f - 26.0f * std::sin(static_cast<float>(x) / 120.0f + 0.4f) -
                       10.0f * FractalNoise(static_cast<float>(x) / 50.0f, 3.0f, 404, 2);
-    for (int y = static_cast<int>(top); y < H; ++y) {
+    for (int y = static_cast<int>(top); y < TitleH; ++y) {
       const float depth = static_cast<float>(y) - top;
       SetPixel(c, x, y,
                depth < 3.0f
@@ -190,8 +190,8 @@ Canvas MakeTitle(Language language) {
   DrawCastle(c, 96, 322);
   DrawTreeLine(c, 372);
   // A plain field in front keeps the figures on clear ground.
-  for (int y = 372; y < H; ++y) {
-    for (int x = 0; x < W; ++x) {
+  for (int y = 372; y < TitleH; ++y) {
+    for (int x = 0; x < TitleW; ++x) {
       const float n =
           FractalNoise(static_cast<float>(x) / 30.0f, static_cast<float>(y) / 12.0f, 405, 3);
       Rgba tone = n > 0.55f ? pal::GreenLight : (n > 0.4f ? pal::GreenMid : pal::Green);
@@ -215,7 +215,7 @@ Canvas MakeTitle(Language language) {
   title.shadow = WithAlpha(pal::Ink, 170);
   title.shadowOffset = 5;
   const char* name = "Kelvaran";
-  DrawStyledText(c, (W - TextWidth(name, 10)) / 2, 56, name, title);
+  DrawStyledText(c, (TitleW - TextWidth(name, 10)) / 2, 56, name, title);
 
   TextStyle sub = title;
   sub.scale = 2;
@@ -224,7 +224,7 @@ Canvas MakeTitle(Language language) {
   sub.outlineWidth = 2;
   sub.shadowOffset = 2;
   const char* tagline = "A battle at the river crossing";
-  DrawStyledText(c, (W - TextWidth(tagline, 2)) / 2, 150, tagline, sub);
+  DrawStyledText(c, (TitleW - TextWidth(tagline, 2)) / 2, 150, tagline, sub);
 
   TextStyle press = title;
   press.scale = 3;
@@ -233,11 +233,11 @@ Canvas MakeTitle(Language language) {
   press.outlineWidth = 2;
   press.shadowOffset = 3;
   const char* prompt = "Press Z";
-  DrawStyledText(c, (W - TextWidth(prompt, 3)) / 2, 352, prompt, press);
+  DrawStyledText(c, (TitleW - TextWidth(prompt, 3)) / 2, 352, prompt, press);
 
   // What wins, how a turn ends, then the keys: all a new player needs.
-  BlendRect(c, 0, BarTop, W, H - BarTop, WithAlpha(pal::Ink, 190));
-  FillRect(c, 0, BarTop, W, 1, pal::Gold);
+  BlendRect(c, 0, BarTop, TitleW, TitleH - BarTop, WithAlpha(pal::Ink, 190));
+  FillRect(c, 0, BarTop, TitleW, 1, pal::Gold);
   int y = BarTop + 8;
   // The goal comes first, in gold.
   Rgba color = pal::GoldLight;
@@ -246,7 +246,7 @@ Canvas MakeTitle(Language language) {
       continue;
     }
     const char* text = TextIn(language, line.japanese);
-    DrawText(c, (W - TextWidth(text, BarScale)) / 2, y, text, BarScale, color);
+    DrawText(c, (TitleW - TextWidth(text, BarScale)) / 2, y, text, BarScale, color);
     color = pal::Pale;
     y += BarLineStep;
   }
@@ -267,12 +267,12 @@ std::string KeyBarProblem() {
         return std::string("the key bar line '") + text +
                "' has letters the font lacks: " + missing;
       }
-      if (TextWidth(text, BarScale) > W - 2 * BarMargin) {
+      if (TextWidth(text, BarScale) > TitleW - 2 * BarMargin) {
         return std::string("the key bar line '") + text + "' is wider than the title";
       }
     }
   }
-  if (BarTop + 8 + lines * BarLineStep > H) {
+  if (BarTop + 8 + lines * BarLineStep > TitleH) {
     return "the key bar has more lines than the title has room for";
   }
   return {};
