@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sounds for the SDL2 kit: WAV files loaded whole through SDL_mixer, each
-// given a mixer channel of its own, and one more for the music, so that a
-// sound played again starts over and the music loops without a seam. The
-// player's volumes are set on the channels with each sound's own level.
+// Sounds for the SDL2 kit: short WAV files loaded whole through SDL_mixer,
+// each given a mixer channel of its own, so that a sound played again
+// starts over. A long one, a theme, is not held: played as the music,
+// SDL_mixer reads it from its file as it plays and loops it without a
+// seam. The player's volumes are set on the channels and the music with
+// each sound's own level.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -20,15 +23,23 @@
 
 namespace {
 
+// The music when it is a short sound, held like the rest.
 constexpr int MusicChannel = 0;
 constexpr int LoudestLevel = KitLoudest;
 // Far larger than any sound the game has (the battle's loop, its longest,
-// is under 3 MB), and small enough to read whole.
+// is under 3 MB).
 constexpr FileKind SoundFile{"a sound", std::size_t{32} << 20};
+// Sounds longer than this are read from their file as they play: the
+// themes' megabytes are never held.
+constexpr std::size_t HeldLargest = std::size_t{1} << 20;
 
 struct Sound {
-  // Null without a sound device: the sound then plays silently.
+  // Null without a sound device, where the sound plays silently, and for
+  // a long sound until it is played as an effect.
   Mix_Chunk* chunk = nullptr;
+  // A long sound's reader of its file, which plays it as the music.
+  Mix_Music* stream = nullptr;
+  std::string path;
   int channel = 0;
   // The game's own level for it, 0 to 100.
   int level = LoudestLevel;
@@ -63,37 +74,62 @@ void WarnOnce(const std::string& path, const std::string& reason) {
   }
 }
 
+// SDL's reader of the file, checked as every file from outside is, with
+// its size; null, warned about, when it will not do.
+SDL_RWops* OpenReader(const std::string& path, std::size_t& size) {
+  std::FILE* file = nullptr;
+  std::string why;
+  if (OpenFileHandle(path, SoundFile, file, size, why) != FileCheck::Ready || size == 0) {
+    if (file != nullptr) std::fclose(file);
+    WarnOnce(path, why.empty() ? "empty file" : why);
+    return nullptr;
+  }
+  SDL_RWops* reader = SDL_RWFromFP(file, SDL_TRUE);
+  if (reader == nullptr) {
+    std::fclose(file);
+    WarnOnce(path, SDL_GetError());
+  }
+  return reader;
+}
+
+// The whole sound, decoded for the device.
+Mix_Chunk* LoadChunk(const std::string& path) {
+  std::size_t size = 0;
+  SDL_RWops* reader = OpenReader(path, size);
+  if (reader == nullptr) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(reader, 1);
+  if (chunk == nullptr) WarnOnce(path, Mix_GetError());
+  return chunk;
+}
+
 // The file is read whether or not a device plays it, so a sound that
 // cannot be had fails alike either way, and the game's calls do not
-// depend on the machine's sound. It is checked and read as every file
-// from outside is, and SDL decodes it from memory.
-bool Open(const char* path, Mix_Chunk*& chunk) {
-  chunk = nullptr;
+// depend on the machine's sound. A long sound has only its header read
+// while a device plays it: the rest is read as it plays.
+bool Open(const char* path, Sound& sound) {
   if (path == nullptr) {
     return false;
   }
-  std::string bytes;
-  std::string why;
-  if (ReadWholeFile(path, SoundFile, bytes, why) != FileCheck::Ready || bytes.empty()) {
-    WarnOnce(path, why.empty() ? "empty file" : why);
+  sound.path = path;
+  std::size_t size = 0;
+  SDL_RWops* reader = OpenReader(path, size);
+  if (reader == nullptr) {
     return false;
   }
-  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (memory == nullptr) {
-    WarnOnce(path, SDL_GetError());
-    return false;
+  if (KitSdlAudioReady() && size > HeldLargest) {
+    sound.stream = Mix_LoadMUS_RW(reader, 1);
+    if (sound.stream == nullptr) WarnOnce(path, Mix_GetError());
+    return sound.stream != nullptr;
   }
   if (KitSdlAudioReady()) {
-    chunk = Mix_LoadWAV_RW(memory, 1);
-    if (chunk == nullptr) {
-      WarnOnce(path, Mix_GetError());
-    }
-    return chunk != nullptr;
+    sound.chunk = Mix_LoadWAV_RW(reader, 1);
+    if (sound.chunk == nullptr) WarnOnce(path, Mix_GetError());
+    return sound.chunk != nullptr;
   }
   SDL_AudioSpec layout;
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(memory, 1, &layout, &samples, &length) == nullptr) {
+  if (SDL_LoadWAV_RW(reader, 1, &layout, &samples, &length) == nullptr) {
     WarnOnce(path, SDL_GetError());
     return false;
   }
@@ -101,37 +137,54 @@ bool Open(const char* path, Mix_Chunk*& chunk) {
   return true;
 }
 
+bool Audible(const Sound& sound) { return sound.chunk != nullptr || sound.stream != nullptr; }
+
+// Whatever plays as the music, a channel or a stream, stops.
+void HaltMusic() {
+  Mix_HaltChannel(MusicChannel);
+  Mix_HaltMusic();
+}
+
 void ReleaseAll() {
-  for (auto& [handle, sound] : store.sounds) {
-    if (sound.chunk != nullptr) {
-      // A chunk is never freed while a channel still plays it.
-      Mix_HaltChannel(-1);
-      break;
-    }
+  // Nothing is freed while a channel or the music still plays it.
+  if (std::any_of(store.sounds.begin(), store.sounds.end(),
+                  [](const auto& held) { return Audible(held.second); })) {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
   }
   for (auto& [handle, sound] : store.sounds) {
     if (sound.chunk != nullptr) {
       Mix_FreeChunk(sound.chunk);
+    }
+    if (sound.stream != nullptr) {
+      Mix_FreeMusic(sound.stream);
     }
   }
   store.sounds.clear();
   store.music = KitInvalidHandle;
 }
 
+// The music's volume wherever it plays.
+void SetMusicVolumeFor(const Sound& sound) {
+  if (sound.stream != nullptr) {
+    Mix_VolumeMusic(ChannelVolume(sound, true));
+  } else {
+    Mix_Volume(MusicChannel, ChannelVolume(sound, true));
+  }
+}
+
 }  // namespace
 
 int KitLoadSound(const char* path) {
-  Mix_Chunk* chunk = nullptr;
-  bool loaded = Open(path, chunk);
+  Sound sound;
+  bool loaded = Open(path, sound);
   if (KitSdlTracing()) KitSdlTrace(KitTraceLoadSound(path, loaded));
   if (!loaded) {
     return KitInvalidHandle;
   }
-  Sound sound;
-  sound.chunk = chunk;
   // Channels are numbered from the music's, one per sound held.
   sound.channel = MusicChannel + 1 + static_cast<int>(store.sounds.size());
-  if (chunk != nullptr && Mix_AllocateChannels(-1) <= sound.channel) {
+  if (Audible(sound) && Mix_AllocateChannels(-1) <= sound.channel) {
     Mix_AllocateChannels(sound.channel + 1);
   }
   int handle = nextHandle++;
@@ -157,6 +210,10 @@ int KitPlaySound(int handle) {
   if (sound == nullptr) {
     return -1;
   }
+  // A long sound is held whole only once it is played as an effect.
+  if (sound->chunk == nullptr && sound->stream != nullptr) {
+    sound->chunk = LoadChunk(sound->path);
+  }
   if (sound->chunk != nullptr) {
     Mix_Volume(sound->channel, ChannelVolume(*sound, false));
     Mix_PlayChannel(sound->channel, sound->chunk, 0);
@@ -170,9 +227,15 @@ int KitPlayMusic(int handle) {
   if (sound == nullptr) {
     return -1;
   }
+  if (Audible(*sound)) {
+    HaltMusic();
+  }
   store.music = handle;
-  if (sound->chunk != nullptr) {
-    Mix_Volume(MusicChannel, ChannelVolume(*sound, true));
+  if (sound->stream != nullptr) {
+    SetMusicVolumeFor(*sound);
+    Mix_PlayMusic(sound->stream, -1);
+  } else if (sound->chunk != nullptr) {
+    SetMusicVolumeFor(*sound);
     Mix_PlayChannel(MusicChannel, sound->chunk, -1);
   }
   return 0;
@@ -181,8 +244,8 @@ int KitPlayMusic(int handle) {
 int KitStopMusic() {
   if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__));
   Sound* music = Find(store.music);
-  if (music != nullptr && music->chunk != nullptr) {
-    Mix_HaltChannel(MusicChannel);
+  if (music != nullptr && Audible(*music)) {
+    HaltMusic();
   }
   store.music = KitInvalidHandle;
   return 0;
@@ -191,12 +254,13 @@ int KitStopMusic() {
 int KitPauseMusic(int paused) {
   if (KitSdlTracing()) KitSdlTrace(KitTraceNumbers(__func__, {paused}));
   Sound* music = Find(store.music);
-  if (music != nullptr && music->chunk != nullptr) {
-    if (paused != 0) {
-      Mix_Pause(MusicChannel);
-    } else {
-      Mix_Resume(MusicChannel);
-    }
+  if (music == nullptr) {
+    return 0;
+  }
+  if (music->stream != nullptr) {
+    paused != 0 ? Mix_PauseMusic() : Mix_ResumeMusic();
+  } else if (music->chunk != nullptr) {
+    paused != 0 ? Mix_Pause(MusicChannel) : Mix_Resume(MusicChannel);
   }
   return 0;
 }
@@ -219,12 +283,11 @@ void KitSdlCountSounds(KitSdlStats& stats) {
 
 void KitSdlApplySoundVolumes() {
   for (const auto& [handle, sound] : store.sounds) {
-    if (sound.chunk == nullptr) {
-      continue;
+    if (sound.chunk != nullptr) {
+      Mix_Volume(sound.channel, ChannelVolume(sound, false));
     }
-    Mix_Volume(sound.channel, ChannelVolume(sound, false));
-    if (handle == store.music) {
-      Mix_Volume(MusicChannel, ChannelVolume(sound, true));
+    if (handle == store.music && Audible(sound)) {
+      SetMusicVolumeFor(sound);
     }
   }
 }

@@ -108,3 +108,24 @@ FileCheck OpenFileStream(const std::string& path, const FileKind& kind, std::ifs
   }
   return FileCheck::Ready;
 }
+
+FileCheck OpenFileHandle(const std::string& path, const FileKind& kind, std::FILE*& file,
+                         std::size_t& size, std::string& why) {
+  file = nullptr;
+  size = 0;
+  FileCheck check = FileCheck::Refused;
+  int descriptor = OpenChecked(path, kind, check, why);
+  if (descriptor < 0) return check;
+  struct stat facts {};
+  // Opened without blocking for the check; a regular file reads alike either way.
+  int flags = ::fcntl(descriptor, F_GETFL);
+  if (::fstat(descriptor, &facts) != 0 || flags < 0 ||
+      ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+      (file = ::fdopen(descriptor, "rb")) == nullptr) {
+    why = std::strerror(errno);
+    ::close(descriptor);
+    return FileCheck::Refused;
+  }
+  size = static_cast<std::size_t>(facts.st_size);
+  return FileCheck::Ready;
+}

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -41,3 +42,9 @@ FileCheck ReadWholeFile(const std::string& path, const FileKind& kind, std::stri
 // it a line at a time; stream is closed unless Ready.
 FileCheck OpenFileStream(const std::string& path, const FileKind& kind, std::ifstream& stream,
                          std::string& why);
+
+// The file, checked, as a C stream (binary) for a reader that takes it as
+// it goes, as SDL does; file is null unless Ready, else the caller's to
+// close. size is its size when it was checked.
+FileCheck OpenFileHandle(const std::string& path, const FileKind& kind, std::FILE*& file,
+                         std::size_t& size, std::string& why);

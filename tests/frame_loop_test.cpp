@@ -184,6 +184,8 @@ TEST(StartUp, ARefusedMapEndsTheGameBeforeTheKitStarts) {
 // opened, whatever has become of the file since.
 TEST(StartUp, ABattleBegunAgainKeepsTheMapItWasCheckedOn) {
   GameDir dir;
+  // A replay before this one, in the same process, left its window closed.
+  RecordReset();
   ASSERT_TRUE(StartGame(7u));
   dir.WriteFile("txt/map02.txt", "25,24\n0\n");
   EXPECT_TRUE(RestartBattle(7u));

@@ -32,20 +32,21 @@ void PutLittle(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
 }
 
-// A fifth of a second of A4, as the game's sounds are made.
-void WriteTone(const fs::path& path) {
-  constexpr int Rate = 44100;
-  constexpr int Count = Rate / 5;
+constexpr int Rate = 44100;
+
+// A4 for count samples, by default a fifth of a second, as the game's
+// sounds are made.
+void WriteTone(const fs::path& path, int count = Rate / 5) {
   std::string wav = "RIFF";
-  PutLittle(wav, 36 + Count * 2, 4);
+  PutLittle(wav, 36 + count * 2, 4);
   wav += "WAVEfmt ";
   for (auto [value, bytes] :
        {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {44100u, 4}, {88200u, 4}, {2u, 2}, {16u, 2}}) {
     PutLittle(wav, value, bytes);
   }
   wav += "data";
-  PutLittle(wav, Count * 2, 4);
-  for (int i = 0; i < Count; ++i) {
+  PutLittle(wav, count * 2, 4);
+  for (int i = 0; i < count; ++i) {
     auto sample = static_cast<std::int16_t>(16000 * std::sin(2 * 3.14159265 * 440 * i / Rate));
     PutLittle(wav, static_cast<std::uint16_t>(sample), 2);
   }
@@ -162,6 +163,55 @@ TEST_F(KitSdlSoundTest, TheFirstSoundOpensTheDeviceAndEachPlaysOnItsOwnChannel) 
   EXPECT_EQ(Mix_Playing(musicChannel), 0);
   EXPECT_EQ(KitPlaySound(effect + 100), -1);
   EXPECT_EQ(KitPlayMusic(-1), -1);
+}
+
+// A theme, longer than a megabyte, is never held: SDL_mixer reads it from
+// its file as it plays as the music, at the music's volume, paused and
+// stopped as a held one is. Only played as an effect is it held.
+TEST_F(KitSdlSoundTest, ALongSoundPlaysAsTheMusicFromItsFile) {
+  std::string theme = (folder / "theme.wav").string();
+  WriteTone(theme, Rate * 15);
+  ASSERT_GT(fs::file_size(theme), std::uintmax_t{1} << 20);
+  Start();
+  int music = KitLoadSound(theme.c_str());
+  ASSERT_GE(music, 0);
+  EXPECT_EQ(KitPlayMusic(music), 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Playing(), std::vector<int>{});
+  EXPECT_EQ(Mix_VolumeMusic(-1), 77);
+  EXPECT_EQ(KitSetSoundVolume(music, 50), 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 38);
+  KitSdlSetMuted(true);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  KitSdlSetMuted(std::nullopt);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 38);
+  EXPECT_EQ(KitPauseMusic(1), 0);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  EXPECT_EQ(KitPauseMusic(0), 0);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  // A held sound as the music takes the theme's place, and back again.
+  int held = KitLoadSound(tone.c_str());
+  EXPECT_EQ(KitPlayMusic(held), 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(Playing().size(), 1u);
+  EXPECT_EQ(KitPlayMusic(music), 0);
+  EXPECT_EQ(Playing(), std::vector<int>{});
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(KitStopMusic(), 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(KitPlaySound(music), 0);
+  EXPECT_EQ(Playing().size(), 1u);
+  EXPECT_EQ(KitDeleteAllSounds(0), 0);
+  EXPECT_EQ(Playing(), std::vector<int>{});
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  // One that is no sound fails at once, as a short one does.
+  std::string broken = (folder / "long_broken.wav").string();
+  std::ofstream(broken) << "RIFF" << std::string(std::size_t{2} << 20, '\0');
+  TakeNews();
+  EXPECT_EQ(KitLoadSound(broken.c_str()), KitInvalidHandle);
+  std::vector<KitNote> notes = TakeNews().notes;
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].text.rfind(broken + ": ", 0), 0u) << notes[0].text;
 }
 
 TEST_F(KitSdlSoundTest, ThePlayersVolumesAndMuteComeOverTheGamesLevels) {
