@@ -128,7 +128,9 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${KELVARAN_DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The game draws Japanese with IPA Mincho and English with DejaVu Sans.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho, fonts-dejavu-core")
+# SDL_mixer is opened by name when a sound device opens, so dpkg-shlibdeps
+# cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho, fonts-dejavu-core, libsdl2-mixer-2.0-0")
 # dist/deb_finish.cmake strips the game and keeps its debugging file
 # beside the package. CPack's own -dbgsym package (CMake 3.25) lists its
 # file under a wrong path in its checksums and has no copyright.

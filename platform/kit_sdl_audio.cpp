@@ -82,10 +82,14 @@ void QuietAlsa() {
 void OpenDevice(std::shared_ptr<Opening> opening) {
   KitSdlAudioFacts facts;
   QuietAlsa();
+  std::string noMixer;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     facts.failure = SDL_GetError();
-  } else if (Mix_OpenAudioDevice(SampleRate, AUDIO_S16SYS, OutputChannels, KitSdlAudioBufferFrames,
-                                 nullptr, 0) != 0) {
+  } else if (!KitSdlFindMixer(noMixer)) {
+    facts.failure = noMixer;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  } else if (KitSdlMix().OpenAudioDevice(SampleRate, AUDIO_S16SYS, OutputChannels,
+                                         KitSdlAudioBufferFrames, nullptr, 0) != 0) {
     facts.failure = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {
@@ -93,7 +97,7 @@ void OpenDevice(std::shared_ptr<Opening> opening) {
     facts.open = true;
     facts.driver = driver != nullptr ? driver : "";
     Uint16 format = 0;
-    Mix_QuerySpec(&facts.rate, &format, &facts.channels);
+    KitSdlMix().QuerySpec(&facts.rate, &format, &facts.channels);
     facts.bufferFrames = KitSdlAudioBufferFrames;
   }
   if (!facts.open && facts.failure.empty()) {
@@ -185,7 +189,7 @@ bool KitSdlStopAudio() {
   }
   SDL_WaitThread(audio.opener, nullptr);
   if (audio.opening->facts.open) {
-    Mix_CloseAudio();
+    KitSdlMix().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   audio = Audio{};

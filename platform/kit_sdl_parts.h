@@ -5,6 +5,8 @@
 // includes it; the entry, tools and tests have kit_sdl.h.
 #pragma once
 
+#include <SDL2/SDL_mixer.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -218,6 +220,35 @@ struct KitSdlFontLocation {
 // font that shows only that much serves when no other can, with a note.
 bool KitSdlFindFont(const std::string& face, KitSdlFontLocation& found);
 void KitSdlReleaseFonts();
+
+// SDL_mixer, found when the sound device is first opened: a game that
+// plays no sound never maps it, nor the many decoders' libraries it
+// brings. Only calls the kit makes while a device plays go through it.
+struct KitSdlMixer {
+  decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
+  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_LoadMUS_RW) LoadMUS_RW = nullptr;
+  decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+  decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_Pause) Pause = nullptr;
+  decltype(&Mix_Resume) Resume = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+  decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+  decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+  decltype(&Mix_PauseMusic) PauseMusic = nullptr;
+  decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
+  decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+};
+// Loads the library once for the run; false, with why, when it or one of
+// its calls is missing, and the game then plays silently.
+bool KitSdlFindMixer(std::string& why);
+// The calls, once KitSdlFindMixer has found them.
+const KitSdlMixer& KitSdlMix();
 
 // Sound: the first call after KitInit opens the device, off the main
 // thread, and waits KitSdlAudioOpenLimitMs for it at most. True when a

@@ -32,6 +32,8 @@ constexpr FileKind SoundFile{"a sound", std::size_t{32} << 20};
 // Sounds longer than this are read from their file as they play: the
 // themes' megabytes are never held.
 constexpr std::size_t HeldLargest = std::size_t{1} << 20;
+// Without a device, what of a long sound is decoded to check it.
+constexpr std::size_t CheckedHead = std::size_t{64} << 10;
 
 struct Sound {
   // Null without a sound device, where the sound plays silently, and for
@@ -97,34 +99,25 @@ Mix_Chunk* LoadChunk(const std::string& path) {
   std::size_t size = 0;
   SDL_RWops* reader = OpenReader(path, size);
   if (reader == nullptr) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(reader, 1);
+  Mix_Chunk* chunk = KitSdlMix().LoadWAV_RW(reader, 1);
   if (chunk == nullptr) WarnOnce(path, Mix_GetError());
   return chunk;
 }
 
-// The file is read whether or not a device plays it, so a sound that
-// cannot be had fails alike either way, and the game's calls do not
-// depend on the machine's sound. A long sound has only its header read
-// while a device plays it: the rest is read as it plays.
-bool Open(const char* path, Sound& sound) {
-  if (path == nullptr) {
-    return false;
-  }
-  sound.path = path;
-  std::size_t size = 0;
-  SDL_RWops* reader = OpenReader(path, size);
-  if (reader == nullptr) {
-    return false;
-  }
-  if (KitSdlAudioReady() && size > HeldLargest) {
-    sound.stream = Mix_LoadMUS_RW(reader, 1);
-    if (sound.stream == nullptr) WarnOnce(path, Mix_GetError());
-    return sound.stream != nullptr;
-  }
-  if (KitSdlAudioReady()) {
-    sound.chunk = Mix_LoadWAV_RW(reader, 1);
-    if (sound.chunk == nullptr) WarnOnce(path, Mix_GetError());
-    return sound.chunk != nullptr;
+// Decoded without a device, and let go: true when SDL reads it as a sound.
+// A long one has its head decoded, its header and first samples, as the
+// device's reader would begin on it.
+bool Decodes(const std::string& path, SDL_RWops* reader, std::size_t size) {
+  std::string head;
+  if (size > HeldLargest) {
+    head.resize(CheckedHead);
+    head.resize(SDL_RWread(reader, head.data(), 1, head.size()));
+    SDL_RWclose(reader);
+    reader = SDL_RWFromConstMem(head.data(), static_cast<int>(head.size()));
+    if (reader == nullptr) {
+      WarnOnce(path, SDL_GetError());
+      return false;
+    }
   }
   SDL_AudioSpec layout;
   Uint8* samples = nullptr;
@@ -137,27 +130,54 @@ bool Open(const char* path, Sound& sound) {
   return true;
 }
 
+// The file is read whether or not a device plays it, so a sound that
+// cannot be had fails alike either way, and the game's calls do not
+// depend on the machine's sound. A long sound has only its head read:
+// with a device the rest is read as it plays.
+bool Open(const char* path, Sound& sound) {
+  if (path == nullptr) {
+    return false;
+  }
+  sound.path = path;
+  std::size_t size = 0;
+  SDL_RWops* reader = OpenReader(path, size);
+  if (reader == nullptr) {
+    return false;
+  }
+  if (KitSdlAudioReady() && size > HeldLargest) {
+    sound.stream = KitSdlMix().LoadMUS_RW(reader, 1);
+    if (sound.stream == nullptr) WarnOnce(path, Mix_GetError());
+    return sound.stream != nullptr;
+  }
+  if (KitSdlAudioReady()) {
+    sound.chunk = KitSdlMix().LoadWAV_RW(reader, 1);
+    if (sound.chunk == nullptr) WarnOnce(path, Mix_GetError());
+    return sound.chunk != nullptr;
+  }
+  return Decodes(path, reader, size);
+}
+
 bool Audible(const Sound& sound) { return sound.chunk != nullptr || sound.stream != nullptr; }
 
 // Whatever plays as the music, a channel or a stream, stops.
 void HaltMusic() {
-  Mix_HaltChannel(MusicChannel);
-  Mix_HaltMusic();
+  KitSdlMix().HaltChannel(MusicChannel);
+  KitSdlMix().HaltMusic();
 }
 
 void ReleaseAll() {
   // Nothing is freed while a channel or the music still plays it.
   if (std::any_of(store.sounds.begin(), store.sounds.end(),
                   [](const auto& held) { return Audible(held.second); })) {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    KitSdlMix().HaltChannel(-1);
+    KitSdlMix().HaltMusic();
   }
   for (auto& [handle, sound] : store.sounds) {
     if (sound.chunk != nullptr) {
-      Mix_FreeChunk(sound.chunk);
+      KitSdlMix().FreeChunk(sound.chunk);
     }
     if (sound.stream != nullptr) {
-      Mix_FreeMusic(sound.stream);
+      KitSdlMix().FreeMusic(sound.stream);
     }
   }
   store.sounds.clear();
@@ -167,9 +187,9 @@ void ReleaseAll() {
 // The music's volume wherever it plays.
 void SetMusicVolumeFor(const Sound& sound) {
   if (sound.stream != nullptr) {
-    Mix_VolumeMusic(ChannelVolume(sound, true));
+    KitSdlMix().VolumeMusic(ChannelVolume(sound, true));
   } else {
-    Mix_Volume(MusicChannel, ChannelVolume(sound, true));
+    KitSdlMix().Volume(MusicChannel, ChannelVolume(sound, true));
   }
 }
 
@@ -184,8 +204,8 @@ int KitLoadSound(const char* path) {
   }
   // Channels are numbered from the music's, one per sound held.
   sound.channel = MusicChannel + 1 + static_cast<int>(store.sounds.size());
-  if (Audible(sound) && Mix_AllocateChannels(-1) <= sound.channel) {
-    Mix_AllocateChannels(sound.channel + 1);
+  if (Audible(sound) && KitSdlMix().AllocateChannels(-1) <= sound.channel) {
+    KitSdlMix().AllocateChannels(sound.channel + 1);
   }
   int handle = nextHandle++;
   store.sounds[handle] = sound;
@@ -215,8 +235,8 @@ int KitPlaySound(int handle) {
     sound->chunk = LoadChunk(sound->path);
   }
   if (sound->chunk != nullptr) {
-    Mix_Volume(sound->channel, ChannelVolume(*sound, false));
-    Mix_PlayChannel(sound->channel, sound->chunk, 0);
+    KitSdlMix().Volume(sound->channel, ChannelVolume(*sound, false));
+    KitSdlMix().PlayChannel(sound->channel, sound->chunk, 0);
   }
   return 0;
 }
@@ -233,10 +253,10 @@ int KitPlayMusic(int handle) {
   store.music = handle;
   if (sound->stream != nullptr) {
     SetMusicVolumeFor(*sound);
-    Mix_PlayMusic(sound->stream, -1);
+    KitSdlMix().PlayMusic(sound->stream, -1);
   } else if (sound->chunk != nullptr) {
     SetMusicVolumeFor(*sound);
-    Mix_PlayChannel(MusicChannel, sound->chunk, -1);
+    KitSdlMix().PlayChannel(MusicChannel, sound->chunk, -1);
   }
   return 0;
 }
@@ -258,9 +278,9 @@ int KitPauseMusic(int paused) {
     return 0;
   }
   if (music->stream != nullptr) {
-    paused != 0 ? Mix_PauseMusic() : Mix_ResumeMusic();
+    paused != 0 ? KitSdlMix().PauseMusic() : KitSdlMix().ResumeMusic();
   } else if (music->chunk != nullptr) {
-    paused != 0 ? Mix_Pause(MusicChannel) : Mix_Resume(MusicChannel);
+    paused != 0 ? KitSdlMix().Pause(MusicChannel) : KitSdlMix().Resume(MusicChannel);
   }
   return 0;
 }
@@ -284,7 +304,7 @@ void KitSdlCountSounds(KitSdlStats& stats) {
 void KitSdlApplySoundVolumes() {
   for (const auto& [handle, sound] : store.sounds) {
     if (sound.chunk != nullptr) {
-      Mix_Volume(sound.channel, ChannelVolume(sound, false));
+      KitSdlMix().Volume(sound.channel, ChannelVolume(sound, false));
     }
     if (handle == store.music && Audible(sound)) {
       SetMusicVolumeFor(sound);

@@ -29,6 +29,7 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl_icon.cpp
   platform/kit_sdl_images.cpp
   platform/kit_sdl_keys.cpp
+  platform/kit_sdl_mixer.cpp
   platform/kit_sdl_news.cpp
   platform/kit_sdl_pacing.cpp
   platform/kit_sdl_png.cpp
@@ -46,6 +47,7 @@ add_library(kit_sdl OBJECT
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 target_link_libraries(kit_sdl PUBLIC kelvaran_kit kit_trace PRIVATE PkgConfig::SDL2 PkgConfig::X11
                       ${CMAKE_DL_LIBS})
+target_include_directories(kit_sdl PRIVATE ${SDL2_MIXER_INCLUDE_DIRS})
 
 # The recording kit: no window, a scripted keyboard and mouse, every call logged.
 add_library(kit_record OBJECT platform/kit_record.cpp)

@@ -288,17 +288,29 @@ TEST_F(KitSdlSoundTest, WithoutADeviceEverySoundLoadsAndPlaysSilently) {
   EXPECT_EQ(KitPlayMusic(effect), 0);
   EXPECT_EQ(KitPauseMusic(1), 0);
   EXPECT_EQ(KitStopMusic(), 0);
+  // A theme only has its head decoded, and plays silently too.
+  std::string theme = (folder / "theme.wav").string();
+  WriteTone(theme, Rate * 15);
+  int music = KitLoadSound(theme.c_str());
+  ASSERT_GE(music, 0);
+  EXPECT_EQ(KitPlayMusic(music), 0);
+  EXPECT_EQ(KitPlaySound(music), 0);
+  EXPECT_EQ(KitStopMusic(), 0);
   // What cannot be read as a sound fails alike with a device or without,
   // and is noted once however often it is asked for; the kit prints nothing.
   TakeNews();
   testing::internal::CaptureStderr();
   EXPECT_EQ(KitLoadSound(broken.c_str()), KitInvalidHandle);
   EXPECT_EQ(KitLoadSound(broken.c_str()), KitInvalidHandle);
+  std::string longBroken = (folder / "long_broken.wav").string();
+  std::ofstream(longBroken) << "RIFF" << std::string(std::size_t{2} << 20, '\0');
+  EXPECT_EQ(KitLoadSound(longBroken.c_str()), KitInvalidHandle);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   std::vector<KitNote> notes = TakeNews().notes;
-  ASSERT_EQ(notes.size(), 1u);
+  ASSERT_EQ(notes.size(), 2u);
   EXPECT_EQ(notes[0].kind, KitNoteKind::Warning);
   EXPECT_EQ(notes[0].text.rfind(broken + ": ", 0), 0u) << notes[0].text;
+  EXPECT_EQ(notes[1].text.rfind(longBroken + ": ", 0), 0u) << notes[1].text;
 }
 
 // A sound is checked as every file read from outside is: a FIFO in its
