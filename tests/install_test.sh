@@ -239,7 +239,7 @@ if [[ ${#debs[@]} -eq 1 && -f "$deb" ]]; then
   if [[ "$depends" == *fonts-ipafont-mincho* && "$depends" == *fonts-dejavu-core* &&
     "$depends" == *libsdl2-2.0-0* && "$depends" == *libsdl2-image* && "$depends" == *libsdl2-ttf* &&
     "$depends" == *libsdl2-mixer* && "$depends" == *libc6* ]]; then
-    Pass "the package depends on both fonts and on the libraries shlibdeps found: $depends"
+    Pass "the package depends on both fonts, SDL_mixer and the libraries shlibdeps found: $depends"
   else
     Fail "the package's dependencies lack a font or a library: $depends"
   fi
