@@ -154,10 +154,22 @@ AwaitWindow() {
   if [[ -z "$window" ]]; then
     Fail "$1: no window within ${WindowWaitSeconds} s"
     ShowLog "${2:-$1}"
+    ShowXServer
     return 1
   fi
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
   sleep 0.3
+}
+
+# Whether the X server still runs and takes connections, and the end of
+# its log: a game that found no display says no more than that.
+ShowXServer() {
+  if [[ -n "$xvfbPid" ]] && ! kill -0 "$xvfbPid" 2>/dev/null; then
+    echo "    | the X server $DISPLAY is gone"
+  elif ! timeout 10 xdpyinfo >/dev/null 2>&1; then
+    echo "    | the X server $DISPLAY runs, but takes no connection"
+  fi
+  [[ -s "$work/xvfb.log" ]] && tail -n 5 "$work/xvfb.log" | sed 's/^/    | X: /'
 }
 
 # Presses each key briefly, in the focused window, one after another.
