@@ -94,11 +94,8 @@ SDL_RWops* OpenReader(const std::string& path, std::size_t& size) {
   return reader;
 }
 
-// The whole sound, decoded for the device.
-Mix_Chunk* LoadChunk(const std::string& path) {
-  std::size_t size = 0;
-  SDL_RWops* reader = OpenReader(path, size);
-  if (reader == nullptr) return nullptr;
+// The whole sound, decoded for the device; the reader is closed.
+Mix_Chunk* LoadChunk(const std::string& path, SDL_RWops* reader) {
   Mix_Chunk* chunk = KitSdlMix().LoadWAV_RW(reader, 1);
   if (chunk == nullptr) WarnOnce(path, Mix_GetError());
   return chunk;
@@ -144,17 +141,16 @@ bool Open(const char* path, Sound& sound) {
   if (reader == nullptr) {
     return false;
   }
-  if (KitSdlAudioReady() && size > HeldLargest) {
+  if (!KitSdlAudioReady()) {
+    return Decodes(path, reader, size);
+  }
+  if (size > HeldLargest) {
     sound.stream = KitSdlMix().LoadMUS_RW(reader, 1);
     if (sound.stream == nullptr) WarnOnce(path, Mix_GetError());
     return sound.stream != nullptr;
   }
-  if (KitSdlAudioReady()) {
-    sound.chunk = KitSdlMix().LoadWAV_RW(reader, 1);
-    if (sound.chunk == nullptr) WarnOnce(path, Mix_GetError());
-    return sound.chunk != nullptr;
-  }
-  return Decodes(path, reader, size);
+  sound.chunk = LoadChunk(path, reader);
+  return sound.chunk != nullptr;
 }
 
 bool Audible(const Sound& sound) { return sound.chunk != nullptr || sound.stream != nullptr; }
@@ -232,7 +228,10 @@ int KitPlaySound(int handle) {
   }
   // A long sound is held whole only once it is played as an effect.
   if (sound->chunk == nullptr && sound->stream != nullptr) {
-    sound->chunk = LoadChunk(sound->path);
+    std::size_t size = 0;
+    if (SDL_RWops* reader = OpenReader(sound->path, size)) {
+      sound->chunk = LoadChunk(sound->path, reader);
+    }
   }
   if (sound->chunk != nullptr) {
     KitSdlMix().Volume(sound->channel, ChannelVolume(*sound, false));

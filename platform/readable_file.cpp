@@ -23,8 +23,10 @@ std::string TooLarge(const FileKind& kind) {
   return "larger than " + SizeText(kind.largest) + ", too large for " + kind.name;
 }
 
-// A descriptor on the file once it has passed every check, or -1 with why.
-int OpenChecked(const std::string& path, const FileKind& kind, FileCheck& check, std::string& why) {
+// A descriptor on the file once it has passed every check, with its size
+// then, or -1 with why.
+int OpenChecked(const std::string& path, const FileKind& kind, FileCheck& check, std::string& why,
+                std::size_t* size = nullptr) {
   why.clear();
   check = FileCheck::Refused;
   int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -49,6 +51,7 @@ int OpenChecked(const std::string& path, const FileKind& kind, FileCheck& check,
     return -1;
   }
   check = FileCheck::Ready;
+  if (size != nullptr) *size = static_cast<std::size_t>(facts.st_size);
   return file;
 }
 
@@ -114,18 +117,16 @@ FileCheck OpenFileHandle(const std::string& path, const FileKind& kind, std::FIL
   file = nullptr;
   size = 0;
   FileCheck check = FileCheck::Refused;
-  int descriptor = OpenChecked(path, kind, check, why);
+  int descriptor = OpenChecked(path, kind, check, why, &size);
   if (descriptor < 0) return check;
-  struct stat facts {};
   // Opened without blocking for the check; a regular file reads alike either way.
   int flags = ::fcntl(descriptor, F_GETFL);
-  if (::fstat(descriptor, &facts) != 0 || flags < 0 ||
-      ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+  if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
       (file = ::fdopen(descriptor, "rb")) == nullptr) {
     why = std::strerror(errno);
     ::close(descriptor);
+    size = 0;
     return FileCheck::Refused;
   }
-  size = static_cast<std::size_t>(facts.st_size);
   return FileCheck::Ready;
 }

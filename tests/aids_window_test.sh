@@ -11,9 +11,6 @@
 # Prints one PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
 
-# A busy machine (the test command builds beside the window checks) can
-# take long to show the first window.
-readonly WindowWaitSeconds=60
 readonly QuitWaitSeconds=5
 readonly GameLimitSeconds=60
 # Enough game frames for a key to be read and its frame drawn, and for the

@@ -12,7 +12,6 @@
 # Prints one PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
 
-readonly WindowWaitSeconds=60
 readonly QuitWaitSeconds=5
 readonly GameLimitSeconds=60
 

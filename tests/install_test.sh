@@ -15,7 +15,6 @@ set -u
 
 # Waits are capped only against a hang: a machine busy with builds can
 # take many seconds to show a window or end a game.
-readonly WindowWaitSeconds=60
 readonly QuitWaitSeconds=15
 readonly GameLimitSeconds=120
 readonly IconSizes=(16 32 48 64 128 256)

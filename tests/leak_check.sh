@@ -16,7 +16,6 @@
 # tests/lsan.supp. Prints one PASS/FAIL line per check.
 set -u
 
-readonly WindowWaitSeconds=60
 # Valgrind takes a while to load the pictures and fonts before the title shows.
 readonly TitleWaitSeconds=120
 readonly FieldWaitSeconds=60

@@ -9,7 +9,6 @@
 # Prints one PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
 
-readonly WindowWaitSeconds=60
 readonly ExitWaitSeconds=10
 # Hard cap on any one game run, so nothing outlives a hung check.
 readonly GameLimitSeconds=60

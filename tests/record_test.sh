@@ -17,7 +17,6 @@ set -u
 
 # Waits are capped only against a hang: a machine busy with builds can
 # take many seconds to show a window, end a game or play its frames.
-readonly WindowWaitSeconds=60
 readonly QuitWaitSeconds=15
 readonly RecordedWaitSeconds=30
 # Hard cap on any one game run, so nothing outlives a hung check.

@@ -10,7 +10,6 @@
 # Prints one PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
 
-readonly WindowWaitSeconds=20
 readonly ExitWaitSeconds=10
 # Peak memory of a game drawing in software; OpenGL on llvmpipe takes 100 MB.
 readonly SoftwareMostKb=60000

@@ -13,7 +13,6 @@
 # Prints one PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
 
-readonly WindowWaitSeconds=60
 readonly QuitWaitSeconds=5
 # Hard cap on any one game run, so nothing outlives a hung check.
 readonly GameLimitSeconds=60

@@ -11,7 +11,6 @@ set -u
 
 # Waits are capped only against a hang: a machine busy with builds can
 # take many seconds to show a window, end a game or play its frames.
-readonly WindowWaitSeconds=60
 readonly QuitWaitSeconds=15
 readonly FramesWaitSeconds=30
 readonly MoveWaitSeconds=15

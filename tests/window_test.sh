@@ -8,7 +8,6 @@ set -u
 
 # Waits are capped only against a hang: a machine busy with builds can
 # take many seconds to show a window or end a game.
-readonly WindowWaitSeconds=60
 readonly ShotWaitSeconds=15
 readonly QuitWaitSeconds=15
 readonly MissingMapWaitSeconds=15

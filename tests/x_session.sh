@@ -1,13 +1,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the scripts that run the real game under Xvfb: PASS/FAIL lines,
 # tool checks, a private X server, and cleaning up whatever is left.
-# Source it, set GameStopGraceSeconds if needed, then call StartXServer.
+# Source it, set GameStopGraceSeconds or WindowWaitSeconds if needed, then
+# call StartXServer.
 
 failures=0
 work=""
 xvfbPid=""
 gamePid=""
 : "${GameStopGraceSeconds:=0.5}"
+# Capped only against a hang: a machine busy with builds (the test command
+# builds beside the window checks) can take long to show a window.
+: "${WindowWaitSeconds:=60}"
 
 Pass() { echo "PASS: $*"; }
 Fail() {
