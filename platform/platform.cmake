@@ -42,9 +42,11 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl_trace.cpp
   platform/kit_sdl_window.cpp
   platform/kit_sdl_x11.cpp
+  platform/kit_sdl_x_show.cpp
 )
-# Xlib for what the kit asks the X server itself (kit_sdl_x11.cpp).
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+# Xlib for what the kit asks the X server itself (kit_sdl_x11.cpp), and
+# RENDER for the server to enlarge software frames (kit_sdl_x_show.cpp).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xrender)
 target_link_libraries(kit_sdl PUBLIC kelvaran_kit kit_trace PRIVATE PkgConfig::SDL2 PkgConfig::X11
                       ${CMAKE_DL_LIBS})
 target_include_directories(kit_sdl PRIVATE ${SDL2_MIXER_INCLUDE_DIRS})

@@ -214,6 +214,25 @@ if StartGame restart; then
   # Resized by the player: that size is the one to come back to.
   xdotool windowsize "$window" 800 600
   WaitForSize 800x600
+  # Shrunk below the picture, the game shrinks it itself; grown again, the
+  # X server shows it at 1x between black bars once more.
+  xdotool windowsize "$window" 400 300
+  if WaitForSize 400x300 && sleep "$SettleSeconds" && import -window "$window" "$work/shrunk.png" &&
+    [[ "$(Brightest "$work/shrunk.png" 400x300+0+0)" != 0 ]]; then
+    Pass "shrunk to 400 x 300: the picture shows, shrunk"
+  else
+    Fail "shrunk to 400 x 300: the window is $(Size) and shows nothing"
+  fi
+  xdotool windowsize "$window" 800 600
+  if WaitForSize 800x600 && sleep "$SettleSeconds" && import -window "$window" "$work/grown.png" &&
+    [[ "$(Brightest "$work/grown.png" 800x60+0+0)" == 0 &&
+      "$(Brightest "$work/grown.png" 80x600+0+0)" == 0 &&
+      "$(Brightest "$work/grown.png" 1x480+80+60)" != 0 &&
+      "$(Brightest "$work/grown.png" 640x1+80+539)" != 0 ]]; then
+    Pass "grown back to 800 x 600: the picture at 1x between black bars"
+  else
+    Fail "grown back to 800 x 600: the window is $(Size), not the picture at 1x between black bars"
+  fi
   Quit "resized"
   ExpectSetting "resized to 800 x 600" window_size 800x600
   ExpectSetting "resized to 800 x 600" fullscreen no
