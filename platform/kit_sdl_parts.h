@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL_mixer.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -150,6 +151,9 @@ std::uint64_t KitSdlDrawsMade();
 
 // The rectangle of a window of this many pixels that the picture fills.
 SDL_Rect KitSdlLetterbox(int width, int height);
+// The black bars around that rectangle, `shown`; a bar the picture
+// leaves no room for has no width or no height.
+std::array<SDL_Rect, 4> KitSdlLetterboxBars(int width, int height, const SDL_Rect& shown);
 // Shows a picture drawn in software in the window's own pixels, enlarged
 // to the letterbox: only the parts given, if the window still holds the
 // rest as last shown, else whole with its black bars. Returns the

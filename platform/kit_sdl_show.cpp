@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -124,18 +125,21 @@ void Enlarge(SDL_Surface* picture, const SDL_Rect& part, SDL_Surface* window,
 // The black bars around the picture.
 void FillBars(SDL_Surface* window, const SDL_Rect& shown) {
   std::uint32_t black = SDL_MapRGB(window->format, 0, 0, 0);
-  SDL_Rect bars[] = {
-      {0, 0, window->w, shown.y},
-      {0, shown.y + shown.h, window->w, window->h - shown.y - shown.h},
-      {0, shown.y, shown.x, shown.h},
-      {shown.x + shown.w, shown.y, window->w - shown.x - shown.w, shown.h},
-  };
-  for (const SDL_Rect& bar : bars) {
+  for (const SDL_Rect& bar : KitSdlLetterboxBars(window->w, window->h, shown)) {
     if (bar.w > 0 && bar.h > 0) SDL_FillRect(window, &bar, black);
   }
 }
 
 }  // namespace
+
+std::array<SDL_Rect, 4> KitSdlLetterboxBars(int width, int height, const SDL_Rect& shown) {
+  return {{
+      {0, 0, width, shown.y},
+      {0, shown.y + shown.h, width, height - shown.y - shown.h},
+      {0, shown.y, shown.x, shown.h},
+      {shown.x + shown.w, shown.y, width - shown.x - shown.w, shown.h},
+  }};
+}
 
 SDL_Rect KitSdlLetterbox(int width, int height) {
   double fit = std::min(static_cast<double>(width) / KitScreenWidth,

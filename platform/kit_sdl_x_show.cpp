@@ -6,7 +6,6 @@
 // they would be a quarter of all it holds, and no CPU time of the game's
 // goes on enlarging them.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
 
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "platform/kit.h"
 #include "platform/kit_host.h"
 #include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_x11.h"
 
 // Xlib's macros (None, Bool, Status...) stay below every other header.
 #include <X11/Xlib.h>
@@ -45,13 +45,12 @@ struct ServerShow {
   Picture destination = 0;
   // The scale the source's transform enlarges by; 0 before one is set.
   int scale = 0;
-  // Where the picture was last shown whole, with the window's size as SDL
-  // had it then; empty while the window holds nothing of it.
-  SDL_Rect shown{};
+  // The window's size as SDL had it when the server last looked at it,
+  // and where the picture was shown whole then: empty when the window was
+  // one the game shows the picture in itself.
   int sdlWidth = 0;
   int sdlHeight = 0;
-  // At that size the kit's window pixels show it.
-  bool kitShows = false;
+  SDL_Rect shown{};
   // Who enlarges, for --verbose to say after the renderer, at the first
   // frame shown.
   std::string toSay;
@@ -96,8 +95,7 @@ class ErrorTrap {
 // to give each pixel its own value.
 bool HasEightBitChannels(const Visual* visual) {
   return (visual->c_class == TrueColor || visual->c_class == DirectColor) &&
-         visual->red_mask == 0xFF0000ul && visual->green_mask == 0xFF00ul &&
-         visual->blue_mask == 0xFFul;
+         KitSdlX11EightBitChannels(visual->red_mask, visual->green_mask, visual->blue_mask);
 }
 
 bool ScreenHasPictureDepth(Display* display, int screen) {
@@ -185,13 +183,12 @@ std::string WhyNot(const SDL_SysWMinfo& info) {
 // ask, and nothing is said of it.
 Verdict Judge(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+  if (!KitSdlX11WindowOf(window, info)) {
     return Verdict::Kit;
   }
   std::string whyNot = WhyNot(info);
-  server.toSay =
-      whyNot.empty() ? "frames enlarged by the X server" : "frames enlarged by the game itself: " + whyNot;
+  server.toSay = whyNot.empty() ? "frames enlarged by the X server"
+                                : "frames enlarged by the game itself: " + whyNot;
   return whyNot.empty() ? Verdict::Server : Verdict::Kit;
 }
 
@@ -248,35 +245,24 @@ void ShowPart(XImage& image, const SDL_Rect& part) {
                    static_cast<unsigned>(part.h * scale));
 }
 
-void FillBars(int width, int height) {
-  const SDL_Rect& shown = server.shown;
+void FillBars(const KitSize& window) {
   XRectangle bars[4];
   int count = 0;
-  auto add = [&](int x, int y, int w, int h) {
-    if (w > 0 && h > 0) {
-      bars[count++] = {static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(w),
-                       static_cast<unsigned short>(h)};
+  for (const SDL_Rect& bar : KitSdlLetterboxBars(window.width, window.height, server.shown)) {
+    if (bar.w > 0 && bar.h > 0) {
+      bars[count++] = {static_cast<short>(bar.x), static_cast<short>(bar.y),
+                       static_cast<unsigned short>(bar.w), static_cast<unsigned short>(bar.h)};
     }
-  };
-  add(0, 0, width, shown.y);
-  add(0, shown.y + shown.h, width, height - shown.y - shown.h);
-  add(0, shown.y, shown.x, shown.h);
-  add(shown.x + shown.w, shown.y, width - shown.x - shown.w, shown.h);
+  }
   XRenderColor black{0, 0, 0, 0xFFFF};
-  if (count > 0)
+  if (count > 0) {
     XRenderFillRectangles(server.display, PictOpSrc, server.destination, &black, bars, count);
+  }
 }
 
-// The window's size as the server has it, and whether the picture goes
-// in it whole pixels at a time, no larger than the server enlarges.
-bool FitsWhole(int& width, int& height, SDL_Rect& shown) {
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(server.display, server.target, &attributes) == 0) {
-    return false;
-  }
-  width = attributes.width;
-  height = attributes.height;
-  shown = KitSdlLetterbox(width, height);
+// Whether the picture goes whole pixels at a time into a window of this
+// size, no larger than the server enlarges exactly.
+bool FitsWhole(const SDL_Rect& shown) {
   int scale = shown.w / KitScreenWidth;
   return scale >= 1 && scale <= LargestScale && shown.w == KitScreenWidth * scale &&
          shown.h == KitScreenHeight * scale;
@@ -293,7 +279,7 @@ bool KitSdlServerShow(SDL_Surface* picture, SDL_Window* window,
     if (KitSdlVerbose()) KitSdlNote(KitNoteKind::Said, server.toSay);
     server.toSay.clear();
   }
-  if (verdict != Verdict::Server || picture->w != KitScreenWidth || picture->h != KitScreenHeight) {
+  if (verdict != Verdict::Server) {
     return false;
   }
   // The game ends at its next look for events; nothing can be shown.
@@ -304,32 +290,30 @@ bool KitSdlServerShow(SDL_Surface* picture, SDL_Window* window,
   int sdlWidth = 0;
   int sdlHeight = 0;
   SDL_GetWindowSizeInPixels(window, &sdlWidth, &sdlHeight);
-  bool sameSize = sdlWidth == server.sdlWidth && sdlHeight == server.sdlHeight;
-  if (parts != nullptr && sameSize && server.kitShows) {
-    return false;
-  }
   XImage image = ImageOf(picture);
-  if (parts != nullptr && sameSize && server.shown.w > 0) {
+  if (parts != nullptr && sdlWidth == server.sdlWidth && sdlHeight == server.sdlHeight) {
+    if (server.shown.w == 0) {
+      return false;
+    }
     for (const KitSdlRect& part : *parts) ShowPart(image, {part.x, part.y, part.w, part.h});
     XFlush(server.display);
     shown = server.shown;
     return true;
   }
-  int width = 0;
-  int height = 0;
-  SDL_Rect whole;
   server.sdlWidth = sdlWidth;
   server.sdlHeight = sdlHeight;
-  server.kitShows = !FitsWhole(width, height, whole);
-  if (server.kitShows) {
-    // Shrunk, or enlarged past what the server does exactly: the kit's
+  KitSize size;
+  SDL_Rect whole =
+      KitSdlRealWindowSize(window, size) ? KitSdlLetterbox(size.width, size.height) : SDL_Rect{};
+  if (!FitsWhole(whole)) {
+    // Shrunk, or enlarged past what the server does exactly: the game's
     // window pixels show it, and hold nothing of this until shown whole.
     server.shown = {};
     return false;
   }
   server.shown = whole;
   SetScale(whole.w / KitScreenWidth);
-  FillBars(width, height);
+  FillBars(size);
   ShowPart(image, {0, 0, KitScreenWidth, KitScreenHeight});
   XFlush(server.display);
   shown = whole;

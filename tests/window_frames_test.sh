@@ -69,11 +69,9 @@ for setup in "${Setups[@]}"; do
     grep 'kelvaran: renderer ' "$work/$name-on.log" | sed 's/^/    | /'
   fi
   # Software frames are enlarged by whom the setup says.
-  said=$(grep -o -m 1 'kelvaran: frames enlarged by the [a-zA-Z]*' "$work/$name-on.log" |
+  said=$(grep -o -m 1 -E 'kelvaran: frames enlarged by the (X server|game)' "$work/$name-on.log" |
     awk '{ print $NF }')
-  expected=$enlarger
-  [[ "$enlarger" == server ]] && expected=X
-  if [[ "$drawer" == software && "$said" != "$expected" ]]; then
+  if [[ "$drawer" == software && "$said" != "$enlarger" ]]; then
     Fail "$label: frames should be enlarged by the $enlarger, not ${said:-nobody said whom}"
     grep 'kelvaran: frames enlarged' "$work/$name-on.log" | sed 's/^/    | /'
   fi

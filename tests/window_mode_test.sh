@@ -149,6 +149,18 @@ Brightest() {
   convert "$1" -crop "$2" +repage -format '%[fx:maxima]' info: 2>/dev/null
 }
 
+# Whether screenshot $1 of a WIDTH x HEIGHT window ($2, $3) shows the
+# picture at whole scale $4, in the middle between black bars: the bars
+# to its left and above it black, its own left column and bottom row not.
+PictureBetweenBars() {
+  local shot=$1 width=$2 height=$3 scale=$4
+  local left=$(((width - 640 * scale) / 2)) top=$(((height - 480 * scale) / 2))
+  [[ "$(Brightest "$shot" "${left}x${height}+0+0")" == 0 &&
+    "$(Brightest "$shot" "${width}x${top}+0+0")" == 0 &&
+    "$(Brightest "$shot" "1x$((480 * scale))+$left+$top")" != 0 &&
+    "$(Brightest "$shot" "$((640 * scale))x1+$left+$((top + 480 * scale - 1))")" != 0 ]]
+}
+
 # Row 7 of the field, where the cursor walks right and nothing else
 # moves: at 2x, 128 pixels below the top bar's 60.
 readonly Row=1280x64+320+188
@@ -184,10 +196,7 @@ if StartGame first; then
   Press F11
   ExpectSize "F11" "$Screen"
   import -window root "$work/full.png"
-  if [[ "$(Brightest "$work/full.png" 320x1080+0+0)" == 0 &&
-    "$(Brightest "$work/full.png" 1920x60+0+0)" == 0 &&
-    "$(Brightest "$work/full.png" 1x960+320+60)" != 0 &&
-    "$(Brightest "$work/full.png" 1280x1+320+1019)" != 0 ]]; then
+  if PictureBetweenBars "$work/full.png" 1920 1080 2; then
     Pass "F11: the game fills 1280 x 960 at 2x, black bars around it"
   else
     Fail "F11: the game is not at 2x between black bars"
@@ -225,10 +234,7 @@ if StartGame restart; then
   fi
   xdotool windowsize "$window" 800 600
   if WaitForSize 800x600 && sleep "$SettleSeconds" && import -window "$window" "$work/grown.png" &&
-    [[ "$(Brightest "$work/grown.png" 800x60+0+0)" == 0 &&
-      "$(Brightest "$work/grown.png" 80x600+0+0)" == 0 &&
-      "$(Brightest "$work/grown.png" 1x480+80+60)" != 0 &&
-      "$(Brightest "$work/grown.png" 640x1+80+539)" != 0 ]]; then
+    PictureBetweenBars "$work/grown.png" 800 600 1; then
     Pass "grown back to 800 x 600: the picture at 1x between black bars"
   else
     Fail "grown back to 800 x 600: the window is $(Size), not the picture at 1x between black bars"
