@@ -3,8 +3,8 @@
 # Installs what is missing, builds, and runs every test: every window
 # check on the game as released, which is then installed as a player
 # would; the suite, window checks aside, under AddressSanitizer and UBSan;
-# the leak check; a short soak in each build; and the fuzz targets. The
-# README's Hardening section says what each covers.
+# the leak check; a short soak in each build; and the fuzz targets.
+# docs/testing.md says what each covers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 # the released build.
 readonly WindowTargets=(kelvaran game_data kelvaran-replay kelvaran-soak kelvaran_window_frames)
 # The fuzz targets and the inputs each gets: NAME=RUNS runs
-# fuzz/NAME_fuzz.cpp (README, Fuzzing).
+# fuzz/NAME_fuzz.cpp (docs/testing.md, Fuzzing).
 readonly FuzzRuns=(
   map_file=40000
   settings=40000
@@ -97,7 +97,7 @@ installing=$!
 # runs every window check, is installed as a player would install it, and
 # is soaked; the whole suite runs under AddressSanitizer and UBSan
 # (build/asan, a Debug build), which catch all that a plain Debug build
-# would and more. The README's Hardening section says what each covers.
+# would and more. docs/testing.md says what each covers.
 Step "building the game as released, with what its window checks run"
 cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DKELVARAN_TESTS=ON -DKELVARAN_WERROR=ON > /dev/null
