@@ -98,7 +98,13 @@ constexpr const char* ForecastPanelPicture = "image/forecast.png";
 // its lines: wide enough for the longest, English, at three-figure numbers.
 constexpr int ForecastPanelWidth = 240;
 constexpr int ForecastPanelHeight = 100;
-constexpr const char* AidPictures[] = {DangerFilterPicture, ForecastPanelPicture};
+// An enemy's intent: dots along the line to the soldier it will strike,
+// and a mark over that soldier.
+constexpr const char* IntentDotPicture = "image/intent_dot.png";
+constexpr const char* IntentMarkPicture = "image/intent_mark.png";
+constexpr int IntentDotSize = 8;
+constexpr const char* AidPictures[] = {DangerFilterPicture, ForecastPanelPicture, IntentDotPicture,
+                                       IntentMarkPicture};
 // Sounds, as the generator writes them: 16-bit PCM WAV, one channel.
 constexpr int SoundSampleRate = 44100;
 // Effects, each played as one cue, and the two pieces of music, looped.

@@ -44,6 +44,8 @@ enum class TextPlace {
   PanelName,
   // A line on the title, between "Press Z" and the key bar.
   TitleLine,
+  // The line on the title under its name where the enemies are chosen.
+  TitleChoice,
   // A line of the title's key bar, in the order they stand: painted into
   // the title picture of each language by the generator.
   KeyBar,
@@ -88,6 +90,9 @@ constexpr GameText GameTexts[] = {
      "Z: confirm   X: cancel   C: danger zone   Esc: quit", TextPlace::KeyBar},
     {"C: 前回の戦いを続ける（ターン %d）", "C: continue the last battle (turn %d)",
      TextPlace::TitleLine},
+    {"敵: 古式（↑↓）", "Enemies: Classic (Up/Down)", TextPlace::TitleChoice},
+    {"敵: 策士（↑↓）", "Enemies: Tactician (Up/Down)", TextPlace::TitleChoice},
+    {"敵: 群狼（↑↓）", "Enemies: Pack (Up/Down)", TextPlace::TitleChoice},
     {"リプレイ", "Replay", TextPlace::CornerLabel},
     {"リプレイ：一時停止", "Replay: paused", TextPlace::CornerLabel},
     {"リプレイ ×4", "Replay ×4", TextPlace::CornerLabel},

@@ -72,6 +72,8 @@ constexpr AidWord AidWords[] = {
     {"strike_forecast", &AidChoices::strikeForecast},
     {"turn_number", &AidChoices::turnNumber},
     {"turn_hint", &AidChoices::turnHint},
+    // Drawn against Tactician and Pack alone (shell/enemy_intent.h).
+    {"enemy_intent", &AidChoices::enemyIntent},
 };
 
 template <std::size_t Count>
@@ -185,6 +187,7 @@ void UseAidsOfSettings() {
   choices.turnNumber = SettingSwitch(settings, "turn_number").value_or(choices.turnNumber);
   choices.turnHint = SettingSwitch(settings, "turn_hint").value_or(choices.turnHint);
   choices.hurryKey = SettingSwitch(settings, "hurry_key").value_or(choices.hurryKey);
+  choices.enemyIntent = SettingSwitch(settings, "enemy_intent").value_or(choices.enemyIntent);
   std::string speed = SettingWord(settings, "enemy_speed").value_or("1");
   choices.enemySpeed = speed == "4" ? 4 : speed == "2" ? 2 : 1;
   UseAids(choices, true);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tactics aids, beside the designed game: the enemies' danger zone (C
 // puts it up and takes it down), a strike forecast, the turn's number on
-// the banners, a hint once every soldier has acted, and a faster enemy
-// phase. They change no rule, no choice of the enemies' and no roll; they
-// only add to what a frame draws, and run frames faster while the enemies
-// act. Off, as the designed game and the replay runner without a header
-// have them, they make no call at all.
+// the banners, a hint once every soldier has acted, a faster enemy phase,
+// and the intent of an enemy that thinks. They change no rule, no choice
+// of the enemies' and no roll; they only add to what a frame draws, and
+// run frames faster while the enemies act. Off, as the designed game and the replay runner without
+// a header have them, they make no call at all.
 #pragma once
 
 #include <optional>
@@ -24,6 +24,9 @@ struct AidChoices {
   int enemySpeed = 1;
   // Tab (or a pad's right shoulder) held hurries the enemies to 4.
   bool hurryKey = true;
+  // Whom a Tactician's or a Pack's enemy will strike, shown as the view
+  // comes to it (shell/enemy_intent.h).
+  bool enemyIntent = true;
 };
 
 // The aids this run uses, or none: the designed game.

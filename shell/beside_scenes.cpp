@@ -5,6 +5,8 @@
 #include "shell/aids.h"
 #include "shell/battle_turn.h"
 #include "shell/continuing.h"
+#include "shell/enemy_intent.h"
+#include "shell/opponent_choice.h"
 #include "shell/sound.h"
 
 namespace {
@@ -25,11 +27,18 @@ void ResetBesideScenes() {
   ResetContinuing();
   FollowSoundFromHere();
   ResetAids();
+  ResetEnemyIntent();
 }
 
-void LoadBesideScenes() { LoadAidPictures(); }
+void LoadBesideScenes() {
+  LoadAidPictures();
+  LoadIntentPictures();
+}
 
-void ReleaseBesideScenes() { ReleaseAidPictures(); }
+void ReleaseBesideScenes() {
+  ReleaseAidPictures();
+  ReleaseIntentPictures();
+}
 
 void BeforeScene(const FrameInput& input) {
   Start = {SceneTimer, Cursor.column, Cursor.row};
@@ -39,6 +48,8 @@ void BeforeScene(const FrameInput& input) {
 void AfterScene(Scene before, const FrameInput& input) {
   FollowBattleTurn(before, SceneId);
   AidsAfterScene(before, Start.timer, Start.cursorColumn, Start.cursorRow);
+  DrawEnemyIntent(before);
+  OpponentBesideTitle(before);
   OfferToContinue(before, input);
   NoteFrameCues();
 }

@@ -9,6 +9,7 @@
 #include "shell/aids.h"
 #include "shell/input_source.h"
 #include "shell/messages.h"
+#include "shell/opponent_choice.h"
 #include "shell/recording.h"
 #include "shell/recording_file.h"
 #include "shell/sound.h"
@@ -60,9 +61,10 @@ FrameOutcome ContinueBattle() {
       Warn("cannot go on with the last battle: " + problem);
       return FrameOutcome::Played;
     }
-    // The battle goes on with the aids it was played with: its recording
-    // must tell the whole of it.
+    // The battle goes on with the aids and the opponent it was played
+    // with: its recording must tell the whole of it.
     UseAidsOfRecording(recording.header.aids, battle.path.string(), AidsSaved());
+    UseOpponentOfRecording(recording.header.opponent, battle.path.string());
     if (!RestartBattle(recording.header.seed)) return FrameOutcome::KitEnded;
     UseRecordedInput(recording.stream, true);
     KitSetUnseen(1);

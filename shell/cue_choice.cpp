@@ -58,6 +58,8 @@ constexpr SceneChangeCue SceneChangeCues[] = {
     {SceneEnemyReachView, ScenePlayerSelect, Cue::Cancel},
     {SceneEnemyDecide, ScenePlayerBanner, Cue::PlayerTurn},
     {SceneEnemyStrike, ScenePlayerBanner, Cue::PlayerTurn},
+    // The last enemy only advanced.
+    {SceneEnemyWalk, ScenePlayerBanner, Cue::PlayerTurn},
     {ScenePlayerStrike, SceneGameClear, Cue::Victory},
     {SceneEnemyStrike, SceneGameOver, Cue::Defeat},
 };

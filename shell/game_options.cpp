@@ -3,6 +3,7 @@
 
 #include "core/texts.h"
 #include "platform/kit_host.h"
+#include "shell/opponent_choice.h"
 
 namespace {
 
@@ -47,6 +48,13 @@ std::vector<CommandOption> GameCommandOptions(GameOptions& options) {
        .choices = LanguageChoices,
        .help = "draw the texts in Japanese (ja) or English (en), whatever the desktop's language",
        .text = &options.language},
+      {.longName = "opponent",
+       .valueName = "NAME",
+       .kind = Choice,
+       .choices = OpponentChoices,
+       .help = "play against battle (the battle's own), classic, tactician or pack, whatever the "
+               "settings file says",
+       .text = &options.opponent},
       {.longName = "verbose",
        .help = "say which renderer and sound device were chosen, and why no battle is offered "
                "to go on",

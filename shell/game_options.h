@@ -28,6 +28,9 @@ struct GameOptions {
   std::string language{};
   // No sound this time, over the settings file.
   bool mute = false;
+  // A word of OpponentChoices: the enemies' way for this run, over the
+  // settings file.
+  std::string opponent{};
 };
 
 // The table, filling options, in the order --help lists it.

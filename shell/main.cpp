@@ -20,6 +20,7 @@
 #include "shell/kit_news.h"
 #include "shell/language_choice.h"
 #include "shell/messages.h"
+#include "shell/opponent_choice.h"
 #include "shell/recording.h"
 #include "shell/recording_file.h"
 #include "shell/recording_folder.h"
@@ -114,9 +115,14 @@ int main(int argc, char** argv) {
   HandKitTheCommandLine(options);
   if (options.watch.empty()) {
     UseAidsOfSettings();
-    if (recording) recording->aids = AidsHeaderWords(*Aids);
+    UseOpponentOfPlayer(options.opponent);
+    if (recording) {
+      recording->aids = AidsHeaderWords(*Aids);
+      recording->opponent = OpponentHeaderWord();
+    }
   } else {
     UseAidsOfRecording(watched.header.aids, options.watch);
+    UseOpponentOfRecording(watched.header.opponent, options.watch);
   }
   // The game as played in the window has sound; the designed game has none.
   UseSound(true);

@@ -152,7 +152,8 @@ bool StartRecordingAt(const RecordingStart& start, std::int64_t now) {
     return false;
   }
   // The header goes out at once: a recording is never without its seed.
-  Recording.pending = FormatRecordingHeader(start.version, start.seed, start.language, start.aids);
+  Recording.pending =
+      FormatRecordingHeader(start.version, start.seed, start.language, start.aids, start.opponent);
   WritePending();
   Recording.lastWrite = now;
   if (Recording.file < 0) {

@@ -28,6 +28,8 @@ struct RecordingStart {
   std::string aids = {};
   // The language the game's texts are drawn in.
   Language language = Language::Japanese;
+  // The opponent as the run begins, for the header; empty for none named.
+  std::string opponent = {};
 };
 
 // What is waiting to be written goes out once this long has passed.

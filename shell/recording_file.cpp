@@ -33,7 +33,7 @@ bool ReadSeed(const std::string& word, unsigned& seed) {
 }
 
 // What a header line names.
-enum class HeaderField { Version, Seed, Aids, Language };
+enum class HeaderField { Version, Seed, Aids, Language, Opponent };
 struct HeaderWord {
   const char* word;
   HeaderField field;
@@ -49,6 +49,8 @@ constexpr HeaderWord HeaderWords[] = {
     {"aids", HeaderField::Aids, true},
     // Recordings made before it was written were drawn in Japanese.
     {"language", HeaderField::Language},
+    // Recordings made before it was written were played against Classic.
+    {"opponent", HeaderField::Opponent},
 };
 
 const char* WordOf(HeaderField field) {
@@ -72,6 +74,7 @@ std::string HeaderValue(HeaderField field, const RecordingHeader& header) {
     case HeaderField::Seed: return std::to_string(header.seed);
     case HeaderField::Aids: return header.aids.value_or("");
     case HeaderField::Language: return LanguageCodeOf(header.language);
+    case HeaderField::Opponent: return header.opponent.value_or("");
   }
   return {};
 }
@@ -97,6 +100,7 @@ bool ReadHeaderValue(HeaderField field, const std::string& value, RecordingHeade
                   "); it is shown in Japanese";
       }
       break;
+    case HeaderField::Opponent: header.opponent = value; break;
   }
   return true;
 }
@@ -143,13 +147,15 @@ bool ReadHeader(std::istream& in, RecordingHeader& header, std::string& why, lon
 }  // namespace
 
 std::string FormatRecordingHeader(const std::string& version, unsigned seed, Language language,
-                                  const std::string& aids) {
+                                  const std::string& aids, const std::string& opponent) {
   RecordingHeader header{true, version, seed, std::nullopt, language};
   if (!aids.empty()) header.aids = aids;
+  if (!opponent.empty()) header.opponent = opponent;
   std::string text = std::string(RecordingMark) + "\n";
   for (const HeaderWord& known : HeaderWords) {
     std::string value = HeaderValue(known.field, header);
-    // Only the aids can go unnamed: the designed game is played without.
+    // Only the aids and the opponent can go unnamed: the designed game is
+    // played without aids, against Classic.
     if (value.empty()) continue;
     text += std::string("# ") + known.word + " " + value + "\n";
   }

@@ -30,13 +30,16 @@ struct RecordingHeader {
   std::optional<std::string> aids;
   // What its texts were drawn in, and are shown in again.
   Language language = Language::Japanese;
+  // "# opponent tactician": the enemies' way as the recording begins; a
+  // recording without the line was played against Classic.
+  std::optional<std::string> opponent = {};
 };
 
-// The header's lines, each with its newline; the aids line only when some
-// are named.
+// The header's lines, each with its newline; the aids and the opponent's
+// lines only when they are named.
 std::string FormatRecordingHeader(const std::string& version, unsigned seed,
                                   Language language = Language::Japanese,
-                                  const std::string& aids = {});
+                                  const std::string& aids = {}, const std::string& opponent = {});
 
 // A recording's text with its header naming language, every other line as
 // it was; text without a header stays as it is.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <utility>
 
 #include "shell/messages.h"
 #include "shell/typed_text.h"
@@ -231,6 +232,10 @@ void KeepSettingWhole(Settings& settings, std::string_view key, std::optional<lo
 
 void KeepSettingSize(Settings& settings, std::string_view key, std::optional<KitSize> value) {
   Keep(settings, key, value ? std::optional(SizeText(*value)) : std::nullopt);
+}
+
+void KeepSettingWord(Settings& settings, std::string_view key, std::optional<std::string> value) {
+  Keep(settings, key, std::move(value));
 }
 
 KitWindowChoices WindowChoicesOf(const Settings& settings) {

@@ -79,6 +79,12 @@ constexpr SettingKey SettingKeys[] = {
      0, "1|2|4"},
     {"hurry_key", SettingKind::Switch, "yes|no", "Tab held hurries the enemies' phase", "yes or no",
      0, 0, ""},
+    {"enemy_intent", SettingKind::Switch, "yes|no", "show whom a thinking enemy will strike",
+     "yes or no", 0, 0, ""},
+    // Written once the title has changed it; unset, each battle's own.
+    {"opponent", SettingKind::Word, "battle|classic|tactician|pack",
+     "how the enemies choose; battle: the battle's own", "battle, classic, tactician or pack", 0, 0,
+     "battle|classic|tactician|pack"},
 };
 
 // How players may write on and off. What the game writes comes first.
@@ -137,6 +143,7 @@ std::optional<std::string> SettingWord(const Settings& settings, std::string_vie
 void KeepSettingSwitch(Settings& settings, std::string_view key, std::optional<bool> value);
 void KeepSettingWhole(Settings& settings, std::string_view key, std::optional<long long> value);
 void KeepSettingSize(Settings& settings, std::string_view key, std::optional<KitSize> value);
+void KeepSettingWord(Settings& settings, std::string_view key, std::optional<std::string> value);
 
 // The window's choices the settings hold, and those the kit hands back
 // kept in them (the renderer is the player's alone, and stays).

@@ -105,3 +105,8 @@ void SaveSettingSwitch(std::string_view key, bool on) {
   KeepSettingSwitch(SettingsInUse.settings, key, on);
   WriteSettings();
 }
+
+void SaveSettingWord(std::string_view key, const std::string& word) {
+  KeepSettingWord(SettingsInUse.settings, key, word);
+  WriteSettings();
+}

@@ -32,6 +32,7 @@ void WarnAboutSetting(const KitNote& note);
 void SaveWindowChoices(const KitWindowChoices& choices);
 // A choice the player switched as the game ran, kept and written.
 void SaveSettingSwitch(std::string_view key, bool on);
+void SaveSettingWord(std::string_view key, const std::string& word);
 // The kit's sound choices as they now stand (mute switched), kept and
 // written.
 void SaveSoundChoices(const KitSoundChoices& choices);

@@ -307,15 +307,18 @@ TEST_F(AidsTest, ARecordingNamesItsAidsAndIsWatchedWithThem) {
   AidChoices choices;
   choices.dangerZone = true;
   choices.turnHint = false;
-  EXPECT_EQ(AidsHeaderWords(choices), "danger_zone strike_forecast turn_number");
+  EXPECT_EQ(AidsHeaderWords(choices), "danger_zone strike_forecast turn_number enemy_intent");
   AidChoices read;
   ASSERT_TRUE(ReadAidsHeaderWords("danger_zone strike_forecast turn_number", read));
-  EXPECT_TRUE(read.dangerZone && read.strikeForecast && read.turnNumber && !read.turnHint);
+  EXPECT_TRUE(read.dangerZone && read.strikeForecast && read.turnNumber && !read.turnHint &&
+              !read.enemyIntent);
   EXPECT_EQ(
-      AidsHeaderWords(AidChoices{.strikeForecast = false, .turnNumber = false, .turnHint = false}),
+      AidsHeaderWords(AidChoices{
+          .strikeForecast = false, .turnNumber = false, .turnHint = false, .enemyIntent = false}),
       "none");
   ASSERT_TRUE(ReadAidsHeaderWords("none", read));
-  EXPECT_FALSE(read.dangerZone || read.strikeForecast || read.turnNumber || read.turnHint);
+  EXPECT_FALSE(read.dangerZone || read.strikeForecast || read.turnNumber || read.turnHint ||
+               read.enemyIntent);
   EXPECT_FALSE(ReadAidsHeaderWords("strike_forecast x-ray", read));
   EXPECT_EQ(FormatRecordingHeader("1.0.0", 3, Language::Japanese, "danger_zone"),
             "# kelvaran recording\n# version 1.0.0\n# seed 3\n# aids danger_zone\n# language ja\n");

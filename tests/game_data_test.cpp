@@ -64,6 +64,8 @@ const PictureRule Pictures[] = {
     Exact(RedFilterPicture, 32, 32),
     Exact(DangerFilterPicture, 32, 32),
     Exact(ForecastPanelPicture, ForecastPanelWidth, ForecastPanelHeight),
+    Exact(IntentDotPicture, IntentDotSize, IntentDotSize),
+    Exact(IntentMarkPicture, 32, 32),
     // The pointer finds menu entries by this width.
     {MenuPicture, MenuPanelWidth, MenuPanelWidth, 24, 36},
     {MenuCursorPictures[0], MenuPanelWidth, MenuPanelWidth, 24, 36},

@@ -121,6 +121,9 @@ Box BoxOf(TextPlace place) {
     case TextPlace::PanelName: return {14 - 40, 4 - 10, 202 - 40, 35 - 10};
     // At (150, 380): on the screen, under "Press Z" and above the key bar.
     case TextPlace::TitleLine: return {-150, 379 - 380, KitScreenWidth - 150, 406 - 380};
+    // At (150, 186): on the screen, under the title's tagline, whose
+    // shadow ends at 172, and well above "Press Z" at 352.
+    case TextPlace::TitleChoice: return {-150, 174 - 186, KitScreenWidth - 150, 226 - 186};
     // Right-aligned six pixels from the corner: it must fit the screen.
     case TextPlace::CornerLabel: return {0, 0, KitScreenWidth - 12, KitScreenHeight - 12};
     // At (8, 4 + 23 a line) into the forecast's panel, inside its frame of

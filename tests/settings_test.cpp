@@ -307,6 +307,9 @@ TEST(SettingsFormat, WritesTheFileAsItAlwaysHas) {
             "#   turn_hint=yes|no             say how to end a turn once all have acted\n"
             "#   enemy_speed=1|2|4            how fast the enemies' phase runs\n"
             "#   hurry_key=yes|no             Tab held hurries the enemies' phase\n"
+            "#   enemy_intent=yes|no          show whom a thinking enemy will strike\n"
+            "#   opponent=battle|classic|tactician|pack how the enemies choose; battle: the "
+            "battle's own\n"
             "fullscreen=yes\n"
             "window_size=800x600\n"
             "display=0\n");

@@ -9,6 +9,7 @@
 #include "map/reach.h"
 #include "map/view.h"
 #include "platform/kit.h"
+#include "turn/enemy_choice.h"
 #include "turn/player_phase.h"
 #include "turn/strike.h"
 #include "units/unit_draw.h"
@@ -77,13 +78,6 @@ void EnemyFocus(Scene& sceneId) {
   if (!StepViewToward(SelectedEnemy->column, SelectedEnemy->row)) sceneId = SceneEnemyDecide;
 }
 
-struct Neighbour {
-  int dColumn;
-  int dRow;
-};
-// The foe is looked for right, left, below, above.
-constexpr Neighbour FoeOrder[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-
 void FindEnemyTarget() {
   for (int row = 0; row < Map.height; ++row) {
     for (int column = 0; column < Map.width; ++column) {
@@ -102,6 +96,34 @@ void FindEnemyTarget() {
   Map.targetColumn = -1;
 }
 
+// The opponent in play decides; Classic by the enemies' own rule, as it
+// always has.
+static void DecideEnemyTarget(const Unit& enemy) {
+  if (OpponentInPlay == OpponentClassic) {
+    FindEnemyTarget();
+    return;
+  }
+  EnemyChoice choice = ChooseEnemyAction(enemy);
+  Map.targetColumn = choice.targetColumn;
+  if (choice.targetColumn == -1) return;
+  Map.targetRow = choice.targetRow;
+  Map.foeColumn = choice.foeColumn;
+  Map.foeRow = choice.foeRow;
+}
+
+// An enemy that only advanced hands the turn on, as a strike's end does.
+static void HandOnAfterAdvance(Scene& sceneId) {
+  SceneTimer = 0;
+  SelectedEnemy = FirstReadyEnemy();
+  if (SelectedEnemy == nullptr) {
+    EndEnemyPhase(sceneId);
+    return;
+  }
+  SearchMoves(*SelectedEnemy);
+  FocusTimer = 0;
+  sceneId = SceneEnemyFocus;
+}
+
 void EnemyDecide(Scene& sceneId) {
   TickPlayerAnimation();
   TickEnemyAnimation();
@@ -113,7 +135,7 @@ void EnemyDecide(Scene& sceneId) {
     EndEnemyPhase(sceneId);
     return;
   }
-  FindEnemyTarget();
+  DecideEnemyTarget(*SelectedEnemy);
   if (Map.targetColumn == -1) {
     // The enemy that found nothing is still ready, so the first time this is
     // the same enemy again: its action ends and it is focused once more.
@@ -128,6 +150,7 @@ void EnemyDecide(Scene& sceneId) {
     sceneId = SceneEnemyFocus;
     return;
   }
+  // None when the enemy only advances: no soldier stands off the map.
   SelectedSoldier = PlayerAt(Map.foeColumn, Map.foeRow);
   CellAt(SelectedEnemy->column, SelectedEnemy->row).occupant = -1;
   WalkStep = 0;
@@ -147,6 +170,10 @@ void EnemyWalk(Scene& sceneId) {
   CellAt(SelectedEnemy->column, SelectedEnemy->row).occupant = SelectedEnemy->side;
   InputLatch = 1;
   WalkFrameCounter = 0;
+  if (SelectedSoldier == nullptr) {
+    HandOnAfterAdvance(sceneId);
+    return;
+  }
   SceneTimer = 0;
   ResolveStrike(*SelectedEnemy, *SelectedSoldier);
   sceneId = SceneEnemyStrike;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// kelvaran-autoplay [--seed N] [--style win|lose] [--limit FRAMES]
+// kelvaran-autoplay [--seed N] [--style win|lose] [--limit FRAMES] [--opponent NAME]
 //
 // Plays a battle on the recording kit by simple rules and prints the keys it
 // pressed as a key script, to be replayed by kelvaran-replay. The checked-in
 // battle scripts were made with it. "win" strikes the weakest enemy in reach
-// and otherwise edges forward where few enemies can answer; "lose" marches
-// every soldier straight at the enemy and never strikes.
+// and otherwise edges forward where few enemies can answer; once it has seen
+// an enemy walk without striking (they come on their own: luring is no use),
+// it strikes only where few can answer, and otherwise gathers the soldiers.
+// "lose" marches every soldier straight at the enemy and never strikes.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -23,6 +25,8 @@
 #include "shell/command_line.h"
 #include "shell/frame_loop.h"
 #include "shell/messages.h"
+#include "shell/opponent_choice.h"
+#include "shell/recording_file.h"
 #include "turn/menu.h"
 #include "units/unit.h"
 
@@ -30,12 +34,16 @@ namespace {
 
 constexpr const char* Help =
     "usage: kelvaran-autoplay [--seed N] [--style win|lose] [--limit FRAMES]\n"
+    "                         [--opponent classic|tactician|pack]\n"
+    "                         [--opponent classic|tactician|pack]\n"
     "Plays a battle on the recording kit from the current folder, which must\n"
     "hold image/ and txt/, and prints the keys it pressed as a key script for\n"
     "kelvaran-replay. The random generator is seeded with N (default 1). \"win\"\n"
     "(the default) strikes the weakest enemy in reach and otherwise edges\n"
     "forward where few enemies can answer; \"lose\" marches every soldier at\n"
-    "the enemy and never strikes. Stops after FRAMES frames (default 200000).\n";
+    "the enemy and never strikes. Stops after FRAMES frames (default 200000).\n"
+    "The enemies are Classic, as designed, unless NAME says otherwise; then the\n"
+    "script is a recording whose header names its seed and its opponent.\n";
 
 struct Run {
   int frames;
@@ -47,6 +55,8 @@ struct Player {
   bool running = true;
   long frames = 0;
   long limit = 200000;
+  // An enemy walked and struck nobody: the enemies come on their own.
+  bool enemiesAdvance = false;
 };
 
 Player Bot;
@@ -55,7 +65,11 @@ void Frames(int count, const std::vector<int>& keys) {
   for (int i = 0; i < count && Bot.running; ++i) {
     RecordQueueKeys(1, keys);
     ++Bot.frames;
+    Scene before = SceneId;
     Bot.running = RunFrame() && Bot.frames < Bot.limit;
+    if (before == SceneEnemyWalk && SceneId != SceneEnemyWalk && SceneId != SceneEnemyStrike) {
+      Bot.enemiesAdvance = true;
+    }
     if (!Bot.script.empty() && Bot.script.back().keys == keys) {
       ++Bot.script.back().frames;
     } else {
@@ -151,6 +165,10 @@ void MeasureApproach() {
   }
 }
 
+// Against enemies that come anyway, a strike that fells nothing is made
+// only where at most this many can answer.
+constexpr int MostAnswering = 3;
+
 struct Plan {
   int column = 0;
   int row = 0;
@@ -165,11 +183,25 @@ Plan ChooseWin(const Unit& soldier) {
       int d = Distance(c, r, enemy.column, enemy.row);
       if (!enemy.alive || d == 0 || d > soldier.range) continue;
       bool kills = enemy.hp <= soldier.atk - enemy.def;
+      if (Bot.enemiesAdvance && !kills && Threat(c, r) > MostAnswering) continue;
       long score = (kills ? 100000 : 0) - enemy.hp * 100 - Threat(c, r) * 10;
       if (score > bestScore) bestScore = score, best = {c, r, &enemy};
     }
   }
   if (best.target) return best;
+  const Unit* lead = nullptr;
+  for (const Unit& other : PlayerRoster) {
+    if (other.alive && lead == nullptr) lead = &other;
+  }
+  if (Bot.enemiesAdvance && lead != nullptr) {
+    // Nothing to strike, and they come: close up on the first soldier,
+    // where few can answer, so that they meet the soldiers together.
+    for (auto [c, r] : MoveSquares(soldier)) {
+      long score = -Threat(c, r) * 1000 - Distance(c, r, lead->column, lead->row) * 10;
+      if (score > bestScore) bestScore = score, best = {c, r, nullptr};
+    }
+    return best;
+  }
   // Nothing to strike: edge toward the nearest enemy where few can answer.
   for (auto [c, r] : MoveSquares(soldier)) {
     // One enemy answering is bait worth offering; more is a trap.
@@ -244,6 +276,7 @@ int main(int argc, char** argv) {
   long long seedValue = 1;
   std::string style = "win";
   long long limit = Bot.limit;
+  std::string opponent;
   const CommandOption options[] = {
       HelpOption,
       {.longName = "seed",
@@ -262,6 +295,11 @@ int main(int argc, char** argv) {
        .low = 1,
        .high = 1'000'000'000,
        .whole = &limit},
+      {.longName = "opponent",
+       .valueName = "NAME",
+       .kind = OptionKind::Choice,
+       .choices = "classic|tactician|pack",
+       .text = &opponent},
   };
   if (std::optional<int> status =
           ReadCommandLine({"kelvaran-autoplay", Help, "", options}, argc, argv)) {
@@ -270,6 +308,8 @@ int main(int argc, char** argv) {
   auto seed = static_cast<unsigned>(seedValue);
   bool win = style == "win";
   Bot.limit = limit;
+  // Played as a recording naming it would be played again.
+  if (!opponent.empty()) UseOpponentOfRecording(opponent, "--opponent");
   RecordReset();
   RecordSetLogging(false);
   Bot.running = StartGame(seed);
@@ -291,8 +331,14 @@ int main(int argc, char** argv) {
     if (Bot.running && SceneId == ScenePlayerSelect) EndTurn();
     if (SceneId == SceneGameOver || SceneId == SceneGameClear) WaitWhile(SceneId);
   }
-  std::printf("# kelvaran-autoplay --seed %u --style %s: %ld frames, ended in scene %d\n", seed,
-              win ? "win" : "lose", Bot.frames, static_cast<int>(SceneId));
+  if (!opponent.empty()) {
+    std::printf(
+        "%s",
+        FormatRecordingHeader(KELVARAN_VERSION, seed, Language::Japanese, {}, opponent).c_str());
+  }
+  std::printf("# kelvaran-autoplay --seed %u --style %s%s%s: %ld frames, ended in scene %d\n", seed,
+              win ? "win" : "lose", opponent.empty() ? "" : " --opponent ", opponent.c_str(),
+              Bot.frames, static_cast<int>(SceneId));
   for (const Run& run : Bot.script) {
     std::printf("%d", run.frames);
     if (run.keys.empty()) std::printf(" -");

@@ -93,6 +93,8 @@ std::vector<Output> DrawPictures() {
   outputs.push_back({EnglishTitlePicture, MakeTitle(Language::English)});
   outputs.push_back({DangerFilterPicture, MakeDangerTint()});
   outputs.push_back({ForecastPanelPicture, MakeForecastPanel()});
+  outputs.push_back({IntentDotPicture, MakeIntentDot()});
+  outputs.push_back({IntentMarkPicture, MakeIntentMark()});
   for (const DesktopIconFile& icon : DesktopIcons) {
     outputs.push_back({icon.path, MakeIcon(icon.size)});
   }

@@ -8,6 +8,7 @@
 #include "shell/assets.h"
 #include "shell/command_line.h"
 #include "shell/messages.h"
+#include "shell/opponent_choice.h"
 #include "shell/recording_file.h"
 #include "shell/sound.h"
 #include "tools/replay/replay.h"
@@ -20,8 +21,9 @@ constexpr const char* Help =
     "folder, which must hold image/ and txt/. The keys come from the key script\n"
     "FILE and the random generator is seeded with N (0 to 4294967295), so the\n"
     "two reproduce a battle. A recording the game made names its seed, which\n"
-    "serves when --seed is not given, and the language of its texts; a key\n"
-    "script without that header plays in Japanese, the game as designed.\n"
+    "serves when --seed is not given, the language of its texts, its aids and\n"
+    "its opponent; a key script without that header plays in Japanese against\n"
+    "Classic, the game as designed.\n"
     "Every kit call is printed, frame by frame, unless --quiet. The designed\n"
     "game has no sound; --sound plays the cues and the music as the game in\n"
     "the window does.\n"
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
   TextLanguage = script.header.language;
   // A key script without a header plays the designed game.
   UseAidsOfRecording(script.header.aids, keysPath);
+  UseOpponentOfRecording(script.header.opponent, keysPath);
   UseSound(sound);
   std::ios::sync_with_stdio(false);
   int status = RunReplay(static_cast<unsigned>(seed), script.stream, quiet ? nullptr : &std::cout,
