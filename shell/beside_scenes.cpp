@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/beside_scenes.h"
 
+#include "map/battle_map.h"
 #include "map/cursor.h"
 #include "shell/aids.h"
 #include "shell/battle_turn.h"
@@ -16,6 +17,8 @@ struct FrameStart {
   int timer = 0;
   int cursorColumn = 0;
   int cursorRow = 0;
+  int viewColumn = 0;
+  int viewRow = 0;
 };
 
 FrameStart Start;
@@ -41,14 +44,14 @@ void ReleaseBesideScenes() {
 }
 
 void BeforeScene(const FrameInput& input) {
-  Start = {SceneTimer, Cursor.column, Cursor.row};
+  Start = {SceneTimer, Cursor.column, Cursor.row, Map.viewColumn, Map.viewRow};
   AidsBeforeScene(input);
 }
 
 void AfterScene(Scene before, const FrameInput& input) {
   FollowBattleTurn(before, SceneId);
   AidsAfterScene(before, Start.timer, Start.cursorColumn, Start.cursorRow);
-  DrawEnemyIntent(before);
+  DrawEnemyIntent(before, Start.viewColumn, Start.viewRow);
   OpponentBesideTitle(before);
   OfferToContinue(before, input);
   NoteFrameCues();

@@ -25,15 +25,16 @@ int MarkImage = -1;
 // Pixels between the dots' centres.
 constexpr int DotSpacing = 10;
 
-// The centre of a square on the screen.
-int ScreenX(int column) { return (column - Map.viewColumn) * SquareSize + SquareSize / 2; }
-int ScreenY(int row) { return (row - Map.viewRow) * SquareSize + SquareSize / 2; }
+// The centre of a square on the screen, seen from a view's first square.
+int Centre(int square, int viewSquare) {
+  return (square - viewSquare) * SquareSize + SquareSize / 2;
+}
 
-void DrawIntent(const Unit& enemy, int foeColumn, int foeRow) {
-  const int fromX = ScreenX(enemy.column);
-  const int fromY = ScreenY(enemy.row);
-  const int toX = ScreenX(foeColumn);
-  const int toY = ScreenY(foeRow);
+void DrawIntent(const Unit& enemy, int foeColumn, int foeRow, int viewColumn, int viewRow) {
+  const int fromX = Centre(enemy.column, viewColumn);
+  const int fromY = Centre(enemy.row, viewRow);
+  const int toX = Centre(foeColumn, viewColumn);
+  const int toY = Centre(foeRow, viewRow);
   const double length = std::hypot(toX - fromX, toY - fromY);
   // From the enemy's edge to the soldier's mark, over neither sprite's middle.
   const int dots = static_cast<int>((length - SquareSize) / DotSpacing);
@@ -63,7 +64,7 @@ void ReleaseIntentPictures() {
 
 void ResetEnemyIntent() { Shown = Intent{}; }
 
-void DrawEnemyIntent(Scene before) {
+void DrawEnemyIntent(Scene before, int viewColumn, int viewRow) {
   if (before != SceneEnemyFocus || SelectedEnemy == nullptr) {
     Shown.enemy = nullptr;
     return;
@@ -73,5 +74,5 @@ void DrawEnemyIntent(Scene before) {
   // until the enemy's turn asks the same.
   if (Shown.enemy != SelectedEnemy) Shown = {SelectedEnemy, ChooseEnemyAction(*SelectedEnemy)};
   if (Shown.choice.targetColumn == -1 || Shown.choice.foeColumn == -1) return;
-  DrawIntent(*SelectedEnemy, Shown.choice.foeColumn, Shown.choice.foeRow);
+  DrawIntent(*SelectedEnemy, Shown.choice.foeColumn, Shown.choice.foeRow, viewColumn, viewRow);
 }

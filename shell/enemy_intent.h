@@ -13,5 +13,6 @@ void LoadIntentPictures();
 void ReleaseIntentPictures();
 // As a battle starts.
 void ResetEnemyIntent();
-// After a frame's scene; before is the scene the frame ran.
-void DrawEnemyIntent(Scene before);
+// After a frame's scene; before is the scene the frame ran, which drew
+// the field from the view at (viewColumn, viewRow).
+void DrawEnemyIntent(Scene before, int viewColumn, int viewRow);

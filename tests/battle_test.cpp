@@ -15,6 +15,8 @@
 
 #include "platform/kit_record.h"
 #include "shell/frame_loop.h"
+#include "shell/opponent_choice.h"
+#include "shell/recording_file.h"
 #include "tests/battle_turns.h"
 #include "tests/trace.h"
 #include "testsupport/invariants.h"
@@ -71,19 +73,22 @@ std::string Hex(std::uint64_t digest) {
   return text;
 }
 
-// Runs the script frame by frame, as the replay runner does, checking the
-// field's rules after every frame, folding every kit call into a digest and
-// noting the field when each player phase begins.
+// Runs the script frame by frame, as the replay runner does, against the
+// opponent a recording's header names, checking the field's rules after
+// every frame, folding every kit call into a digest and noting the field
+// when each player phase begins.
 Result Play(const Battle& battle) {
   Result result;
-  std::ifstream script(Scripts / battle.script);
-  std::string error = "cannot be read";
-  if (!script || !CheckKeyScript(script, error)) {
-    result.broken = battle.script + ": " + error;
+  RecordingToPlay script;
+  std::string error;
+  if (!OpenRecording((Scripts / battle.script).string(), "", false, script, error)) {
+    result.broken = error;
     return result;
   }
+  UseOpponentOfRecording(script.header.opponent, battle.script);
   KeyScriptReader reader;
-  reader.in = &script;
+  reader.in = &script.stream;
+  reader.dropCutLine = script.header.present;
   RecordReset();
   bool running = StartGame(battle.seed);
   MixAll(result, RecordTakeLog());
@@ -105,6 +110,7 @@ Result Play(const Battle& battle) {
   result.turns.push_back(FieldLine(EndLabel(result.lastScene)));
   EndGame();
   MixAll(result, RecordTakeLog());
+  UseDesignedOpponent();
   return result;
 }
 
@@ -299,6 +305,16 @@ TEST(WholeBattle, CarefulPlayBeatsAllThirteenEnemies) {
 // Enemies strike only soldiers they can reach, so this one marches in.
 TEST(WholeBattle, CarelessAdvanceLosesEverySoldier) {
   CheckBattle({"battle_lose.keys", 1, SceneGameOver});
+}
+
+// The autoplayer against the thinking opponents, recorded with the same
+// seed: it beats Tactician's enemies, and Pack's beat it.
+TEST(WholeBattle, AgainstTacticianTheAutoplayerWins) {
+  CheckBattle({"battle_tactician.kvr", 1, SceneGameClear});
+}
+
+TEST(WholeBattle, AgainstPackTheAutoplayerLoses) {
+  CheckBattle({"battle_pack.kvr", 1, SceneGameOver});
 }
 
 }  // namespace

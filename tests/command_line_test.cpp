@@ -272,6 +272,13 @@ TEST(GameCommandLine, ReadsEachOptionAndRefusesMistakes) {
       {{"--no-record=1"}, Fault, {}, "option --no-record takes no value"},
       {{"--mute", "-f"}, Run, {.window = "fullscreen", .mute = true}, ""},
       {{"--mute=yes"}, Fault, {}, "option --mute takes no value"},
+      {{"--opponent", "pack"}, Run, {.opponent = "pack"}, ""},
+      {{"--opponent=battle"}, Run, {.opponent = "battle"}, ""},
+      {{"--opponent", "Pack"},
+       Fault,
+       {},
+       "option --opponent takes battle, classic, tactician or pack, not 'Pack'"},
+      {{"--opponent"}, Fault, {}, "option --opponent needs a value NAME"},
       {{"--bogus"}, Fault, {}, "unknown option '--bogus'"},
       {{"-x"}, Fault, {}, "unknown option '-x'"},
       {{"-fx"}, Fault, {}, "unknown option '-x'"},
@@ -302,6 +309,7 @@ TEST(GameCommandLine, ReadsEachOptionAndRefusesMistakes) {
       EXPECT_EQ(options.watch, c.options.watch) << Said(c.arguments);
       EXPECT_EQ(options.noRecord, c.options.noRecord) << Said(c.arguments);
       EXPECT_EQ(options.mute, c.options.mute) << Said(c.arguments);
+      EXPECT_EQ(options.opponent, c.options.opponent) << Said(c.arguments);
     }
   }
 }

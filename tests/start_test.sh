@@ -132,6 +132,8 @@ commandLines=(
   "2|err|kelvaran: option --lang needs a value LANG|$usage|--lang"
   "1|err|$noWindow||--lang|en|--data-dir|$data"
   "1|err|$noWindow||--lang=ja|--data-dir|$data"
+  "2|err|kelvaran: option --opponent takes battle, classic, tactician or pack, not 'wolves'|$usage|--opponent|wolves"
+  "1|err|$noWindow||--opponent|tactician|--data-dir|$data"
 )
 for row in "${commandLines[@]}"; do
   IFS='|' read -r -a fields <<<"$row"
