@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The danger zone: the squares the enemies could strike next, against an
 // oracle written here from the enemies' rule, on three positions of a real
-// battle, with the reach a scene shows left as it was.
+// battle, with the reach a scene shows left as it was; and borne out by
+// every opponent's strikes through whole battles.
 #include "turn/danger_zone.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,12 @@
 #include "platform/kit_record.h"
 #include "shell/frame_loop.h"
 #include "shell/key_script.h"
+#include "shell/opponent_choice.h"
+#include "shell/recording_file.h"
 #include "testsupport/session.h"
 #include "tools/replay/replay.h"
+#include "turn/player_phase.h"
+#include "turn/strike.h"
 
 namespace {
 
@@ -158,6 +163,53 @@ TEST(DangerZone, FollowsEveryMove) {
   TakeOffField(EnemyRoster[0]);
   ComputeDangerZone(danger);
   EXPECT_TRUE(AsSquares(danger).empty());
+}
+
+// Whoever the enemies play as, they choose among the same reachable squares
+// and strike only beside them, and one that only advances strikes nobody:
+// every strike of a phase lands on a soldier standing in the zone shown as
+// the turn ended, until a soldier's fall opens a way the zone did not have.
+TEST(DangerZone, HoldsForEveryOpponentThroughWholeBattles) {
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(KELVARAN_DATA_DIR);
+  for (const char* name : {"battle_win.keys", "battle_tactician.kvr", "battle_pack.kvr"}) {
+    RecordingToPlay script;
+    std::string error;
+    ASSERT_TRUE(OpenRecording((std::filesystem::path(KELVARAN_SCRIPTS) / name).string(), "", false,
+                              script, error))
+        << error;
+    UseOpponentOfRecording(script.header.opponent, name);
+    KeyScriptReader reader;
+    reader.in = &script.stream;
+    reader.dropCutLine = script.header.present;
+    RecordReset();
+    RecordSetLogging(false);
+    ASSERT_TRUE(StartGame(1u));
+    std::vector<std::uint8_t> danger;
+    int strikes = 0;
+    bool fallen = false;
+    bool running = true;
+    while (running) {
+      Scene before = SceneId;
+      TopUpRecordKeys(reader);
+      running = RunFrame();
+      if (before == SceneSystemMenu && SceneId == SceneEnemyBanner) {
+        ComputeDangerZone(danger);
+        fallen = false;
+      }
+      if (before == SceneEnemyWalk && SceneId == SceneEnemyStrike && !fallen) {
+        ++strikes;
+        EXPECT_TRUE(danger[ReachIndex(SelectedSoldier->column, SelectedSoldier->row)])
+            << name << ": soldier " << SelectedSoldier - PlayerRoster + 1 << " struck on ("
+            << SelectedSoldier->column << ", " << SelectedSoldier->row << ")";
+      }
+      if (before == SceneEnemyStrike && StrikeOutcome.fell) fallen = true;
+    }
+    EndGame();
+    UseDesignedOpponent();
+    EXPECT_GT(strikes, 20) << name;
+  }
+  std::filesystem::current_path(previous);
 }
 
 }  // namespace
