@@ -2,6 +2,7 @@
 #include "turn/tactician.h"
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <queue>
 #include <utility>
@@ -11,9 +12,11 @@
 
 namespace {
 
-constexpr int Unreached = INT_MAX;
+// Wide enough for a way of any length over the dearest squares a map holds.
+using WayCost = std::int64_t;
+constexpr WayCost Unreached = INT64_MAX;
 
-int CostOf(int column, int row) {
+WayCost CostOf(int column, int row) {
   std::int32_t cost = CellAt(column, row).cost;
   return cost < 1 ? 1 : cost;
 }
@@ -23,9 +26,9 @@ bool HeldBySoldier(int column, int row) { return CellAt(column, row).occupant ==
 // For every square, what the cheapest way from it to a square beside a
 // living soldier costs an enemy, which pays each square it enters and
 // passes its own side but no soldier.
-void MeasureWayToSoldiers(std::vector<int>& way) {
+void MeasureWayToSoldiers(std::vector<WayCost>& way) {
   way.assign(static_cast<std::size_t>(Map.width) * static_cast<std::size_t>(Map.height), Unreached);
-  using Entry = std::pair<int, std::size_t>;
+  using Entry = std::pair<WayCost, std::size_t>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
   for (const Unit& soldier : PlayerRoster) {
     if (!soldier.alive) continue;
@@ -44,7 +47,7 @@ void MeasureWayToSoldiers(std::vector<int>& way) {
     int column = static_cast<int>(at / static_cast<std::size_t>(Map.height));
     int row = static_cast<int>(at % static_cast<std::size_t>(Map.height));
     // Stepping from a neighbour onto this square costs this square's cost.
-    int through = cost + CostOf(column, row);
+    WayCost through = cost + CostOf(column, row);
     for (const Neighbour& n : FoeOrder) {
       int fromColumn = column + n.dColumn;
       int fromRow = row + n.dRow;
@@ -97,11 +100,12 @@ int OptionScore(const Unit& enemy, const StrikeOption& option, int hp, SoldierSe
 }
 
 EnemyChoice AdvanceChoice(const Unit& enemy, const std::vector<std::uint8_t>& reach) {
-  std::vector<int> way;
+  std::vector<WayCost> way;
   MeasureWayToSoldiers(way);
   int bestColumn = enemy.column;
   int bestRow = enemy.row;
-  int best = OnMap(enemy.column, enemy.row) ? way[ReachIndex(enemy.column, enemy.row)] : Unreached;
+  WayCost best =
+      OnMap(enemy.column, enemy.row) ? way[ReachIndex(enemy.column, enemy.row)] : Unreached;
   for (int row = 0; row < Map.height; ++row) {
     for (int column = 0; column < Map.width; ++column) {
       std::size_t at = ReachIndex(column, row);
