@@ -20,6 +20,8 @@
 #include "shell/recording.h"
 #include "shell/recording_file.h"
 #include "shell/settings_file.h"
+#include "shell/unfinished_battle.h"
+#include "tests/battle_turns.h"
 #include "tests/trace.h"
 #include "testsupport/queued_keys.h"
 #include "testsupport/session.h"
@@ -226,6 +228,39 @@ TEST_F(OpponentChoiceTest, AChangeOnTheTitleIsNotedAndReplaysAsPlayed) {
   EXPECT_NE(text.find("# turn 1\n# opponent pack\n"), std::string::npos) << text;
   EXPECT_TRUE(ReplayCalls(RecordingPath()) == run);
   EXPECT_EQ(OpponentInPlay, OpponentPack);
+}
+
+// A battle against Pack, left in its second enemy phase, goes on against
+// Pack whatever the new run chose: as it went on unbroken.
+TEST_F(OpponentChoiceTest, GoingOnWithABattleTakesTheOpponentOfItsRecording) {
+  GameDir dir;
+  fs::path folder = dir.root / "recordings";
+  const std::string untilLeft = "1 Z\n1 -\n1 Z\n1 -\n1 Z\n700 -\n1 Up\n1 -\n1 Z\n1 -\n1 Z\n300 -\n";
+  const std::string onward = "200 -\n";
+  // Unbroken, for what the battle should come to.
+  UseOpponentOfRecording(std::string("pack"), "test");
+  RecordReset();
+  RecordSetLogging(false);
+  QueueKeyScript(untilLeft + onward);
+  RunGame(3, std::nullopt);
+  std::string unbroken = FieldLine("after");
+  // Left when the keys ran out, as a closed window leaves it.
+  RecordingStart start{folder, Version, 3, std::time(nullptr), {}};
+  start.opponent = OpponentHeaderWord();
+  RecordReset();
+  QueueKeyScript(untilLeft);
+  RunGame(3, start);
+  ASSERT_NE(FieldLine("after"), unbroken);
+  // A new run, its player's choice Classic, goes on with it at once.
+  UseOpponentOfRecording(std::string("classic"), "test");
+  std::string why;
+  FindUnfinishedBattle(folder, Version, why);
+  ASSERT_TRUE(Unfinished.offered) << why;
+  RecordReset();
+  QueueKeyScript(onward);
+  RunGame(4, RecordingStart{folder, Version, 4, std::time(nullptr), {}}, true);
+  EXPECT_EQ(OpponentInPlay, OpponentPack);
+  EXPECT_EQ(FieldLine("after"), unbroken);
 }
 
 // The calls of the intent: its dots and the mark over the soldier struck.
