@@ -11,9 +11,11 @@
 #include "core/data_files.h"
 #include "map/cursor.h"
 #include "map/reach.h"
+#include "shell/opponent_choice.h"
 #include "shell/sound.h"
 #include "tests/trace.h"
 #include "testsupport/session.h"
+#include "turn/enemy_choice.h"
 #include "turn/player_phase.h"
 
 namespace {
@@ -23,9 +25,11 @@ using Lines = std::vector<std::string>;
 class SoundCues : public testing::Test {
  protected:
   void SetUp() override { UseSound(true); }
-  void TearDown() override { UseSound(false); }
+  void TearDown() override {
+    UseSound(false);
+    UseDesignedOpponent();
+  }
 };
-
 
 // The calls of a frame that are heard.
 Lines Heard(const Lines& calls) {
@@ -265,6 +269,29 @@ TEST_F(SoundCues, TheEnemyPhaseHasItsBannersStepsAndStrikes) {
   expected.push_back(Effect(HitSound));
   EXPECT_EQ(HeardUntilSceneIs(s, SceneEnemyStrike), expected);
   EXPECT_EQ(HeardUntilSceneIs(s, ScenePlayerSelect), Lines{Effect(PlayerTurnSound)});
+}
+
+// Against Tactician, an enemy with nobody in reach advances: its steps are
+// heard, no strike, and the player's banner when it was the last to act.
+TEST_F(SoundCues, AnAdvanceIsHeardStepByStepAndTheLastHandsTheTurnBack) {
+  Session s;
+  s.StartInPlayerPhase();
+  OpponentInPlay = OpponentTactician;
+  KeepOnly({0}, {0});
+  PutOnSquare(Soldier(1), 5, 10);
+  PutOnSquare(Enemy(1), 14, 10);
+  Settle(s);
+  MoveCursorTo(s, 7, 7);
+  Press(s, KeyZ);
+  s.Run(1, {KeyZ});
+  ASSERT_EQ(SceneId, SceneEnemyBanner);
+  EXPECT_EQ(HeardUntilSceneIs(s, SceneEnemyWalk), Lines{});
+  std::size_t steps = MoveRouteAt(Map.targetColumn, Map.targetRow).size();
+  ASSERT_EQ(steps, static_cast<std::size_t>(Enemy(1).move));
+  Lines expected(steps, Effect(EnemyStepSound));
+  expected.push_back(Effect(PlayerTurnSound));
+  EXPECT_EQ(HeardUntilSceneIs(s, ScenePlayerSelect), expected);
+  EXPECT_EQ(Soldier(1).hp, Soldier(1).hpMax);
 }
 
 TEST_F(SoundCues, TheLastSoldierFallingEndsTheMusicWithTheDefeat) {
