@@ -22,6 +22,7 @@
 #include "shell/settings_file.h"
 #include "shell/unfinished_battle.h"
 #include "tests/battle_turns.h"
+#include "tests/files.h"
 #include "tests/trace.h"
 #include "testsupport/queued_keys.h"
 #include "testsupport/session.h"
@@ -35,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-constexpr const char* Version = "1.0.0";
+constexpr const char* OpponentRecordingVersion = "1.0.0";
 
 struct OpponentChoiceTest : ::testing::Test {
   void TearDown() override {
@@ -43,13 +44,6 @@ struct OpponentChoiceTest : ::testing::Test {
     UseNoAids();
   }
 };
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The title's opponent line the frame drew, or "" for none.
 std::string TitleLine(const Lines& frame) {
@@ -59,7 +53,7 @@ std::string TitleLine(const Lines& frame) {
   return "";
 }
 
-std::string LineOf(const char* text) {
+std::string ShownTitleLine(const char* text) {
   return std::string("KitDrawTextF 150 186 \"") + text + "\" 255,255,255";
 }
 
@@ -68,7 +62,7 @@ TEST_F(OpponentChoiceTest, TheTitlesLineNamesItAndUpAndDownChangeIt) {
   UseOpponentOfRecording(std::string("tactician"), "test");
   s.Start();
   s.Run(1, {});
-  EXPECT_EQ(TitleLine(s.frame), LineOf("敵: 策士（↑↓）"));
+  EXPECT_EQ(TitleLine(s.frame), ShownTitleLine("敵: 策士（↑↓）"));
   struct Step {
     int key;
     Opponent after;
@@ -80,7 +74,7 @@ TEST_F(OpponentChoiceTest, TheTitlesLineNamesItAndUpAndDownChangeIt) {
                            Step{KeyUp, OpponentTactician, "敵: 策士（↑↓）"}}) {
     s.Run(1, {step.key});
     EXPECT_EQ(OpponentInPlay, step.after);
-    EXPECT_EQ(TitleLine(s.frame), LineOf(step.line));
+    EXPECT_EQ(TitleLine(s.frame), ShownTitleLine(step.line));
     s.Run(1, {});
   }
   // Held, a key repeats as a menu's does: once, then from its 31st frame.
@@ -142,7 +136,7 @@ TEST_F(OpponentChoiceTest, ThePlayersChoiceComesFromTheSettingsAndIsKeptThere) {
     Session s;
     s.Start();
     s.Run(1, {KeyDown});
-    std::string kept = ReadText(settings);
+    std::string kept = ReadFile(settings);
     if (*c.kept == '\0') {
       EXPECT_EQ(kept, c.file) << c.commandLine;
     } else {
@@ -161,38 +155,21 @@ TEST_F(OpponentChoiceTest, ThePlayersChoiceComesFromTheSettingsAndIsKeptThere) {
 constexpr const char* TwoPhases =
     "1 Z\n1 -\n1 Z\n1 -\n1 Z\n700 -\n1 Up\n1 -\n1 Z\n1 -\n1 Z\n900 -\n1 Escape\n2 -\n";
 
-// The kit calls of the recording at path replayed as the replay runner
-// plays it, its header's opponent and aids used.
-Lines ReplayCalls(const fs::path& path) {
-  RecordingToPlay recording;
-  std::string error;
-  EXPECT_TRUE(OpenRecording(path.string(), Version, true, recording, error)) << error;
-  UseAidsOfRecording(recording.header.aids, path.string());
-  UseOpponentOfRecording(recording.header.opponent, path.string());
-  std::ostringstream out;
-  RunReplay(recording.header.seed, recording.stream, &out, true);
-  std::istringstream lines(out.str());
-  Lines calls;
-  for (std::string line; std::getline(lines, line);) {
-    if (line != "start" && line != "end" && line.rfind("frame ", 0) != 0) calls.push_back(line);
-  }
-  return calls;
-}
-
 TEST_F(OpponentChoiceTest, AGameAgainstEachReplaysCallForCall) {
   std::vector<Lines> runs;
   for (Opponent opponent : {OpponentClassic, OpponentTactician, OpponentPack}) {
     GameDir dir;
     UseAids(AidChoices{});
     UseOpponentOfRecording(std::string(OpponentWord(opponent)), "test");
-    RecordingStart start{dir.root / "recordings", Version, 3, std::time(nullptr), {}};
+    RecordingStart start{
+        dir.root / "recordings", OpponentRecordingVersion, 3, std::time(nullptr), {}};
     start.aids = AidsHeaderWords(*Aids);
     start.opponent = OpponentHeaderWord();
     RecordReset();
     QueueKeyScript(TwoPhases);
     RunGame(3, start);
     Lines run = RecordTakeLog();
-    std::string text = ReadText(RecordingPath());
+    std::string text = ReadFile(RecordingPath());
     EXPECT_NE(text.find(std::string("\n# opponent ") + OpponentWord(opponent) + "\n"),
               std::string::npos)
         << text;
@@ -203,7 +180,7 @@ TEST_F(OpponentChoiceTest, AGameAgainstEachReplaysCallForCall) {
     // The enemies came and struck.
     EXPECT_GT(struck, 0) << OpponentWord(opponent);
     // The battle played a second time, from its recording, is the same.
-    Lines replay = ReplayCalls(RecordingPath());
+    Lines replay = ReplayRecording(RecordingPath(), OpponentRecordingVersion);
     EXPECT_TRUE(replay == run) << OpponentWord(opponent) << ": " << replay.size()
                                << " calls replayed, " << run.size() << " made";
     runs.push_back(run);
@@ -216,18 +193,19 @@ TEST_F(OpponentChoiceTest, AGameAgainstEachReplaysCallForCall) {
 TEST_F(OpponentChoiceTest, AChangeOnTheTitleIsNotedAndReplaysAsPlayed) {
   GameDir dir;
   UseOpponentOfRecording(std::string("classic"), "test");
-  RecordingStart start{dir.root / "recordings", Version, 3, std::time(nullptr), {}};
+  RecordingStart start{
+      dir.root / "recordings", OpponentRecordingVersion, 3, std::time(nullptr), {}};
   start.opponent = OpponentHeaderWord();
   RecordReset();
   QueueKeyScript(std::string("1 Up\n1 -\n") + TwoPhases);
   RunGame(3, start);
   Lines run = RecordTakeLog();
   EXPECT_EQ(OpponentInPlay, OpponentPack);
-  std::string text = ReadText(RecordingPath());
+  std::string text = ReadFile(RecordingPath());
   EXPECT_NE(text.find("# opponent classic\n"), std::string::npos) << text;
   EXPECT_NE(text.find("# turn 1\n# opponent pack\n"), std::string::npos) << text;
-  EXPECT_TRUE(ReplayCalls(RecordingPath()) == run);
-  EXPECT_EQ(OpponentInPlay, OpponentPack);
+  // Played again, the title's keys take it to Pack as they did.
+  EXPECT_TRUE(ReplayRecording(RecordingPath(), OpponentRecordingVersion) == run);
 }
 
 // A battle against Pack, left in its second enemy phase, goes on against
@@ -245,7 +223,7 @@ TEST_F(OpponentChoiceTest, GoingOnWithABattleTakesTheOpponentOfItsRecording) {
   RunGame(3, std::nullopt);
   std::string unbroken = FieldLine("after");
   // Left when the keys ran out, as a closed window leaves it.
-  RecordingStart start{folder, Version, 3, std::time(nullptr), {}};
+  RecordingStart start{folder, OpponentRecordingVersion, 3, std::time(nullptr), {}};
   start.opponent = OpponentHeaderWord();
   RecordReset();
   QueueKeyScript(untilLeft);
@@ -254,11 +232,11 @@ TEST_F(OpponentChoiceTest, GoingOnWithABattleTakesTheOpponentOfItsRecording) {
   // A new run, its player's choice Classic, goes on with it at once.
   UseOpponentOfRecording(std::string("classic"), "test");
   std::string why;
-  FindUnfinishedBattle(folder, Version, why);
+  FindUnfinishedBattle(folder, OpponentRecordingVersion, why);
   ASSERT_TRUE(Unfinished.offered) << why;
   RecordReset();
   QueueKeyScript(onward);
-  RunGame(4, RecordingStart{folder, Version, 4, std::time(nullptr), {}}, true);
+  RunGame(4, RecordingStart{folder, OpponentRecordingVersion, 4, std::time(nullptr), {}}, true);
   EXPECT_EQ(OpponentInPlay, OpponentPack);
   EXPECT_EQ(FieldLine("after"), unbroken);
 }

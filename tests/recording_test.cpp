@@ -84,16 +84,8 @@ std::vector<std::string> FramesOf(const fs::path& path) {
 // The kit calls of a replay of the recording at path, without the runner's
 // own lines.
 std::vector<std::string> ReplayCalls(const fs::path& path) {
-  RecordingToPlay recording;
-  std::string error;
-  EXPECT_TRUE(OpenRecording(path.string(), Version, true, recording, error)) << error;
-  std::ostringstream out;
-  RunReplay(recording.header.seed, recording.stream, &out, true);
-  std::istringstream lines(out.str());
-  std::vector<std::string> calls;
-  for (std::string line; std::getline(lines, line);) {
-    if (line != "start" && line != "end" && line.rfind("frame ", 0) != 0) calls.push_back(line);
-  }
+  std::vector<std::string> calls = ReplayRecording(path, Version);
+  EXPECT_FALSE(calls.empty()) << path;
   return calls;
 }
 

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "shell/aids.h"
+#include "shell/opponent_choice.h"
+#include "shell/recording_file.h"
 #include "tools/replay/replay.h"
 
 struct Trace {
@@ -51,6 +55,30 @@ inline Trace RunTrace(const std::string& script, unsigned seed = 1) {
     }
   }
   return trace;
+}
+
+// The kit calls of the recording at path played as the replay runner plays
+// it, from its header's seed with its aids and opponent (its language is
+// the caller's to set), without the runner's own lines; the designed
+// game's aids and opponent again after. Empty for a recording that cannot
+// be opened.
+inline std::vector<std::string> ReplayRecording(const std::filesystem::path& path,
+                                                const std::string& version) {
+  RecordingToPlay recording;
+  std::string error;
+  std::vector<std::string> calls;
+  if (!OpenRecording(path.string(), version, true, recording, error)) return calls;
+  UseAidsOfRecording(recording.header.aids, path.string());
+  UseOpponentOfRecording(recording.header.opponent, path.string());
+  std::ostringstream out;
+  RunReplay(recording.header.seed, recording.stream, &out, true);
+  UseNoAids();
+  UseDesignedOpponent();
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (line != "start" && line != "end" && line.rfind("frame ", 0) != 0) calls.push_back(line);
+  }
+  return calls;
 }
 
 // The lines that start with one of the prefixes, in order.
