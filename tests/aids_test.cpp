@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,7 +23,9 @@
 #include "shell/recording_file.h"
 #include "tests/trace.h"
 #include "testsupport/language.h"
+#include "testsupport/queued_keys.h"
 #include "testsupport/session.h"
+#include "tools/replay/replay.h"
 #include "turn/danger_zone.h"
 #include "turn/enemy_phase.h"
 #include "turn/player_phase.h"
@@ -335,6 +338,37 @@ TEST_F(AidsTest, ARecordingNamesItsAidsAndIsWatchedWithThem) {
   dir.WriteFile("b.kvr", FormatRecordingHeader("1.0.0", 3) + "4 -\n");
   ASSERT_TRUE(OpenRecording("b.kvr", "1.0.0", true, recording, error)) << error;
   EXPECT_FALSE(recording.header.aids.has_value());
+}
+
+// Played with aids on, a game's own recording names them, so that
+// watching it or going on with it draws what the player saw.
+TEST_F(AidsTest, AGameRecordedWithAidsOnNamesThemInItsHeader) {
+  GameDir dir;
+  UseAids(AidChoices{.dangerZone = true});
+  RecordReset();
+  QueueKeyScript("2 -\n1 Z\n5 -\n1 Right\n1 -\n1 Escape\n");
+  RunGame(7,
+          RecordingStart{
+              dir.root / "recordings", "1.0.0", 7, std::time(nullptr), {}, AidsHeaderWords(*Aids)});
+  Lines played = RecordTakeLog();
+  ASSERT_FALSE(Matching(played, "danger_filter.png").empty()) << "the zone was drawn";
+  UseNoAids();
+  RecordingToPlay recording;
+  std::string error;
+  ASSERT_TRUE(OpenRecording(RecordingPath().string(), "1.0.0", true, recording, error)) << error;
+  EXPECT_EQ(recording.header.aids, "danger_zone strike_forecast turn_number turn_hint");
+  // Replayed as the header says, the zone is drawn in the same frames.
+  UseAidsOfRecording(recording.header.aids, RecordingPath().string());
+  std::ostringstream trace;
+  RunReplay(recording.header.seed, recording.stream, &trace, true);
+  Lines replayed;
+  std::istringstream lines(trace.str());
+  for (std::string line; std::getline(lines, line);) replayed.push_back(line);
+  Lines tintedAgain = Matching(replayed, "danger_filter.png");
+  Lines tinted = Matching(played, "danger_filter.png");
+  // Compared whole; printing both on failure would drown the report.
+  EXPECT_TRUE(tintedAgain == tinted)
+      << tintedAgain.size() << " tint calls replayed, " << tinted.size() << " played";
 }
 
 }  // namespace
