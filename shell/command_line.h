@@ -59,6 +59,17 @@ constexpr CommandOption HelpOption{.shortName = 'h',
                                    .kind = OptionKind::Help,
                                    .help = "show this help and quit"};
 
+// The row of a seed for the game's random generator, which takes any
+// unsigned 32-bit one: --seed N unless named otherwise.
+constexpr CommandOption SeedOption(long long* seed, const char* longName = "seed",
+                                   const char* valueName = "N") {
+  return {.longName = longName,
+          .valueName = valueName,
+          .kind = OptionKind::Whole,
+          .high = 0xFFFFFFFF,
+          .whole = seed};
+}
+
 struct CommandLineRules {
   // The name its messages start with: "kelvaran-replay".
   const char* program = "";

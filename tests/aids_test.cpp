@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,6 +20,7 @@
 #include "shell/battle_turn.h"
 #include "shell/recording.h"
 #include "shell/recording_file.h"
+#include "tests/recordings.h"
 #include "tests/trace.h"
 #include "testsupport/language.h"
 #include "testsupport/queued_keys.h"
@@ -72,13 +72,6 @@ std::set<Square> VisibleDanger() {
     }
   }
   return squares;
-}
-
-void MoveCursorTo(Session& s, int column, int row) {
-  while (Cursor.column < column) s.Tap(KeyRight);
-  while (Cursor.column > column) s.Tap(KeyLeft);
-  while (Cursor.row < row) s.Tap(KeyDown);
-  while (Cursor.row > row) s.Tap(KeyUp);
 }
 
 TEST_F(AidsTest, CPutsTheDangerZoneUpAndDownWhereThePlayerLooksOverTheField) {
@@ -347,15 +340,13 @@ TEST_F(AidsTest, AGameRecordedWithAidsOnNamesThemInItsHeader) {
   UseAids(AidChoices{.dangerZone = true});
   RecordReset();
   QueueKeyScript("2 -\n1 Z\n5 -\n1 Right\n1 -\n1 Escape\n");
-  RunGame(7,
-          RecordingStart{
-              dir.root / "recordings", "1.0.0", 7, std::time(nullptr), {}, AidsHeaderWords(*Aids)});
+  RunGame(7, StartIn(dir.root / "recordings", 7, AidsHeaderWords(*Aids)));
   Lines played = RecordTakeLog();
   ASSERT_FALSE(Matching(played, "danger_filter.png").empty()) << "the zone was drawn";
   UseNoAids();
   RecordingToPlay recording;
   std::string error;
-  ASSERT_TRUE(OpenRecording(RecordingPath().string(), "1.0.0", true, recording, error)) << error;
+  ASSERT_TRUE(OpenRecording(RecordingPath().string(), Version, true, recording, error)) << error;
   EXPECT_EQ(recording.header.aids, "danger_zone strike_forecast turn_number turn_hint");
   // Replayed as the header says, the zone is drawn in the same frames.
   UseAidsOfRecording(recording.header.aids, RecordingPath().string());

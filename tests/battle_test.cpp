@@ -18,6 +18,7 @@
 #include "shell/opponent_choice.h"
 #include "shell/recording_file.h"
 #include "tests/battle_turns.h"
+#include "tests/files.h"
 #include "tests/trace.h"
 #include "testsupport/invariants.h"
 #include "testsupport/session.h"
@@ -43,15 +44,6 @@ struct Result {
   std::string broken;
   std::vector<std::string> turns;
 };
-
-const std::filesystem::path Scripts = KELVARAN_SCRIPTS;
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void Mix(std::uint64_t& digest, const std::string& line) {
   for (unsigned char c : line + "\n") {
@@ -123,7 +115,7 @@ struct Record {
 // "script frames digest digest-without-pointer" per line, in
 // tests/scripts/battles.expected.
 bool Expected(const std::string& script, Record& record) {
-  std::istringstream lines(ReadText(Scripts / "battles.expected"));
+  std::istringstream lines(ReadFile(Scripts / "battles.expected"));
   std::string line;
   while (std::getline(lines, line)) {
     std::istringstream words(line);
@@ -142,7 +134,7 @@ std::string CatalogueName(const std::string& script) {
 }
 
 std::vector<std::string> ReadCatalogue(const std::filesystem::path& path) {
-  std::istringstream text(ReadText(path));
+  std::istringstream text(ReadFile(path));
   std::vector<std::string> lines;
   std::string line;
   while (std::getline(text, line)) {
@@ -266,7 +258,7 @@ std::vector<std::pair<int, int>> SceneRuns(const Trace& trace) {
 TEST(MouseBattle, OneTurnGivenByClicksAlone) {
   std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(KELVARAN_DATA_DIR);
-  Trace trace = RunTrace(ReadText(Scripts / "mouse_turn.keys"));
+  Trace trace = RunTrace(ReadFile(Scripts / "mouse_turn.keys"));
   std::filesystem::current_path(previous);
 
   std::vector<std::pair<int, int>> runs = SceneRuns(trace);

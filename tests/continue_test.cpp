@@ -25,6 +25,8 @@
 #include "shell/recording_file.h"
 #include "shell/sound.h"
 #include "shell/unfinished_battle.h"
+#include "tests/files.h"
+#include "tests/recordings.h"
 #include "testsupport/language.h"
 #include "testsupport/queued_keys.h"
 #include "tools/replay/replay.h"
@@ -33,16 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path Scripts = KELVARAN_SCRIPTS;
-constexpr const char* Version = "1.0.0";
 constexpr unsigned Seed = 1;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The winning battle's script, as runs of one frame each, so any frame can
 // be cut at.
@@ -137,7 +130,7 @@ std::string Difference(const std::vector<std::string>& got,
 struct ContinueTest : ::testing::Test {
   fs::path previous = fs::current_path();
   fs::path folder = fs::temp_directory_path() / ("kelvaran-continue-" + std::to_string(::getpid()));
-  std::vector<KeyScriptRun> battle = FramesOf(ReadText(Scripts / "battle_win.keys"));
+  std::vector<KeyScriptRun> battle = FramesOf(ReadFile(Scripts / "battle_win.keys"));
 
   void SetUp() override {
     fs::remove_all(folder);
@@ -147,9 +140,7 @@ struct ContinueTest : ::testing::Test {
     fs::current_path(previous);
     fs::remove_all(folder);
   }
-  RecordingStart Start(unsigned seed = Seed) {
-    return RecordingStart{folder, Version, seed, std::time(nullptr), {}};
-  }
+  RecordingStart Start(unsigned seed = Seed) { return StartIn(folder, seed); }
   // The battle played live up to frame quitAt, then quit as ending says.
   fs::path PlayAndQuit(std::size_t quitAt, const std::string& ending) {
     RecordReset();
@@ -366,7 +357,7 @@ TEST_F(ContinueTest, TrimmingKeepsTheFramesPlayedAgainAndTheirNotes) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     std::string problem;
     EXPECT_TRUE(TrimRecording(path, c.frames, c.language, problem)) << problem;
-    EXPECT_EQ(ReadText(path), c.trimmed);
+    EXPECT_EQ(ReadFile(path), c.trimmed);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
         << "no temporary file left behind";

@@ -20,6 +20,7 @@
 #include "shell/key_script.h"
 #include "shell/opponent_choice.h"
 #include "shell/recording_file.h"
+#include "tests/files.h"
 #include "testsupport/session.h"
 #include "tools/replay/replay.h"
 #include "turn/player_phase.h"
@@ -110,7 +111,7 @@ std::string Marks() {
 TEST(DangerZone, IsWhatTheEnemiesCouldStrikeOnThreePositionsOfARealBattle) {
   std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(KELVARAN_DATA_DIR);
-  std::ifstream script(std::filesystem::path(KELVARAN_SCRIPTS) / "battle_win.keys");
+  std::ifstream script(Scripts / "battle_win.keys");
   KeyScriptReader reader;
   reader.in = &script;
   RecordReset();

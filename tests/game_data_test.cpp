@@ -139,11 +139,6 @@ Picture LoadPicture(const fs::path& path) {
 
 fs::path ImagePath(const char* name) { return DataDir() / name; }
 
-std::string ReadFileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // A picture added to the game's catalogue needs its layout rule here too.
 TEST(GameData, EveryPictureTheGameLoadsHasALayoutRule) {
   std::vector<const char*> loaded(std::begin(AllPictures), std::end(AllPictures));
@@ -309,8 +304,8 @@ TEST(GameData, IconsAreBadgesOfTheirSize) {
     EXPECT_EQ(pic.At(icon.size / 2, 1).a, 255);
   }
   const DesktopIconFile& largest = std::end(DesktopIcons)[-1];
-  EXPECT_EQ(ReadFileBytes(DataDir() / WindowIconPicture), ReadFileBytes(DataDir() / largest.path));
-  EXPECT_GT(ReadFileBytes(DataDir() / WindowIconPicture).size(), 0u);
+  EXPECT_EQ(ReadFile(DataDir() / WindowIconPicture), ReadFile(DataDir() / largest.path));
+  EXPECT_GT(ReadFile(DataDir() / WindowIconPicture).size(), 0u);
 }
 
 // ---- battlefield ----
@@ -350,8 +345,7 @@ bool ParseInt(const std::string& s, int& out) {
 
 MapFile ReadMapFile(const fs::path& path) {
   MapFile map;
-  std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = ReadFile(path);
   std::vector<std::string> lines = Split(text, '\n');
   if (!lines.empty() && lines.back().empty()) {
     lines.pop_back();
@@ -581,8 +575,7 @@ TEST(Generator, DrawsIdenticalFilesEveryRun) {
   EXPECT_GE(files.size(), std::size(Pictures) + std::size(DesktopIcons) + std::size(AllSounds) + 2);
   for (const fs::path& rel : files) {
     ASSERT_TRUE(fs::exists(second / rel)) << rel;
-    EXPECT_TRUE(ReadFileBytes(first / rel) == ReadFileBytes(second / rel))
-        << rel << " differs between runs";
+    EXPECT_TRUE(ReadFile(first / rel) == ReadFile(second / rel)) << rel << " differs between runs";
   }
   std::error_code ec;
   fs::remove_all(base, ec);

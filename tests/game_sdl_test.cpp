@@ -20,6 +20,7 @@
 #include "shell/frame_loop.h"
 #include "shell/input_source.h"
 #include "shell/kit_news.h"
+#include "tests/files.h"
 #include "testsupport/game_dir.h"
 
 namespace {
@@ -31,8 +32,7 @@ std::string TruncatedPng() {
   SDL_FillRect(surface, nullptr, 0xFF0000FFu);
   IMG_SavePNG(surface, path.c_str());
   SDL_FreeSurface(surface);
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string bytes = ReadFile(path);
   std::filesystem::remove(path);
   return bytes.substr(0, bytes.size() / 2);
 }

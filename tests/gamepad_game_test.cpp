@@ -20,6 +20,7 @@
 #include "shell/key_script.h"
 #include "shell/kit_news.h"
 #include "tests/battle_turns.h"
+#include "tests/files.h"
 #include "tests/virtual_pad.h"
 #include "testsupport/game_dir.h"
 
@@ -87,11 +88,10 @@ std::vector<std::string> CatalogueLines(const std::filesystem::path& path) {
 // the same turns, the same ending.
 TEST(GameOnAPad, AWholeBattlePlaysOnThePadAlone) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
-  const std::filesystem::path scripts = KELVARAN_SCRIPTS;
-  std::ifstream script(scripts / "battle_win.keys");
+  std::ifstream script(Scripts / "battle_win.keys");
   std::string error = "cannot be read";
   ASSERT_TRUE(script && CheckKeyScript(script, error)) << error;
-  std::vector<std::string> recorded = CatalogueLines(scripts / "battle_win.turns");
+  std::vector<std::string> recorded = CatalogueLines(Scripts / "battle_win.turns");
   ASSERT_FALSE(recorded.empty());
   std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(KELVARAN_DATA_DIR);

@@ -26,6 +26,7 @@
 #include "shell/language_choice.h"
 #include "shell/settings.h"
 #include "shell/typed_text.h"
+#include "tests/files.h"
 #include "testsupport/session.h"
 #include "tools/replay/replay.h"
 #include "turn/menu.h"
@@ -281,7 +282,7 @@ std::vector<std::string> BattleCalls(Language language) {
   LanguageForTest chosen(language);
   std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(KELVARAN_DATA_DIR);
-  std::ifstream script(std::filesystem::path(KELVARAN_SCRIPTS) / "battle_win.keys");
+  std::ifstream script(Scripts / "battle_win.keys");
   std::ostringstream out;
   RunReplay(1, script, &out);
   std::filesystem::current_path(previous);

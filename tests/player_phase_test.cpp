@@ -14,14 +14,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-
-void MoveCursorTo(Session& s, int column, int row) {
-  while (Cursor.column < column) s.Tap(KeyRight);
-  while (Cursor.column > column) s.Tap(KeyLeft);
-  while (Cursor.row < row) s.Tap(KeyDown);
-  while (Cursor.row > row) s.Tap(KeyUp);
-}
-
 // Soldier on (11, 9) strikes the enemy on (12, 9) through the menus.
 void OrderStrike(Session& s, Unit& soldier, Unit& enemy) {
   PutOnSquare(soldier, 11, 9);

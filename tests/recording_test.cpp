@@ -30,6 +30,8 @@
 #include "shell/unfinished_battle.h"
 #include "shell/xdg_folders.h"
 #include "tests/every_kit_call.h"
+#include "tests/files.h"
+#include "tests/recordings.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
 #include "testsupport/language.h"
@@ -40,22 +42,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path Scripts = KELVARAN_SCRIPTS;
-
-constexpr const char* Version = "1.0.0";
 // 50 frames a second keeps the fake clock's arithmetic exact.
 constexpr std::int64_t FakeFrame = RecordingWriteNanoseconds / 50;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-RecordingStart StartIn(const fs::path& folder, unsigned seed = 7) {
-  return RecordingStart{folder, Version, seed, std::time(nullptr), {}};
-}
 
 // The keys of a frame as a line of a key script names them: "Z Up", or "-".
 struct Snapshot {
@@ -281,7 +269,7 @@ TEST(RecordingFolder, RunsStartedInOneSecondGetFilesOfTheirOwn) {
   EXPECT_EQ(RecordingPath().parent_path(), first.parent_path());
   EXPECT_EQ(RecordingPath().filename().string(),
             first.stem().string() + "-2" + first.extension().string());
-  EXPECT_EQ(ReadText(first), FormatRecordingHeader(Version, 7));
+  EXPECT_EQ(ReadFile(first), FormatRecordingHeader(Version, 7));
 }
 
 TEST(Recorder, WritesWholeLinesAtLeastOnceASecond) {
@@ -290,7 +278,7 @@ TEST(Recorder, WritesWholeLinesAtLeastOnceASecond) {
   fs::path path = RecordingPath();
   std::string written = FormatRecordingHeader(Version, 7);
   // The header goes out at once.
-  EXPECT_EQ(ReadText(path), written);
+  EXPECT_EQ(ReadFile(path), written);
   Snapshot none;
   Snapshot z({KitKeyZ});
   std::int64_t frame = 0;
@@ -301,23 +289,23 @@ TEST(Recorder, WritesWholeLinesAtLeastOnceASecond) {
   play(30, none);
   play(10, z);
   play(9, none);
-  EXPECT_EQ(ReadText(path), written) << "written before a second passed";
+  EXPECT_EQ(ReadFile(path), written) << "written before a second passed";
   // A second after the start: the run still going is written as far as it got.
   play(1, none);
   written += "30 -\n10 Z\n10 -\n";
-  EXPECT_EQ(ReadText(path), written);
+  EXPECT_EQ(ReadFile(path), written);
   play(49, none);
-  EXPECT_EQ(ReadText(path), written);
+  EXPECT_EQ(ReadFile(path), written);
   play(1, none);
   written += "50 -\n";
-  EXPECT_EQ(ReadText(path), written);
+  EXPECT_EQ(ReadFile(path), written);
   play(3, z);
   StopRecording(false);
   written += "3 Z\n";
-  EXPECT_EQ(ReadText(path), written);
+  EXPECT_EQ(ReadFile(path), written);
   // Stopped, nothing more is written.
   play(70, none);
-  EXPECT_EQ(ReadText(path), written);
+  EXPECT_EQ(ReadFile(path), written);
 }
 
 TEST(Recorder, NamesOnlyTheKeysTheGameReads) {
@@ -331,7 +319,7 @@ TEST(Recorder, NamesOnlyTheKeysTheGameReads) {
   Snapshot escape({KitKeyEscape, KitKeyX, KitKeyDown, KitKeyLeft, KitKeyRight});
   RecordFrameInputAt(escape.keys, KitPointer{}, 3);
   StopRecording(true);
-  EXPECT_EQ(ReadText(RecordingPath()), FormatRecordingHeader(Version, 7) +
+  EXPECT_EQ(ReadFile(RecordingPath()), FormatRecordingHeader(Version, 7) +
                                            "2 Z Up\n1 X Down Left Right Escape\n"
                                            "1 -  # the frame in which the game ended\n");
 }
@@ -370,7 +358,7 @@ bool StartAsSomeoneElse(const RecordingStart& start, std::string& said) {
   }
   int status = -1;
   ::waitpid(child, &status, 0);
-  said = ReadText(saidPath);
+  said = ReadFile(saidPath);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_LT(WEXITSTATUS(status), 2) << said;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -450,7 +438,7 @@ TEST(RecordedGame, ReplaysToTheCallsOfTheRunItRecorded) {
     QueueKeyScript(c.keys);
     RunGame(7, StartIn(dir.root / "recordings", 99));
     std::vector<std::string> run = RecordTakeLog();
-    std::string text = ReadText(RecordingPath());
+    std::string text = ReadFile(RecordingPath());
     EXPECT_EQ(text.find("# the frame in which the game ended") != std::string::npos, c.endLine)
         << c.ending << "\n"
         << text;
@@ -514,7 +502,7 @@ TEST(RecordedGame, AWholeBattleRecordedPlaysBackCallForCall) {
     // Played as in the window, recorded as it goes.
     RecordReset();
     RecordSetLogging(false);
-    QueueKeyScript(ReadText(Scripts / c.script));
+    QueueKeyScript(ReadFile(Scripts / c.script));
     RunGame(1, StartIn(folder, 1));
     std::ifstream script(Scripts / c.script);
     CallDigest fromScript = PlayForDigest(script, 1, false);

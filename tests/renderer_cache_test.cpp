@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,10 +33,7 @@ class RendererCacheFile : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << text;
   }
 
-  std::string Text() const {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string Text() const { return ReadFile(path); }
 };
 
 TEST_F(RendererCacheFile, KeepsTheFindingForItsKeyAlone) {

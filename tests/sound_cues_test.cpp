@@ -39,14 +39,6 @@ Lines Heard(const Lines& calls) {
 std::string Effect(const char* file) { return std::string("KitPlaySound ") + file; }
 std::string Music(const char* file) { return std::string("KitPlayMusic ") + file; }
 
-// Taps the arrows until the cursor stands there; each tap is a step.
-void MoveCursorTo(Session& s, int column, int row) {
-  while (Cursor.column < column) s.Tap(KeyRight);
-  while (Cursor.column > column) s.Tap(KeyLeft);
-  while (Cursor.row < row) s.Tap(KeyDown);
-  while (Cursor.row > row) s.Tap(KeyUp);
-}
-
 // A frame with the key held, and what it made heard.
 Lines Press(Session& s, int key) {
   s.Run(1, {key});

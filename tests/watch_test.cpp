@@ -14,6 +14,7 @@
 #include "platform/kit_record.h"
 #include "shell/recording_file.h"
 #include "shell/sound.h"
+#include "tests/recordings.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
 #include "testsupport/language.h"
@@ -23,7 +24,6 @@ namespace {
 using Lines = std::vector<std::string>;
 using ViewerKeys = std::vector<std::pair<long long, std::vector<int>>>;
 
-constexpr const char* Version = "1.0.0";
 const std::string Header = FormatRecordingHeader(Version, 5);
 // 23 frames: the title left, the cursor walked right.
 const std::string Walk = Header + "2 -\n1 Z\n5 -\n10 Right\n5 -\n";

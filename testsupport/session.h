@@ -10,6 +10,7 @@
 #include "core/input.h"
 #include "core/scene.h"
 #include "map/battle_map.h"
+#include "map/cursor.h"
 #include "platform/kit_record.h"
 #include "shell/frame_loop.h"
 #include "testsupport/game_dir.h"
@@ -72,6 +73,14 @@ struct Session {
     return count;
   }
 };
+
+// Taps the arrows until the map cursor stands there; each tap is a step.
+inline void MoveCursorTo(Session& s, int column, int row) {
+  while (Cursor.column < column) s.Tap(KeyRight);
+  while (Cursor.column > column) s.Tap(KeyLeft);
+  while (Cursor.row < row) s.Tap(KeyDown);
+  while (Cursor.row > row) s.Tap(KeyUp);
+}
 
 // Soldier and enemy by their number on the field, from 1.
 inline Unit& Soldier(int number) { return PlayerRoster[number - 1]; }

@@ -279,11 +279,7 @@ int main(int argc, char** argv) {
   std::string opponent;
   const CommandOption options[] = {
       HelpOption,
-      {.longName = "seed",
-       .valueName = "N",
-       .kind = OptionKind::Whole,
-       .high = 0xFFFFFFFF,
-       .whole = &seedValue},
+      SeedOption(&seedValue),
       {.longName = "style",
        .valueName = "STYLE",
        .kind = OptionKind::Choice,

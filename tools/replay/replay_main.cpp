@@ -40,11 +40,7 @@ int main(int argc, char** argv) {
   bool sound = false;
   const CommandOption options[] = {
       HelpOption,
-      {.longName = "seed",
-       .valueName = "N",
-       .kind = OptionKind::Whole,
-       .high = 0xFFFFFFFF,
-       .whole = &seed},
+      SeedOption(&seed),
       {.longName = "keys",
        .valueName = "FILE",
        .kind = OptionKind::File,

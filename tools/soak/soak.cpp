@@ -218,11 +218,7 @@ int main(int argc, char** argv) {
        .low = 1,
        .high = 1 << 20,
        .whole = &seeds},
-      {.longName = "first-seed",
-       .valueName = "S",
-       .kind = OptionKind::Whole,
-       .high = 0xFFFFFFFF,
-       .whole = &firstSeed},
+      SeedOption(&firstSeed, "first-seed", "S"),
       {.longName = "data", .valueName = "DIR", .kind = OptionKind::Text, .text = &options.data},
   };
   const CommandLineRules line{"kelvaran-soak", Help, "", table};
