@@ -57,7 +57,7 @@ struct SoundStore {
 
 SoundStore store;
 // Never reset, not even by KitEnd, so a released handle stays invalid.
-int nextHandle = 0;
+int nextSoundHandle = 0;
 
 Sound* Find(int handle) {
   auto found = store.sounds.find(handle);
@@ -70,7 +70,7 @@ int ChannelVolume(const Sound& sound, bool music) {
   return (MIX_MAX_VOLUME * sound.level * KitSdlPlayerVolume(music) + 5000) / 10000;
 }
 
-void WarnOnce(const std::string& path, const std::string& reason) {
+void WarnOnceOfSound(const std::string& path, const std::string& reason) {
   if (store.warned.insert(path).second) {
     KitSdlWarn(path + ": " + reason);
   }
@@ -83,13 +83,13 @@ SDL_RWops* OpenReader(const std::string& path, std::size_t& size) {
   std::string why;
   if (OpenFileHandle(path, SoundFile, file, size, why) != FileCheck::Ready || size == 0) {
     if (file != nullptr) std::fclose(file);
-    WarnOnce(path, why.empty() ? "empty file" : why);
+    WarnOnceOfSound(path, why.empty() ? "empty file" : why);
     return nullptr;
   }
   SDL_RWops* reader = SDL_RWFromFP(file, SDL_TRUE);
   if (reader == nullptr) {
     std::fclose(file);
-    WarnOnce(path, SDL_GetError());
+    WarnOnceOfSound(path, SDL_GetError());
   }
   return reader;
 }
@@ -97,7 +97,7 @@ SDL_RWops* OpenReader(const std::string& path, std::size_t& size) {
 // The whole sound, decoded for the device; the reader is closed.
 Mix_Chunk* LoadChunk(const std::string& path, SDL_RWops* reader) {
   Mix_Chunk* chunk = KitSdlMix().LoadWAV_RW(reader, 1);
-  if (chunk == nullptr) WarnOnce(path, Mix_GetError());
+  if (chunk == nullptr) WarnOnceOfSound(path, Mix_GetError());
   return chunk;
 }
 
@@ -112,7 +112,7 @@ bool Decodes(const std::string& path, SDL_RWops* reader, std::size_t size) {
     SDL_RWclose(reader);
     reader = SDL_RWFromConstMem(head.data(), static_cast<int>(head.size()));
     if (reader == nullptr) {
-      WarnOnce(path, SDL_GetError());
+      WarnOnceOfSound(path, SDL_GetError());
       return false;
     }
   }
@@ -120,7 +120,7 @@ bool Decodes(const std::string& path, SDL_RWops* reader, std::size_t size) {
   Uint8* samples = nullptr;
   Uint32 length = 0;
   if (SDL_LoadWAV_RW(reader, 1, &layout, &samples, &length) == nullptr) {
-    WarnOnce(path, SDL_GetError());
+    WarnOnceOfSound(path, SDL_GetError());
     return false;
   }
   SDL_FreeWAV(samples);
@@ -146,7 +146,7 @@ bool Open(const char* path, Sound& sound) {
   }
   if (size > HeldLargest) {
     sound.stream = KitSdlMix().LoadMUS_RW(reader, 1);
-    if (sound.stream == nullptr) WarnOnce(path, Mix_GetError());
+    if (sound.stream == nullptr) WarnOnceOfSound(path, Mix_GetError());
     return sound.stream != nullptr;
   }
   sound.chunk = LoadChunk(path, reader);
@@ -203,7 +203,7 @@ int KitLoadSound(const char* path) {
   if (Audible(sound) && KitSdlMix().AllocateChannels(-1) <= sound.channel) {
     KitSdlMix().AllocateChannels(sound.channel + 1);
   }
-  int handle = nextHandle++;
+  int handle = nextSoundHandle++;
   store.sounds[handle] = sound;
   KitTraceNoteImage(KitSdlTracedSounds(), handle, path, -1);
   return handle;

@@ -245,7 +245,7 @@ void ShowPart(XImage& image, const SDL_Rect& part) {
                    static_cast<unsigned>(part.h * scale));
 }
 
-void FillBars(const KitSize& window) {
+void FillServerBars(const KitSize& window) {
   XRectangle bars[4];
   int count = 0;
   for (const SDL_Rect& bar : KitSdlLetterboxBars(window.width, window.height, server.shown)) {
@@ -313,7 +313,7 @@ bool KitSdlServerShow(SDL_Surface* picture, SDL_Window* window,
   }
   server.shown = whole;
   SetScale(whole.w / KitScreenWidth);
-  FillBars(size);
+  FillServerBars(size);
   ShowPart(image, {0, 0, KitScreenWidth, KitScreenHeight});
   XFlush(server.display);
   shown = whole;
