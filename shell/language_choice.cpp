@@ -39,7 +39,7 @@ bool IsCLocale(std::string_view locale) {
   return part == "C" || part == "POSIX";
 }
 
-std::string_view Given(const char* value) { return value != nullptr ? value : ""; }
+std::string_view OrEmpty(const char* value) { return value != nullptr ? value : ""; }
 
 }  // namespace
 
@@ -52,14 +52,14 @@ Language DesktopLanguage(const LocaleVariables& variables) {
   // POSIX's order for the locale of messages; none set is the C locale.
   std::string_view locale = "C";
   for (const char* value : {variables.all, variables.messages, variables.lang}) {
-    if (!Given(value).empty()) {
+    if (!OrEmpty(value).empty()) {
       locale = value;
       break;
     }
   }
   // As gettext does, LANGUAGE is passed over under the C locale.
   if (IsCLocale(locale)) return Language::Japanese;
-  std::string_view list = Given(variables.language);
+  std::string_view list = OrEmpty(variables.language);
   if (!list.empty()) {
     // Its first entry in a language the game has; it has English for the
     // rest.

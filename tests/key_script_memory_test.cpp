@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Lines(int count) {
+std::string ScriptLines(int count) {
   std::string text = "# a long game\n";
   for (int i = 0; i < count; ++i) text += i % 2 == 0 ? "2 Z Up\n" : "1 -  # let go\n";
   return text;
@@ -30,7 +30,7 @@ struct HeapUse {
 // Checks the script, then feeds it to the recording kit as the replay runner
 // does, reading each frame's keys as a frame would; the heap is measured
 // after every step.
-HeapUse Replay(const std::string& path, long long framesToRead) {
+HeapUse ReplayedHeap(const std::string& path, long long framesToRead) {
   RecordReset();
   RecordSetLogging(false);
   std::ifstream in(path);
@@ -61,10 +61,10 @@ constexpr long long SlackBytes = 1024;
 
 TEST(KeyScriptMemory, AHundredTimesTheLinesTakeNoMoreHeap) {
   GameDir dir;
-  dir.WriteFile("short.keys", Lines(1'000));
-  dir.WriteFile("long.keys", Lines(100'000));
-  HeapUse shortScript = Replay("short.keys", EveryFrame);
-  HeapUse longScript = Replay("long.keys", EveryFrame);
+  dir.WriteFile("short.keys", ScriptLines(1'000));
+  dir.WriteFile("long.keys", ScriptLines(100'000));
+  HeapUse shortScript = ReplayedHeap("short.keys", EveryFrame);
+  HeapUse longScript = ReplayedHeap("long.keys", EveryFrame);
   EXPECT_EQ(shortScript.frames, 1'500);
   EXPECT_EQ(longScript.frames, 150'000);
   EXPECT_LE(longScript.peak, shortScript.peak + SlackBytes)
@@ -76,8 +76,8 @@ TEST(KeyScriptMemory, ATenMillionFrameRunCostsWhatOneFrameDoes) {
   dir.WriteFile("one.keys", "1 Right\n1 -\n");
   dir.WriteFile("ten_million.keys", "10000000 Right\n1 -\n");
   // The first thousand frames of the long run are enough to see its cost.
-  HeapUse one = Replay("one.keys", 1'000);
-  HeapUse tenMillion = Replay("ten_million.keys", 1'000);
+  HeapUse one = ReplayedHeap("one.keys", 1'000);
+  HeapUse tenMillion = ReplayedHeap("ten_million.keys", 1'000);
   EXPECT_EQ(one.frames, 2);
   EXPECT_EQ(tenMillion.frames, 1'000);
   EXPECT_LE(tenMillion.peak, one.peak + SlackBytes)

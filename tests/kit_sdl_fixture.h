@@ -183,12 +183,25 @@ inline void PushKey(Uint32 type, SDL_Scancode scancode, Uint16 modifiers = KMOD_
   ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
-// The notes the kit made since they were last taken.
-inline std::vector<KitNote> TakeNotes() {
+// A window event in SDL's queue, for the kit's window if it has one.
+inline void PushWindowEvent(Uint8 which) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  SDL_Window* window = KitSdlWindow();
+  event.window.windowID = window != nullptr ? SDL_GetWindowID(window) : 0;
+  event.window.event = which;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// What the kit had to tell since it was last asked.
+inline KitNews TakeNews() {
   KitNews news;
   KitTakeNews(news);
-  return news.notes;
+  return news;
 }
+
+// The notes the kit made since they were last taken.
+inline std::vector<KitNote> TakeNotes() { return TakeNews().notes; }
 
 // Text the tests draw: names and menus in Japanese, and figures that must
 // still read without a Japanese font.

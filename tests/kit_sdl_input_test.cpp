@@ -62,13 +62,6 @@ void PushButton(Uint32 type, Uint8 button, int x, int y) {
   ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
-void PushWindowEvent(Uint8 which) {
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.event = which;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
-}
-
 // Pumps the events pushed so far, then reads the pointer as a frame does.
 KitPointer PumpAndReadPointer() {
   KitPointer pointer;

@@ -23,6 +23,7 @@
 #include "platform/kit.h"
 #include "platform/kit_host.h"
 #include "platform/kit_sdl.h"
+#include "tests/kit_sdl_fixture.h"
 
 namespace {
 
@@ -51,12 +52,6 @@ void WriteTone(const fs::path& path, int count = Rate / 5) {
     PutLittle(wav, static_cast<std::uint16_t>(sample), 2);
   }
   std::ofstream(path, std::ios::binary) << wav;
-}
-
-KitNews TakeNews() {
-  KitNews news;
-  KitTakeNews(news);
-  return news;
 }
 
 // The mixer channels playing now.

@@ -41,20 +41,6 @@ KitSize WindowSize() {
   return size;
 }
 
-KitNews TakeNews() {
-  KitNews news;
-  KitTakeNews(news);
-  return news;
-}
-
-void PushWindowEvent(SDL_WindowEventID id) {
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.windowID = SDL_GetWindowID(Window());
-  event.window.event = id;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
-}
-
 // Pumps the events, then reads the keys as the game does once a frame.
 std::vector<int> KeysAfterPump() {
   EXPECT_EQ(KitProcessMessages(), 0);

@@ -185,13 +185,13 @@ constexpr DesktopCase DesktopCases[] = {
     {"", nullptr, nullptr, "ja_JP.UTF-8", Language::Japanese},
 };
 
-const char* Shown(const char* value) { return value == nullptr ? "(unset)" : value; }
+const char* OrUnset(const char* value) { return value == nullptr ? "(unset)" : value; }
 
 TEST(LanguageChoice, TheDesktopsLanguageAsGettextReadsIt) {
   for (const DesktopCase& c : DesktopCases) {
     EXPECT_EQ(DesktopLanguage({c.language, c.all, c.messages, c.lang}), c.chosen)
-        << "LANGUAGE=" << Shown(c.language) << " LC_ALL=" << Shown(c.all)
-        << " LC_MESSAGES=" << Shown(c.messages) << " LANG=" << Shown(c.lang);
+        << "LANGUAGE=" << OrUnset(c.language) << " LC_ALL=" << OrUnset(c.all)
+        << " LC_MESSAGES=" << OrUnset(c.messages) << " LANG=" << OrUnset(c.lang);
   }
 }
 

@@ -21,8 +21,6 @@ namespace {
 constexpr std::uint8_t Left = KitPointerLeft;
 constexpr std::uint8_t Right = KitPointerRight;
 
-Point CursorAt() { return {Cursor.column, Cursor.row}; }
-Point View() { return {Map.viewColumn, Map.viewRow}; }
 Point SquareOf(const Unit& unit) { return {unit.column, unit.row}; }
 
 // The pointer put at a point of the screen, with these buttons held.

@@ -18,7 +18,7 @@ namespace {
 
 using Square = std::pair<int, int>;
 // Marked squares of one kind with their routes, keyed (column, row).
-using Marks = std::map<Square, std::string>;
+using MarkedSquares = std::map<Square, std::string>;
 
 // Costs given row by row.
 void CostGround(const std::vector<std::vector<int>>& rows) {
@@ -28,8 +28,8 @@ void CostGround(const std::vector<std::vector<int>>& rows) {
   }
 }
 
-Marks MarksOf(int kind) {
-  Marks marks;
+MarkedSquares MarksOf(int kind) {
+  MarkedSquares marks;
   for (int column = 0; column < Map.width; ++column) {
     for (int row = 0; row < Map.height; ++row) {
       const MapCell& cell = CellAt(column, row);
@@ -46,26 +46,28 @@ Marks MarksOf(int kind) {
 }
 
 // A searcher of side 0 standing on its start square, as in play.
-Marks Search(int points, Square start, int kind, int side = 0) {
+MarkedSquares Search(int points, Square start, int kind, int side = 0) {
   CellAt(start.first, start.second).occupant = side;
   ComputeReach(points, start.first, start.second, kind, side);
   return MarksOf(kind);
 }
 
-const Marks TwoStepDiamond = {
+const MarkedSquares TwoStepDiamond = {
     {{3, 2}, "1"}, {{3, 1}, "11"}, {{4, 3}, "2"},  {{5, 3}, "22"}, {{3, 4}, "3"},  {{3, 5}, "33"},
     {{2, 3}, "4"}, {{1, 3}, "44"}, {{2, 2}, "41"}, {{4, 2}, "21"}, {{2, 4}, "43"}, {{4, 4}, "32"},
 };
 
-bool Has(const Marks& marks, int column, int row) { return marks.count({column, row}) == 1; }
+bool Has(const MarkedSquares& marks, int column, int row) {
+  return marks.count({column, row}) == 1;
+}
 
 // The route of a marked square; "unmarked" for a square not marked.
-std::string RouteOf(const Marks& marks, int column, int row) {
+std::string RouteOf(const MarkedSquares& marks, int column, int row) {
   auto found = marks.find({column, row});
   return found == marks.end() ? "unmarked" : found->second;
 }
 
-Marks With(Marks marks, Square square, const std::string& route) {
+MarkedSquares With(MarkedSquares marks, Square square, const std::string& route) {
   marks[square] = route;
   return marks;
 }
@@ -75,7 +77,7 @@ TEST(ReachSearch, OpenGroundMarksTheDiamondWithItsRoutes) {
     const char* name;
     int kind;
     int points;
-    Marks expected;
+    MarkedSquares expected;
   };
   const Case cases[] = {
       {"movement 2 keeps its own square", ReachMove, 2, With(TwoStepDiamond, {3, 3}, "")},
@@ -91,7 +93,7 @@ TEST(ReachSearch, OpenGroundMarksTheDiamondWithItsRoutes) {
 
 TEST(ReachSearch, AttackFourReachesItsOwnSquareByTheLastLoop) {
   MakeOpenGround(10, 10);
-  Marks marks = Search(4, {3, 3}, ReachAttack);
+  MarkedSquares marks = Search(4, {3, 3}, ReachAttack);
   ASSERT_TRUE(Has(marks, 3, 3));
   EXPECT_EQ(RouteOf(marks, 3, 3), "3412");
   // Every square within four steps, clipped by the top and left edges.
@@ -115,7 +117,7 @@ TEST(ReachSearch, OwnSideIsPassedOtherSideBlocks) {
   MakeOpenGround(7, 7);
   CellAt(4, 3).occupant = 0;
   CellAt(2, 3).occupant = 1;
-  Marks marks = Search(2, {3, 3}, ReachMove);
+  MarkedSquares marks = Search(2, {3, 3}, ReachMove);
   EXPECT_FALSE(Has(marks, 4, 3));
   EXPECT_EQ(RouteOf(marks, 5, 3), "22");
   EXPECT_FALSE(Has(marks, 2, 3));
@@ -144,8 +146,8 @@ TEST(ReachSearch, OwnSideIsPassedOtherSideBlocks) {
 
 TEST(ReachSearch, ShortRouteThroughCostlySquaresCutsOffLongerOnes) {
   CostGround({{1, 4, 1, 1}, {1, 1, 1, 9}});
-  Marks expected = {{{0, 0}, ""},  {{1, 0}, "2"},  {{2, 0}, "22"},
-                    {{0, 1}, "3"}, {{1, 1}, "32"}, {{2, 1}, "322"}};
+  MarkedSquares expected = {{{0, 0}, ""},  {{1, 0}, "2"},  {{2, 0}, "22"},
+                            {{0, 1}, "3"}, {{1, 1}, "32"}, {{2, 1}, "322"}};
   EXPECT_EQ(Search(5, {0, 0}, ReachMove), expected);
 }
 
@@ -154,7 +156,7 @@ TEST(ReachSearch, CostsBlockMovementOnlyAndCostsBelowOneCountAsOne) {
     const char* name;
     std::vector<std::vector<int>> costs;
     int kind;
-    Marks expected;
+    MarkedSquares expected;
   };
   const Case cases[] = {
       {"impassable square is not entered", {{1, 99, 1}}, ReachMove, {{{0, 0}, ""}}},
@@ -196,19 +198,19 @@ TEST(ReachSearch, CornersAndTinyMapsStayOnTheGrid) {
   EXPECT_TRUE(Search(2, {1, 1}, ReachMove).size() == 9u);
   ComputeReach(2, -1, 1, ReachMove, 0);
   EXPECT_TRUE(MarksOf(ReachMove).empty());
-  EXPECT_EQ(Search(-3, {1, 1}, ReachMove), (Marks{{{1, 1}, ""}}));
+  EXPECT_EQ(Search(-3, {1, 1}, ReachMove), (MarkedSquares{{{1, 1}, ""}}));
   EXPECT_EQ(MoveRouteAt(-1, 0), "");
   EXPECT_EQ(MoveRouteAt(3, 0), "");
 }
 
 TEST(ReachSearch, EachKindClearsOnlyItsOwnMarks) {
   MakeOpenGround(12, 12);
-  Marks attack = Search(2, {3, 3}, ReachAttack);
+  MarkedSquares attack = Search(2, {3, 3}, ReachAttack);
   Search(2, {3, 3}, ReachMove);
   CellAt(3, 3).occupant = -1;
-  Marks second = Search(1, {8, 8}, ReachMove);
-  EXPECT_EQ(second,
-            (Marks{{{8, 8}, ""}, {{8, 7}, "1"}, {{9, 8}, "2"}, {{8, 9}, "3"}, {{7, 8}, "4"}}));
+  MarkedSquares second = Search(1, {8, 8}, ReachMove);
+  EXPECT_EQ(second, (MarkedSquares{
+                        {{8, 8}, ""}, {{8, 7}, "1"}, {{9, 8}, "2"}, {{8, 9}, "3"}, {{7, 8}, "4"}}));
   EXPECT_EQ(MarksOf(ReachAttack), attack);
   EXPECT_EQ(MoveRouteAt(9, 8), "2");
   EXPECT_EQ(MoveRouteAt(3, 2), "");
@@ -244,14 +246,14 @@ void ReferenceSpread(ReferenceGrid& grid, int column, int row, int points, int d
   if (direction != 2) ReferenceSpread(grid, column - 1, row, remaining, 4, route + "4", kind, side);
 }
 
-Marks ReferenceReach(int points, int column, int row, int kind, int side) {
+MarkedSquares ReferenceReach(int points, int column, int row, int kind, int side) {
   ReferenceGrid grid(Map.width, std::vector<ReferenceCell>(Map.height));
   if (kind == ReachMove) grid[column][row].in = true;
   ReferenceSpread(grid, column, row - 1, points, 1, "1", kind, side);
   ReferenceSpread(grid, column + 1, row, points, 2, "2", kind, side);
   ReferenceSpread(grid, column, row + 1, points, 3, "3", kind, side);
   ReferenceSpread(grid, column - 1, row, points, 4, "4", kind, side);
-  Marks marks;
+  MarkedSquares marks;
   for (int c = 0; c < Map.width; ++c) {
     for (int r = 0; r < Map.height; ++r) {
       if (grid[c][r].in) marks[{c, r}] = grid[c][r].route;
@@ -302,7 +304,7 @@ TEST(ReachProperty, RandomMapsMatchTheWordedSearchAndEveryRouteHolds) {
     // Mostly the searcher itself on its square; sometimes an empty one.
     CellAt(start.first, start.second).occupant = pick(0, 4) == 0 ? -1 : side;
     ComputeReach(points, start.first, start.second, kind, side);
-    Marks marks = MarksOf(kind);
+    MarkedSquares marks = MarksOf(kind);
     ASSERT_EQ(marks, ReferenceReach(points, start.first, start.second, kind, side))
         << "seed " << seed;
     for (const auto& [square, route] : marks) {

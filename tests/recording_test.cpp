@@ -54,7 +54,7 @@ struct Snapshot {
 };
 
 // Every frame a recording plays, as the key names held in it.
-std::vector<std::string> FramesOf(const fs::path& path) {
+std::vector<std::string> FrameKeys(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   KeyScriptReader reader;
   reader.in = &in;
@@ -341,7 +341,7 @@ TEST(Recorder, PlaysBackEveryFrameAsRecordedHoweverItsRunsWereSplit) {
     expected.push_back(FormatKeyScriptRun(KeyScriptRun{1, keys}).substr(2));
   }
   StopRecording(false);
-  EXPECT_EQ(FramesOf(RecordingPath()), expected);
+  EXPECT_EQ(FrameKeys(RecordingPath()), expected);
 }
 
 // Run in a child process, as nobody when run as root, who could write
@@ -662,7 +662,7 @@ TEST(RecordingFile, AByteOrderMarkAtTheStartIsPassedOver) {
   EXPECT_TRUE(recording.header.present);
   EXPECT_EQ(recording.header.seed, 9u);
   EXPECT_TRUE(recording.warnings.empty());
-  EXPECT_EQ(FramesOf("marked.kvr"), (std::vector<std::string>{"-", "-", "-", "Z"}));
+  EXPECT_EQ(FrameKeys("marked.kvr"), (std::vector<std::string>{"-", "-", "-", "Z"}));
   RecordingSummary summary = SummariseRecording(dir.root / "marked.kvr");
   EXPECT_TRUE(summary.ours);
   EXPECT_EQ(summary.problem, "");
@@ -672,7 +672,7 @@ TEST(RecordingFile, AByteOrderMarkAtTheStartIsPassedOver) {
        {mark + "2 -\n1 Z\n", mark + " 2 -\n1 Z\n", mark + "# a\n2 -\n1 Z\n"}) {
     dir.WriteFile("marked.keys", script);
     ASSERT_TRUE(OpenRecording("marked.keys", Version, false, recording, error)) << error;
-    EXPECT_EQ(FramesOf("marked.keys"), (std::vector<std::string>{"-", "-", "Z"}));
+    EXPECT_EQ(FrameKeys("marked.keys"), (std::vector<std::string>{"-", "-", "Z"}));
   }
   // Only at the very start: anywhere else it is no key.
   dir.WriteFile("late.keys", "1 -\n" + mark + "1 Z\n");
@@ -693,7 +693,7 @@ TEST(RecordingFile, PlaysAnotherVersionsRecordingAfterAWarning) {
   EXPECT_EQ(recording.warnings,
             std::vector<std::string>{
                 "old.kvr was recorded by kelvaran 0.9.0, this is 1.0.0: it may play differently"});
-  EXPECT_EQ(FramesOf("old.kvr"), (std::vector<std::string>{"-", "-", "-", "Z"}));
+  EXPECT_EQ(FrameKeys("old.kvr"), (std::vector<std::string>{"-", "-", "-", "Z"}));
   // Without a header, the runner's key scripts still play when no seed is asked of them.
   dir.WriteFile("plain.keys", "2 -\n1 Z");
   ASSERT_TRUE(OpenRecording("plain.keys", Version, false, recording, error)) << error;

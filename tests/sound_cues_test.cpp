@@ -54,7 +54,7 @@ void Settle(Session& s) { s.Run(1, {}); }
 
 // Soldier 1 on (11, 9) ordered through its menu to strike enemy 1 on (12, 9);
 // what the ordering frame made heard.
-Lines OrderStrike(Session& s) {
+Lines StrikeHeard(Session& s) {
   PutOnSquare(Soldier(1), 11, 9);
   PutOnSquare(Enemy(1), 12, 9);
   Settle(s);
@@ -213,7 +213,7 @@ TEST_F(SoundCues, AStrikeIsHeardAsItsOutcome) {
                  Case{Roll::Miss, MissSound}}) {
     Session s;
     s.StartInPlayerPhase(SeedFor(c.roll));
-    EXPECT_EQ(OrderStrike(s), Lines{Effect(c.sound)}) << c.sound;
+    EXPECT_EQ(StrikeHeard(s), Lines{Effect(c.sound)}) << c.sound;
     // Shown for 30 frames without another sound; nobody falls.
     EXPECT_EQ(HeardUntilSceneIs(s, ScenePlayerSelect), Lines{}) << c.sound;
   }
@@ -225,7 +225,7 @@ TEST_F(SoundCues, AUnitFallsAndTheLastOneEndsTheMusicWithTheJingle) {
     s.StartInPlayerPhase(SeedFor(Roll::Hit));
     KeepOnly({0}, {0, 1});
     Enemy(1).hp = 1;
-    EXPECT_EQ(OrderStrike(s), Lines{Effect(HitSound)});
+    EXPECT_EQ(StrikeHeard(s), Lines{Effect(HitSound)});
     EXPECT_EQ(HeardUntilSceneIs(s, ScenePlayerSelect), Lines{Effect(FallSound)});
   }
   {
@@ -233,7 +233,7 @@ TEST_F(SoundCues, AUnitFallsAndTheLastOneEndsTheMusicWithTheJingle) {
     s.StartInPlayerPhase(SeedFor(Roll::Hit));
     KeepOnly({0}, {0});
     Enemy(1).hp = 1;
-    EXPECT_EQ(OrderStrike(s), Lines{Effect(HitSound)});
+    EXPECT_EQ(StrikeHeard(s), Lines{Effect(HitSound)});
     EXPECT_EQ(HeardUntilSceneIs(s, SceneGameClear), (Lines{"KitStopMusic", Effect(VictorySound)}));
     // The ending is silent to its last frame.
     EXPECT_EQ(HeardUntilSceneIs(s, SceneTitle), Lines{});

@@ -31,9 +31,6 @@ void OpenGround(int width, int height, Point view = {0, 0}) {
   Map.viewRow = view.row;
 }
 
-Point View() { return {Map.viewColumn, Map.viewRow}; }
-Point CursorAt() { return {Cursor.column, Cursor.row}; }
-
 void SetCursor(Point at) {
   Cursor = MapCursor{};
   Cursor.column = at.column;
