@@ -111,13 +111,14 @@ installing=""
 # so they run side by side, hence the slots beyond the cores, while the
 # sanitizer suite compiles at a lower priority; their report follows it.
 # More at once and a game can wait long for its window on a busy machine.
-Step "the window checks, beside the sanitizer build"
+# Beside them the game and its package are installed as a player would,
+# which waits on windows and packaging tools as much.
+Step "the window checks and the install as a player would, beside the sanitizer build"
 Background ctest --test-dir build/package --output-on-failure -j$((jobs + 2)) --label-regex window \
   > build/package/ctest.log 2>&1
 windowChecks=$started
-
-Step "installing the game and its package as a player would"
-tests/install_test.sh build/package
+Background tests/install_test.sh build/package > build/package/install_test.log 2>&1
+installTest=$started
 
 Step "building the sanitizer suite"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -131,19 +132,22 @@ CC=clang CXX=clang++ cmake -S . -B build/asan "${debugFlags[@]}" -DKELVARAN_SANI
 nice -n 10 cmake --build build/asan -j"$jobs"
 
 # The fuzz targets the sanitizer build made run at a lower priority, on
-# what the suite and the leak check leave of the cores.
+# what the window checks and then the suite leave of the cores.
 Background nice -n 10 scripts/fuzz.sh --built build/asan "${FuzzRuns[@]}" > build/fuzz.log 2>&1
 fuzzer=$started
 
-Step "the window checks' report"
-Collect "$windowChecks" build/package/ctest.log "the window checks in build/package"
-
-# Leak-free shut-down, beside the sanitizer suite: whole battles under
-# LeakSanitizer, the real game under valgrind and LeakSanitizer, the
-# latter the sanitized real-window run. Its report follows the suite's.
-# It has no clock to keep, so it runs at a lower priority.
+# Leak-free shut-down, as soon as the sanitizer build is there: whole
+# battles under LeakSanitizer, the real game under valgrind and
+# LeakSanitizer, the latter the sanitized real-window run. It has no clock
+# to keep, so it runs at a lower priority, on what the window checks leave
+# idle while they wait on their windows; its report follows the suite's.
 Background nice -n 10 tests/leak_check.sh build/asan build/package > build/asan/leak_check.log 2>&1
 leakCheck=$started
+
+Step "the window checks' report"
+Collect "$windowChecks" build/package/ctest.log "the window checks in build/package"
+Step "the install's report"
+Collect "$installTest" build/package/install_test.log "tests/install_test.sh build/package"
 
 # The suite under AddressSanitizer and UBSan; any report fails it. The
 # window checks ran above, in the released game: under the sanitizers
