@@ -126,9 +126,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # clang builds it in half the time GCC takes, and with the fuzz targets
 # it is a second compiler's warnings on the whole tree. The game's files
 # are built one by one in the released build, as a player builds them;
-# here they and the tests are built in batches, which takes a third less.
+# here they and the tests are built in batches of up to sixteen, which
+# takes over a third less (private_names_test keeps them from clashing).
 CC=clang CXX=clang++ cmake -S . -B build/asan "${debugFlags[@]}" -DKELVARAN_SANITIZE=ON \
-  -DCMAKE_UNITY_BUILD=ON > /dev/null
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 > /dev/null
 nice -n 10 cmake --build build/asan -j"$jobs"
 
 # The fuzz targets the sanitizer build made run at a lower priority, on
