@@ -18,6 +18,7 @@ inline std::ostream& operator<<(std::ostream& out, const Point& p) {
   return out << "(" << p.column << "," << p.row << ")";
 }
 
+// The square the map cursor stands on.
 inline Point CursorAt() { return {Cursor.column, Cursor.row}; }
 // The square in the view's top left corner.
 inline Point View() { return {Map.viewColumn, Map.viewRow}; }
