@@ -24,7 +24,7 @@ struct OpponentState {
   Opponent atStart = OpponentClassic;
 };
 
-OpponentState State;
+OpponentState Choosing;
 
 // Under the title's tagline, clear of "Press Z" and of the continue offer.
 constexpr int LineX = 150;
@@ -51,7 +51,7 @@ int LineOf(Opponent opponent) {
 
 void Use(Opponent opponent, bool chosen, bool saving) {
   OpponentInPlay = opponent;
-  State = {chosen, saving, opponent};
+  Choosing = {chosen, saving, opponent};
 }
 
 }  // namespace
@@ -80,19 +80,19 @@ void UseOpponentOfRecording(const std::optional<std::string>& word, const std::s
 
 void UseDesignedOpponent() { Use(OpponentClassic, false, false); }
 
-std::string OpponentHeaderWord() { return State.chosen ? OpponentWord(State.atStart) : ""; }
+std::string OpponentHeaderWord() { return Choosing.chosen ? OpponentWord(Choosing.atStart) : ""; }
 
 void OpponentBesideTitle(Scene before) {
-  if (!State.chosen || before != SceneTitle) return;
+  if (!Choosing.chosen || before != SceneTitle) return;
   int step = KeyRepeatFires(KeyUp) ? -1 : KeyRepeatFires(KeyDown) ? 1 : 0;
   if (step != 0) {
     int line = (LineOf(OpponentInPlay) + step + LineCount) % LineCount;
     OpponentInPlay = OpponentLines[line].opponent;
-    if (State.saving) SaveSettingWord("opponent", OpponentWord(OpponentInPlay));
+    if (Choosing.saving) SaveSettingWord("opponent", OpponentWord(OpponentInPlay));
   }
   KitDrawTextF(LineX, LineY, TextColour, "%s",
                ShownText(OpponentLines[LineOf(OpponentInPlay)].text));
-  if (SceneId != SceneTitle && OpponentInPlay != State.atStart) {
+  if (SceneId != SceneTitle && OpponentInPlay != Choosing.atStart) {
     MarkRecording(std::string("opponent ") + OpponentWord(OpponentInPlay));
   }
 }

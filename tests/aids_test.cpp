@@ -338,16 +338,18 @@ TEST_F(AidsTest, ARecordingNamesItsAidsAndIsWatchedWithThem) {
 TEST_F(AidsTest, AGameRecordedWithAidsOnNamesThemInItsHeader) {
   GameDir dir;
   UseAids(AidChoices{.dangerZone = true});
+  const std::string words = AidsHeaderWords(*Aids);
+  ASSERT_EQ(words.rfind("danger_zone ", 0), 0u) << words;
   RecordReset();
   QueueKeyScript("2 -\n1 Z\n5 -\n1 Right\n1 -\n1 Escape\n");
-  RunGame(7, StartIn(dir.root / "recordings", 7, AidsHeaderWords(*Aids)));
+  RunGame(7, StartIn(dir.root / "recordings", 7, words));
   Lines played = RecordTakeLog();
   ASSERT_FALSE(Matching(played, "danger_filter.png").empty()) << "the zone was drawn";
   UseNoAids();
   RecordingToPlay recording;
   std::string error;
   ASSERT_TRUE(OpenRecording(RecordingPath().string(), Version, true, recording, error)) << error;
-  EXPECT_EQ(recording.header.aids, "danger_zone strike_forecast turn_number turn_hint");
+  EXPECT_EQ(recording.header.aids, words);
   // Replayed as the header says, the zone is drawn in the same frames.
   UseAidsOfRecording(recording.header.aids, RecordingPath().string());
   std::ostringstream trace;

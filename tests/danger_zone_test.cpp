@@ -176,9 +176,7 @@ TEST(DangerZone, HoldsForEveryOpponentThroughWholeBattles) {
   for (const char* name : {"battle_win.keys", "battle_tactician.kvr", "battle_pack.kvr"}) {
     RecordingToPlay script;
     std::string error;
-    ASSERT_TRUE(OpenRecording((std::filesystem::path(KELVARAN_SCRIPTS) / name).string(), "", false,
-                              script, error))
-        << error;
+    ASSERT_TRUE(OpenRecording((Scripts / name).string(), "", false, script, error)) << error;
     UseOpponentOfRecording(script.header.opponent, name);
     KeyScriptReader reader;
     reader.in = &script.stream;
