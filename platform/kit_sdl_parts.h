@@ -162,18 +162,6 @@ SDL_Rect KitSdlShowPicture(SDL_Surface* picture, SDL_Window* window,
                            const std::vector<KitSdlRect>* parts);
 // The window the picture was shown in goes.
 void KitSdlForgetShownPicture();
-// On X11 the server enlarges the picture into the window itself (its
-// RENDER extension), so that the window's pixels are not held in the
-// game's memory. Whether it can for this window (an X11 window of 8-bit
-// colours, a server with RENDER); judged once for each window.
-bool KitSdlServerCanShow(SDL_Window* window);
-// The picture shown as KitSdlShowPicture does; false, with nothing shown,
-// where the server does not show it: a window it cannot show in, or one
-// too small for whole pixels or too large for them to be exact.
-bool KitSdlServerShow(SDL_Surface* picture, SDL_Window* window,
-                      const std::vector<KitSdlRect>* parts, SDL_Rect& shown);
-// The window goes: what the server holds for it is let go.
-void KitSdlServerForget();
 
 // The frame log, when the program asked for one (KitKeepFrameLog).
 void KitSdlStartFrameLog();

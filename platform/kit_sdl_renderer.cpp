@@ -176,17 +176,16 @@ std::string ProbeGlRendererApart() {
 
 // Left to itself SDL shows a software renderer's frames through an
 // OpenGL texture, which on a software rasteriser costs most of what we
-// left OpenGL to save. X11 can take the pixels directly, and its server
-// can enlarge them itself; Wayland cannot. Otherwise the window's pixels
-// are made first: a window that cannot have them (SDL knows no layout for
-// them) cannot show software frames at all.
+// left OpenGL to save. X11 can take the pixels directly; Wayland cannot.
+// The window's pixels are made first: a window that cannot have them (SDL
+// knows no layout for them) cannot show software frames at all.
 SDL_Renderer* CreateSoftware(SDL_Window* window, SDL_Surface* picture,
                              const std::string& videoDriver, std::string& failure) {
   if (videoDriver == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   SDL_Renderer* renderer = nullptr;
-  if (KitSdlServerCanShow(window) || SDL_GetWindowSurface(window) != nullptr) {
+  if (SDL_GetWindowSurface(window) != nullptr) {
     renderer = SDL_CreateSoftwareRenderer(picture);
   }
   if (renderer == nullptr) {

@@ -152,11 +152,6 @@ SDL_Rect KitSdlLetterbox(int width, int height) {
 
 SDL_Rect KitSdlShowPicture(SDL_Surface* picture, SDL_Window* window,
                            const std::vector<KitSdlRect>* parts) {
-  SDL_Rect served;
-  if (KitSdlServerShow(picture, window, parts, served)) {
-    shownOn = ShownOn{};
-    return served;
-  }
   SDL_Surface* pixels = SDL_GetWindowSurface(window);
   if (pixels == nullptr) {
     shownOn = ShownOn{};
@@ -186,7 +181,6 @@ SDL_Rect KitSdlShowPicture(SDL_Surface* picture, SDL_Window* window,
 }
 
 void KitSdlForgetShownPicture() {
-  KitSdlServerForget();
   shownOn = ShownOn{};
   changed = {};
 }

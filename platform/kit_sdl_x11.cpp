@@ -8,8 +8,6 @@
 // screen that no window manager carried out; and the watch for a lost
 // display, which Xlib would otherwise answer by ending the process on the
 // spot.
-#include "platform/kit_sdl_x11.h"
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <poll.h>
@@ -34,6 +32,18 @@ struct DisplayWatch {
 
 DisplayWatch watch;
 
+// The window's X11 display and window; false on another video driver.
+bool X11WindowOf(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+         info.subsystem == SDL_SYSWM_X11;
+}
+
+// Red, green and blue in 8 bits each, where the picture's pixels keep them.
+bool EightBitChannels(unsigned long red, unsigned long green, unsigned long blue) {
+  return red == 0xFF0000ul && green == 0xFF00ul && blue == 0xFFul;
+}
+
 // Xlib calls this once it can no longer talk to the X server. It returns,
 // and Xlib then calls the display's exit handler below.
 int NoteDisplayLost(Display*) {
@@ -48,20 +58,10 @@ void GoOnWithoutDisplay(Display*, void*) {}
 
 }  // namespace
 
-bool KitSdlX11WindowOf(SDL_Window* window, SDL_SysWMinfo& info) {
-  SDL_VERSION(&info.version);
-  return window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
-         info.subsystem == SDL_SYSWM_X11;
-}
-
-bool KitSdlX11EightBitChannels(unsigned long red, unsigned long green, unsigned long blue) {
-  return red == 0xFF0000ul && green == 0xFF00ul && blue == 0xFFul;
-}
-
 bool KitSdlRealWindowSize(SDL_Window* window, KitSize& size) {
   SDL_SysWMinfo info;
   XWindowAttributes attributes;
-  if (watch.lost || !KitSdlX11WindowOf(window, info) ||
+  if (watch.lost || !X11WindowOf(window, info) ||
       XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) {
     return false;
   }
@@ -71,7 +71,7 @@ bool KitSdlRealWindowSize(SDL_Window* window, KitSize& size) {
 
 void KitSdlWatchDisplay(SDL_Window* window) {
   SDL_SysWMinfo info;
-  if (!KitSdlX11WindowOf(window, info)) {
+  if (!X11WindowOf(window, info)) {
     return;
   }
   Display* display = info.info.x11.display;
@@ -116,7 +116,7 @@ VisualID SoftwareVisual(Display* display) {
         display, VisualScreenMask | VisualDepthMask | VisualClassMask, &wanted, &count);
     VisualID id = 0;
     for (int i = 0; i < count && id == 0; ++i) {
-      if (KitSdlX11EightBitChannels(found[i].red_mask, found[i].green_mask, found[i].blue_mask))
+      if (EightBitChannels(found[i].red_mask, found[i].green_mask, found[i].blue_mask))
         id = found[i].visualid;
     }
     if (found != nullptr) XFree(found);
@@ -185,7 +185,7 @@ Display* DisplayOf(SDL_Window* window) {
   if (window != connection.window) {
     connection = Connection{window, nullptr};
     SDL_SysWMinfo info;
-    if (KitSdlX11WindowOf(window, info)) connection.display = info.info.x11.display;
+    if (X11WindowOf(window, info)) connection.display = info.info.x11.display;
   }
   return connection.display;
 }

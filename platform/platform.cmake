@@ -41,12 +41,11 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl_text.cpp
   platform/kit_sdl_trace.cpp
   platform/kit_sdl_window.cpp
+  # Last, so that its Xlib macros reach no file after it in a unity batch.
   platform/kit_sdl_x11.cpp
-  platform/kit_sdl_x_show.cpp
 )
-# Xlib for what the kit asks the X server itself (kit_sdl_x11.cpp), and
-# RENDER for the server to enlarge software frames (kit_sdl_x_show.cpp).
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xrender)
+# Xlib for what the kit asks the X server itself (kit_sdl_x11.cpp).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 target_link_libraries(kit_sdl PUBLIC kelvaran_kit kit_trace PRIVATE PkgConfig::SDL2 PkgConfig::X11
                       ${CMAKE_DL_LIBS})
 target_include_directories(kit_sdl PRIVATE ${SDL2_MIXER_INCLUDE_DIRS})

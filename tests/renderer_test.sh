@@ -65,10 +65,9 @@ Play() {
 }
 
 # What the game said but for its sound device's line (a machine without
-# one says so) and who enlarges its frames (window_frames_test's concern):
-# one line, the renderer's, as a damaged or unreadable cache is passed
-# over without a word.
-Said() { grep -v -E '^kelvaran: (no sound|sound on|frames enlarged by)' "$work/$1.log"; }
+# one says so): one line, the renderer's, as a damaged or unreadable cache
+# is passed over without a word.
+Said() { grep -v -E '^kelvaran: (no sound|sound on)' "$work/$1.log"; }
 
 ExpectOneLine() {
   local name=$1 pattern=$2 label=$3

@@ -167,8 +167,7 @@ for verbose in "" --verbose; do
   if AwaitWindow nodevice; then
     Press z Right
     if Quit nodevice; then
-      said=$(grep -v -e '^kelvaran: renderer ' -e '^kelvaran: frames enlarged by ' \
-        -e '^error: XDG_RUNTIME_DIR' "$work/nodevice.log")
+      said=$(grep -v -e '^kelvaran: renderer ' -e '^error: XDG_RUNTIME_DIR' "$work/nodevice.log")
       if [[ -z "$verbose" && -z "$said" ]]; then
         Pass "$label: played, exited 0, and said nothing"
       elif [[ -n "$verbose" && $(wc -l <<<"$said") -eq 1 &&

@@ -18,18 +18,15 @@ RequireTools Xvfb timeout
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/window_frames.XXXXXX")
 
-# Renderer, screen (WIDTHxHEIGHTxDEPTH), the window the game first opens
-# there without a window manager (the largest whole multiple of 640 x 480
-# that fits with room for a frame), who enlarges software frames (the X
-# server through RENDER, or the game itself in the window's pixels where
-# the server lacks RENDER), and Xvfb's further arguments.
+# Renderer, screen (WIDTHxHEIGHTxDEPTH), and the window the game first
+# opens there without a window manager (the largest whole multiple of
+# 640 x 480 that fits with room for a frame).
 readonly Setups=(
-  "software 800x600x24 640x480 server"
-  "software 1400x1100x24 1280x960 server"
-  "software 2048x1600x24 1920x1440 server"
-  "software 1400x1100x30 1280x960 server"
-  "software 1400x1100x24 1280x960 game -extension RENDER"
-  "gpu 1400x1100x24 1280x960 -"
+  "software 800x600x24 640x480"
+  "software 1400x1100x24 1280x960"
+  "software 2048x1600x24 1920x1440"
+  "software 1400x1100x30 1280x960"
+  "gpu 1400x1100x24 1280x960"
 )
 
 # Runs the program with one renderer and the display list on or off; the
@@ -42,11 +39,10 @@ Run() {
 }
 
 for setup in "${Setups[@]}"; do
-  read -r renderer screen window enlarger xvfbArguments <<<"$setup"
-  name="$renderer-$screen-$enlarger"
+  read -r renderer screen window <<<"$setup"
+  name="$renderer-$screen"
   StopXServer
-  # shellcheck disable=SC2086 # the arguments are words
-  StartXServer "$screen" $xvfbArguments
+  StartXServer "$screen"
   if ! Run "$name" "$renderer" on || ! Run "$name" "$renderer" off; then
     Fail "$renderer on $screen: a run failed"
     tail -n 5 "$work/$name-on.log" "$work/$name-off.log" | sed 's/^/    | /'
@@ -57,7 +53,6 @@ for setup in "${Setups[@]}"; do
   # SDL_RENDER_DRIVER, when set, overrides the option: say what drew.
   drawer=$(grep -o -m 1 'kelvaran: renderer [^ ]*' "$work/$name-on.log" | cut -d' ' -f3)
   label="$renderer (drawn by ${drawer:-an unnamed renderer}) in a $window window on $screen"
-  [[ -n "$xvfbArguments" ]] && label+=" ($xvfbArguments)"
   opened=$(grep -m 1 -o '^window [0-9x]*' "$work/$name-on.log" | cut -d' ' -f2)
   if [[ "$opened" != "$window" ]]; then
     Fail "$label: the window opened at ${opened:-no size}"
@@ -67,13 +62,6 @@ for setup in "${Setups[@]}"; do
   if [[ -z "${SDL_RENDER_DRIVER:-}" && "$renderer" == software && "$drawer" != software ]]; then
     Fail "$label: software was asked for"
     grep 'kelvaran: renderer ' "$work/$name-on.log" | sed 's/^/    | /'
-  fi
-  # Software frames are enlarged by whom the setup says.
-  said=$(grep -o -m 1 -E 'kelvaran: frames enlarged by the (X server|game)' "$work/$name-on.log" |
-    awk '{ print $NF }')
-  if [[ "$drawer" == software && "$said" != "$enlarger" ]]; then
-    Fail "$label: frames should be enlarged by the $enlarger, not ${said:-nobody said whom}"
-    grep 'kelvaran: frames enlarged' "$work/$name-on.log" | sed 's/^/    | /'
   fi
   frames=$(wc -l <"$off")
   unread=$(grep -c ' digest 0000000000000000 ' "$on")

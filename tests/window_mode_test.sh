@@ -223,8 +223,8 @@ if StartGame restart; then
   # Resized by the player: that size is the one to come back to.
   xdotool windowsize "$window" 800 600
   WaitForSize 800x600
-  # Shrunk below the picture, the game shrinks it itself; grown again, the
-  # X server shows it at 1x between black bars once more.
+  # Shrunk below the picture, the game shrinks it; grown again, it shows
+  # it at 1x between black bars once more.
   xdotool windowsize "$window" 400 300
   if WaitForSize 400x300 && sleep "$SettleSeconds" && import -window "$window" "$work/shrunk.png" &&
     [[ "$(Brightest "$work/shrunk.png" 400x300+0+0)" != 0 ]]; then

@@ -227,14 +227,13 @@ WaitForFrames() {
 }
 
 # Starts Xvfb on a display it picks itself (-displayfd) and exports DISPLAY;
-# the screen is 1280x1024x24 unless given, and Xvfb takes any further
-# arguments (-extension NAME leaves one out). Needs $work. The game records
+# the screen is 1280x1024x24 unless given. Needs $work. The game records
 # every run it plays: into $work too, never into the home of whoever runs
 # the check.
 StartXServer() {
   XDG_DATA_HOME="$work/data-home"
   export XDG_DATA_HOME
-  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp "${@:2}" \
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfbPid=$!
   for _ in $(seq 100); do
