@@ -26,6 +26,10 @@ constexpr KitSize KitSmallestWindow{320, 240};
 
 // The renderers a player may choose, as "a|b|c".
 constexpr const char* KitRendererChoices = "auto|gpu|software";
+// How the picture fills the window, as "a|b": fit, the default, shows the
+// largest 4:3 picture the window holds, sharp at any scale; integer only
+// whole multiples of the picture, with black bars around them.
+constexpr const char* KitScalingChoices = "fit|integer";
 
 // What the window keeps from one run to the next; a choice left empty is
 // the kit's to make.
@@ -37,6 +41,8 @@ struct KitWindowChoices {
   std::optional<int> display;
   // One of KitRendererChoices; the kit hands it back as it came.
   std::optional<std::string> renderer;
+  // One of KitScalingChoices; the kit hands it back as it came.
+  std::optional<std::string> scaling = std::nullopt;
   bool operator==(const KitWindowChoices&) const = default;
 };
 // Before KitInit.

@@ -44,6 +44,9 @@ struct KitWindow {
   // texture of the window's own renderer, or, drawing in software, pixels
   // of our own that the kit enlarges into the window's pixels itself.
   SDL_Texture* backBuffer = nullptr;
+  // The back buffer enlarged by a whole scale, which the window shows
+  // smoothly scaled down: fit, sharp, at a scale that is not whole.
+  SDL_Texture* enlarged = nullptr;
   SDL_Surface* picture = nullptr;
   // Frames until SDL looks for events anyway, and frames for which it
   // looks every time.
@@ -92,6 +95,9 @@ std::string SdlReason() {
 }
 
 void DestroyScreen() {
+  if (screen.enlarged != nullptr) {
+    SDL_DestroyTexture(screen.enlarged);
+  }
   if (screen.backBuffer != nullptr) {
     SDL_DestroyTexture(screen.backBuffer);
   }
@@ -227,6 +233,44 @@ bool WindowKeepsFrame() {
          (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+int WholeScaleAtLeast(int shown, int picture) {
+  return std::max((shown + picture - 1) / picture, 1);
+}
+
+// What the window shows the back buffer from: itself, nearest pixel, at a
+// whole scale, or shrunk at integer scaling; at any other scale, under
+// fit, the back buffer enlarged by the next whole scale up, which the
+// GPU then scales down smoothly, as the kit does drawing in software.
+SDL_Texture* ShownTexture(const SDL_Rect& shown) {
+  if (KitSdlAtWholeScale(shown) || KitSdlChosenScaling() == KitSdlScaling::Integer) {
+    return screen.backBuffer;
+  }
+  int width = KitScreenWidth * WholeScaleAtLeast(shown.w, KitScreenWidth);
+  int height = KitScreenHeight * WholeScaleAtLeast(shown.h, KitScreenHeight);
+  int madeWidth = 0;
+  int madeHeight = 0;
+  if (screen.enlarged != nullptr) {
+    SDL_QueryTexture(screen.enlarged, nullptr, nullptr, &madeWidth, &madeHeight);
+  }
+  if (madeWidth != width || madeHeight != height) {
+    if (screen.enlarged != nullptr) SDL_DestroyTexture(screen.enlarged);
+    screen.enlarged = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, width, height);
+    if (screen.enlarged == nullptr) {
+      return screen.backBuffer;
+    }
+    SDL_SetTextureScaleMode(screen.enlarged, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(screen.enlarged, SDL_BLENDMODE_NONE);
+  }
+  if (SDL_SetRenderTarget(screen.renderer, screen.enlarged) != 0 ||
+      SDL_RenderCopy(screen.renderer, screen.backBuffer, nullptr, nullptr) != 0) {
+    SDL_SetRenderTarget(screen.renderer, nullptr);
+    return screen.backBuffer;
+  }
+  SDL_SetRenderTarget(screen.renderer, nullptr);
+  return screen.enlarged;
+}
+
 // The back buffer, letterboxed into the window. Unscaled, a frame changed
 // in parts need only copy those.
 SDL_Rect PresentBackBuffer(KitSdlFrameChange change) {
@@ -235,7 +279,7 @@ SDL_Rect PresentBackBuffer(KitSdlFrameChange change) {
   int width = KitScreenWidth;
   int height = KitScreenHeight;
   SDL_GetRendererOutputSize(screen.renderer, &width, &height);
-  SDL_Rect shown = KitSdlLetterbox(width, height);
+  SDL_Rect shown = KitSdlShownIn(width, height);
   if (change == KitSdlFrameChange::InParts && shown.w == KitScreenWidth &&
       shown.h == KitScreenHeight && WindowKeepsFrame()) {
     for (const KitSdlRect& part : KitSdlChangedParts()) {
@@ -244,9 +288,10 @@ SDL_Rect PresentBackBuffer(KitSdlFrameChange change) {
       SDL_RenderCopy(screen.renderer, screen.backBuffer, &from, &to);
     }
   } else {
+    SDL_Texture* from = ShownTexture(shown);
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
     SDL_RenderClear(screen.renderer);
-    SDL_RenderCopy(screen.renderer, screen.backBuffer, nullptr, &shown);
+    SDL_RenderCopy(screen.renderer, from, nullptr, &shown);
   }
   SDL_RenderPresent(screen.renderer);
   SDL_SetRenderTarget(screen.renderer, screen.backBuffer);
@@ -295,10 +340,6 @@ KitSdlStats KitSdlReadStats() {
   stats.drawsMade = KitSdlDrawsMade();
   return stats;
 }
-
-int KitSdlTextRenders() { return KitSdlReadStats().textRenders; }
-
-int KitSdlImageDecodes() { return KitSdlReadStats().imageDecodes; }
 
 int KitSdlBackBufferPixel(int x, int y) {
   if (screen.renderer == nullptr || x < 0 || y < 0 || x >= KitScreenWidth || y >= KitScreenHeight) {

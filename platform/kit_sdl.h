@@ -47,7 +47,6 @@ void KitSdlSetPacing(bool on);
 enum class KitSdlRendererOption { Auto, Gpu, Software };
 // "auto", "gpu" or "software"; false (option untouched) for anything else.
 bool KitSdlParseRendererOption(const char* text, KitSdlRendererOption& option);
-const char* KitSdlRendererOptionName(KitSdlRendererOption option);
 // The player's choice for this run; it outweighs the window choices'.
 // nullopt leaves the choice to those again.
 void KitSdlSetRendererChoice(std::optional<KitSdlRendererOption> option);
@@ -100,8 +99,6 @@ struct KitSdlFrameClock {
 std::int64_t KitSdlNextDeadline(KitSdlFrameClock& clock, std::int64_t now);
 std::int64_t KitSdlNow();
 KitSdlStats KitSdlReadStats();
-int KitSdlTextRenders();
-int KitSdlImageDecodes();
 
 // Makes the kit read these as SDL's keyboard state (count entries indexed
 // by SDL scancode), under all its own rules for focus and presses. Events
@@ -131,6 +128,10 @@ int KitSdlBackBufferPixel(int x, int y);
 // Font file the current face name resolves to; empty if none.
 std::string KitSdlFontFile();
 
+// How the picture fills the window, as KitScalingChoices says; fit unless
+// the window choices name integer.
+enum class KitSdlScaling { Fit, Integer };
+
 // The player's choice of full screen (true) or a window (false) for this
 // run. It wins over the window's choices handed down and over the game's
 // ChangeWindowMode from the moment it is made; nullopt leaves the mode to
@@ -147,10 +148,21 @@ void KitSdlToggleFullscreen();
 std::vector<KitNote> KitSdlFitWindowChoices(KitWindowChoices& choices,
                                             const std::vector<KitSize>& usable);
 
-// The window's inside on first start: the largest whole multiple of
-// 640 x 480 that fits the usable area with the window's frame around it,
-// or below 1x the largest 4:3 size that does.
-KitSize KitSdlFirstWindowSize(KitSize usable, KitSize frame);
+// The window's inside on first start: with fit, the largest 4:3 size that
+// fits the usable area with the window's frame around it; with integer,
+// the largest whole multiple of 640 x 480 that does, or below 1x the
+// largest 4:3 size.
+KitSize KitSdlFirstWindowSize(KitSize usable, KitSize frame, KitSdlScaling scaling);
+// Where a window of this many pixels shows the picture: in the middle, as
+// large as the scaling lets it be.
+struct KitSdlShown {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const KitSdlShown&) const = default;
+};
+KitSdlShown KitSdlLetterbox(KitSize window, KitSdlScaling scaling);
 // PNG file shown as the window's icon: read when the window opens, or at
 // once if it is open. One that cannot be read is noted and skipped.
 void KitSdlSetWindowIcon(const std::string& path);

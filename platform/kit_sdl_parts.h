@@ -149,8 +149,13 @@ const std::vector<KitSdlRect>& KitSdlChangedParts();
 void KitSdlStopDisplayList();
 std::uint64_t KitSdlDrawsMade();
 
-// The rectangle of a window of this many pixels that the picture fills.
-SDL_Rect KitSdlLetterbox(int width, int height);
+// The scaling the window choices name (KitSdlLetterbox).
+KitSdlScaling KitSdlChosenScaling();
+// The rectangle of a window of this many pixels that the picture fills,
+// at the scaling chosen.
+SDL_Rect KitSdlShownIn(int width, int height);
+// Whether the picture is shown there at a whole scale, 1x or more.
+bool KitSdlAtWholeScale(const SDL_Rect& shown);
 // The black bars around that rectangle, `shown`; a bar the picture
 // leaves no room for has no width or no height.
 std::array<SDL_Rect, 4> KitSdlLetterboxBars(int width, int height, const SDL_Rect& shown);
@@ -162,6 +167,14 @@ SDL_Rect KitSdlShowPicture(SDL_Surface* picture, SDL_Window* window,
                            const std::vector<KitSdlRect>* parts);
 // The window the picture was shown in goes.
 void KitSdlForgetShownPicture();
+// Whether the window's pixels are the picture's (ARGB8888), red, green
+// and blue in the same bits, so the kit can enlarge into them itself.
+bool KitSdlTakesPicturePixels(const SDL_Surface* window);
+// A part of the picture into such a window's pixels, where `shown` puts
+// the whole: by whole pixels at a whole scale, sharply at any other.
+// Returns the rectangle of the window it changed.
+SDL_Rect KitSdlEnlargePart(SDL_Surface* picture, const SDL_Rect& part, SDL_Surface* window,
+                           const SDL_Rect& shown);
 
 // The frame log, when the program asked for one (KitKeepFrameLog).
 void KitSdlStartFrameLog();

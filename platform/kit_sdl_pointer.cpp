@@ -70,8 +70,11 @@ void ToScreen(KitPointer& out) {
   }
   long long pixelX = FloorDivide(static_cast<long long>(pointer.windowX) * pixelsWide, pointsWide);
   long long pixelY = FloorDivide(static_cast<long long>(pointer.windowY) * pixelsHigh, pointsHigh);
-  out.x = FloorDivide((pixelX - pointer.shown.x) * KitScreenWidth, pointer.shown.w);
-  out.y = FloorDivide((pixelY - pointer.shown.y) * KitScreenHeight, pointer.shown.h);
+  // Through the window pixel's centre, which the picture's pixel most of
+  // it shows holds at any scale.
+  out.x = FloorDivide((2 * (pixelX - pointer.shown.x) + 1) * KitScreenWidth, 2LL * pointer.shown.w);
+  out.y =
+      FloorDivide((2 * (pixelY - pointer.shown.y) + 1) * KitScreenHeight, 2LL * pointer.shown.h);
   out.inside = pointer.inWindow && out.x >= 0 && out.y >= 0 && out.x < KitScreenWidth &&
                out.y < KitScreenHeight;
 }

@@ -302,15 +302,6 @@ bool KitSdlParseRendererOption(const char* text, KitSdlRendererOption& option) {
   return false;
 }
 
-const char* KitSdlRendererOptionName(KitSdlRendererOption option) {
-  for (const RendererOptionName& known : RendererOptionNames) {
-    if (known.option == option) {
-      return known.name;
-    }
-  }
-  return "auto";
-}
-
 void KitSdlSetRendererChoice(std::optional<KitSdlRendererOption> option) {
   request.chosen = option;
 }

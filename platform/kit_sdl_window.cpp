@@ -196,10 +196,16 @@ std::vector<KitNote> KitSdlFitWindowChoices(KitWindowChoices& choices,
   return notes;
 }
 
-KitSize KitSdlFirstWindowSize(KitSize usable, KitSize frame) {
+KitSize KitSdlFirstWindowSize(KitSize usable, KitSize frame, KitSdlScaling scaling) {
   int width = std::max(usable.width - frame.width, 1);
   int height = std::max(usable.height - frame.height, 1);
   int scale = std::min(width / KitScreenWidth, height / KitScreenHeight);
+  if (scaling == KitSdlScaling::Fit) {
+    // Sharp at any size, the picture takes all the room there is, in a
+    // window of 4:3 exactly, which it fills without bars.
+    int units = std::min(width / 4, height / 3);
+    return {std::max(units * 4, 1), std::max(units * 3, 1)};
+  }
   if (scale >= 1) {
     return {KitScreenWidth * scale, KitScreenHeight * scale};
   }
@@ -214,6 +220,10 @@ void KitHandWindowChoices(const KitWindowChoices& choices) {
   KitSdlSetSavedRendererChoice(named ? std::optional(renderer) : std::nullopt);
 }
 
+KitSdlScaling KitSdlChosenScaling() {
+  return mode.chosen.scaling == "integer" ? KitSdlScaling::Integer : KitSdlScaling::Fit;
+}
+
 KitSdlPlacement KitSdlPlaceWindow() {
   for (const KitNote& note : KitSdlFitWindowChoices(mode.chosen, UsableAreas())) {
     KitSdlNote(note.kind, note.text);
@@ -222,8 +232,8 @@ KitSdlPlacement KitSdlPlaceWindow() {
   SDL_Rect area = UsableBounds(display);
   KitSdlPlacement place;
   mode.firstSize = !mode.chosen.windowSize;
-  place.size =
-      mode.chosen.windowSize.value_or(KitSdlFirstWindowSize({area.w, area.h}, LikelyFrame));
+  place.size = mode.chosen.windowSize.value_or(
+      KitSdlFirstWindowSize({area.w, area.h}, LikelyFrame, KitSdlChosenScaling()));
   place.x = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
   place.y = place.x;
   place.fullscreenFlag = FullscreenFlag();
@@ -252,7 +262,7 @@ void KitSdlSettleWindow(SDL_Window* window) {
   KitSize size;
   SDL_GetWindowSize(window, &size.width, &size.height);
   bool fits = size.width + frame.width <= area.w && size.height + frame.height <= area.h;
-  KitSize best = KitSdlFirstWindowSize({area.w, area.h}, frame);
+  KitSize best = KitSdlFirstWindowSize({area.w, area.h}, frame, KitSdlChosenScaling());
   if ((!mode.firstSize && fits) || best == size) {
     return;
   }

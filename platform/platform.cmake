@@ -35,6 +35,7 @@ add_library(kit_sdl OBJECT
   platform/kit_sdl_png.cpp
   platform/kit_sdl_pointer.cpp
   platform/kit_sdl_renderer.cpp
+  platform/kit_sdl_scaler.cpp
   platform/kit_sdl_show.cpp
   platform/kit_sdl_sounds.cpp
   platform/kit_sdl_stderr.cpp

@@ -246,6 +246,7 @@ KitWindowChoices WindowChoicesOf(const Settings& settings) {
     choices.display = static_cast<int>(*display);
   }
   choices.renderer = SettingWord(settings, "renderer");
+  choices.scaling = SettingWord(settings, "scaling");
   return choices;
 }
 

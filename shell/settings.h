@@ -59,6 +59,8 @@ constexpr SettingKey SettingKeys[] = {
      "a display number from 0", 0, LargestDisplayNumber},
     {"renderer", SettingKind::Word, KitRendererChoices, "how it draws, as --renderer does",
      "auto, gpu or software", 0, 0, KitRendererChoices},
+    {"scaling", SettingKind::Word, KitScalingChoices,
+     "as large as it fits, sharp, or whole multiples", "fit or integer", 0, 0, KitScalingChoices},
     {"language", SettingKind::Word, LanguageChoices, "its texts' language; unset, the desktop's",
      "ja or en", 0, 0, LanguageChoices},
     // The game never changes a volume, so only the player's own is written.
@@ -146,7 +148,8 @@ void KeepSettingSize(Settings& settings, std::string_view key, std::optional<Kit
 void KeepSettingWord(Settings& settings, std::string_view key, std::optional<std::string> value);
 
 // The window's choices the settings hold, and those the kit hands back
-// kept in them (the renderer is the player's alone, and stays).
+// kept in them (the renderer and the scaling are the player's alone, and
+// stay).
 KitWindowChoices WindowChoicesOf(const Settings& settings);
 void KeepWindowChoices(Settings& settings, const KitWindowChoices& choices);
 // The same for the sound's choices; the kit hands back only mute changed.

@@ -302,7 +302,7 @@ TEST_F(KitSdlTest, UnseenFramesCostNothingAndTheNextSeenIsShownWhole) {
   ASSERT_EQ(KitFlip(), 0);
   std::uint64_t presented = Presented();
   std::uint64_t made = DrawsMade();
-  int renders = KitSdlTextRenders();
+  int renders = KitSdlReadStats().textRenders;
   KitSdlSetPacing(true);
   auto began = std::chrono::steady_clock::now();
   ASSERT_EQ(KitSetUnseen(1), 0);
@@ -317,7 +317,7 @@ TEST_F(KitSdlTest, UnseenFramesCostNothingAndTheNextSeenIsShownWhole) {
   KitSdlSetPacing(false);
   EXPECT_EQ(Presented(), presented);
   EXPECT_EQ(DrawsMade(), made);
-  EXPECT_EQ(KitSdlTextRenders(), renders) << "no text is rendered unseen";
+  EXPECT_EQ(KitSdlReadStats().textRenders, renders) << "no text is rendered unseen";
   ASSERT_EQ(KitSetUnseen(0), 0);
   // The same frame as the last one shown is still shown anew, whole.
   std::uint64_t inParts = KitSdlReadStats().framesPresentedInParts;

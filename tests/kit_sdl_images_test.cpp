@@ -126,12 +126,12 @@ TEST_F(KitSdlTest, ReleasedAndUnknownHandlesDrawNothing) {
 TEST_F(KitSdlTest, SharedFileIsDecodedOnce) {
   std::string path = WriteSolidPng("shared.png", 4, 4, Blue);
   fs::path other = TempFolder() / "." / "shared.png";
-  int decodes = KitSdlImageDecodes();
+  int decodes = KitSdlReadStats().imageDecodes;
   int first = KitLoadImage(path.c_str());
   int second = KitLoadImage(other.string().c_str());
   int cells[2];
   ASSERT_EQ(KitLoadImageSheet(path.c_str(), 2, 2, 1, 2, 4, cells), 0);
-  EXPECT_EQ(KitSdlImageDecodes(), decodes + 1);
+  EXPECT_EQ(KitSdlReadStats().imageDecodes, decodes + 1);
   EXPECT_NE(first, second);
   EXPECT_EQ(KitSdlReadStats().liveImageTextures, 1);
   EXPECT_EQ(KitSdlReadStats().liveImageHandles, 4);
@@ -148,7 +148,7 @@ TEST_F(KitSdlTest, SharedFileIsDecodedOnce) {
 
   // The last owner gone, the next load decodes the file anew.
   EXPECT_GE(KitLoadImage(path.c_str()), 0);
-  EXPECT_EQ(KitSdlImageDecodes(), decodes + 2);
+  EXPECT_EQ(KitSdlReadStats().imageDecodes, decodes + 2);
 }
 
 TEST_F(KitSdlTest, DeleteAllReleasesEverything) {

@@ -108,6 +108,9 @@ TEST_F(KitSdlTest, PointerIsReadThroughTheScaleAndTheBars) {
 }
 
 TEST_F(KitSdlTest, QuickClickIsReportedOnceAndHeldButtonsHold) {
+  // At 1x, where a window point is a point of the picture.
+  SDL_SetWindowSize(KitSdlWindow(), KitScreenWidth, KitScreenHeight);
+  ASSERT_EQ(KitProcessMessages(), 0);
   ASSERT_EQ(KitFlip(), 0);
   PushMotion(100, 100);
   PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 120, 90);

@@ -32,23 +32,23 @@ TEST_F(KitSdlTest, TextCacheSkipsRepeatedStrings) {
     KitFlip();
   };
   drawFrame();
-  int renders = KitSdlTextRenders();
+  int renders = KitSdlReadStats().textRenders;
   drawFrame();
   drawFrame();
-  EXPECT_EQ(KitSdlTextRenders(), renders);
+  EXPECT_EQ(KitSdlReadStats().textRenders, renders);
 
   KitDrawText(0, 60, "移動", KitColour(255, 255, 255), 0);
-  EXPECT_EQ(KitSdlTextRenders(), renders + 1);
+  EXPECT_EQ(KitSdlReadStats().textRenders, renders + 1);
   // Same text in another colour or size is another picture.
   KitDrawText(0, 60, "移動", KitColour(0, 255, 255), 0);
-  EXPECT_EQ(KitSdlTextRenders(), renders + 2);
+  EXPECT_EQ(KitSdlReadStats().textRenders, renders + 2);
   KitSetFontSize(24);
   KitDrawText(0, 60, "移動", KitColour(0, 255, 255), 0);
-  EXPECT_EQ(KitSdlTextRenders(), renders + 3);
+  EXPECT_EQ(KitSdlReadStats().textRenders, renders + 3);
   // KitDrawTextF is KitDrawText with a black edge.
   KitDrawText(0, 90, "HP 1/2", KitColour(1, 2, 3), KitColour(0, 0, 0));
   KitDrawTextF(0, 90, KitColour(1, 2, 3), "HP %d/%d", 1, 2);
-  EXPECT_EQ(KitSdlTextRenders(), renders + 4);
+  EXPECT_EQ(KitSdlReadStats().textRenders, renders + 4);
 }
 
 TEST_F(KitSdlTest, TextCacheForgetsUnusedStrings) {

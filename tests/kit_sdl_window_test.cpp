@@ -22,6 +22,7 @@
 #include "platform/kit_host.h"
 #include "platform/kit_sdl.h"
 #include "tests/kit_sdl_fixture.h"
+#include "tests/shown_picture.h"
 
 namespace {
 
@@ -95,8 +96,16 @@ class KitSdlWindowTest : public ::testing::Test {
 
 KitWindowChoices Choices(std::optional<bool> fullscreen, std::optional<KitSize> size,
                          std::optional<int> display,
-                         std::optional<std::string> renderer = std::nullopt) {
-  return {fullscreen, size, display, renderer};
+                         std::optional<std::string> renderer = std::nullopt,
+                         std::optional<std::string> scaling = std::nullopt) {
+  return {fullscreen, size, display, renderer, scaling};
+}
+
+// Where the picture shows in a window of that size at the scaling
+// chosen, as a rectangle.
+SDL_Rect ShownIn(KitSize window, KitSdlScaling scaling) {
+  KitSdlShown shown = KitSdlLetterbox(window, scaling);
+  return {shown.x, shown.y, shown.width, shown.height};
 }
 
 TEST_F(KitSdlWindowTest, NoChoicesOpenTheUsualWindowAndHandItBack) {
@@ -105,9 +114,10 @@ TEST_F(KitSdlWindowTest, NoChoicesOpenTheUsualWindowAndHandItBack) {
   SDL_Rect usable;
   ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
   KitSize size = WindowSize();
-  EXPECT_EQ(size.width % KitScreenWidth, 0);
+  // Fit: a 4:3 window as large as the display holds with a frame.
   EXPECT_EQ(size.width * KitScreenHeight, size.height * KitScreenWidth);
   EXPECT_LE(size.height, usable.h);
+  EXPECT_GT(size.height, usable.h * 3 / 4);
   // Not chosen, full screen is not said: the program keeps its own default.
   EXPECT_EQ(End(), Choices(std::nullopt, size, 0));
 }
@@ -212,9 +222,14 @@ TEST_F(KitSdlWindowTest, ChoicesTheDisplaysCannotHoldAreDroppedWithANote) {
                              "a 20000x20000 window is larger than the 1024x768 the display "
                              "can give it; it opens at the usual size"}}));
   EXPECT_FALSE(IsFullscreen());
+  KitSize usual = WindowSize();
+  EXPECT_EQ(usual, KitSdlFirstWindowSize({1024, 768}, {16, 48}, KitSdlScaling::Fit));
+  // The renderer and the scaling come back as they went down.
+  EXPECT_EQ(End(), Choices(std::nullopt, usual, 0, "software"));
+  KitHandWindowChoices(Choices(std::nullopt, std::nullopt, std::nullopt, std::nullopt, "integer"));
+  Start();
   EXPECT_EQ(WindowSize(), (KitSize{640, 480}));
-  // The renderer comes back as it went down.
-  EXPECT_EQ(End(), Choices(std::nullopt, KitSize{640, 480}, 0, "software"));
+  EXPECT_EQ(End(), Choices(std::nullopt, KitSize{640, 480}, 0, std::nullopt, "integer"));
 }
 
 // The choices' renderer counts unless the command line names one.
@@ -293,34 +308,82 @@ TEST(KitSdlFitWindowChoices, DropsWhatTheDisplaysCannotHold) {
   }
 }
 
-TEST(FirstWindowSize, LargestWholeScaleThatFitsWithItsFrame) {
+TEST(FirstWindowSize, LargestThatFitsWithItsFrame) {
+  using enum KitSdlScaling;
   struct Case {
     KitSize usable;
     KitSize frame;
+    KitSdlScaling scaling;
     KitSize expected;
   };
   const Case cases[] = {
-      // A 1920 x 1080 screen with a panel gets 2x, not 640 x 480.
-      {{1920, 1040}, {2, 30}, {1280, 960}},
-      {{1920, 1080}, {16, 48}, {1280, 960}},
-      {{1280, 1024}, {0, 0}, {1280, 960}},
+      // Integer: a 1920 x 1080 screen with a panel gets 2x, not 640 x 480.
+      {{1920, 1040}, {2, 30}, Integer, {1280, 960}},
+      {{1920, 1080}, {16, 48}, Integer, {1280, 960}},
+      {{1280, 1024}, {0, 0}, Integer, {1280, 960}},
       // The frame decides: 2x fits the area, not with the frame around it.
-      {{1280, 1024}, {2, 25}, {640, 480}},
-      {{1280, 975}, {0, 16}, {640, 480}},
-      {{3840, 2160}, {2, 30}, {2560, 1920}},
-      {{1366, 740}, {16, 48}, {640, 480}},
-      {{640, 480}, {0, 0}, {640, 480}},
+      {{1280, 1024}, {2, 25}, Integer, {640, 480}},
+      {{1280, 975}, {0, 16}, Integer, {640, 480}},
+      {{3840, 2160}, {2, 30}, Integer, {2560, 1920}},
+      {{1366, 740}, {16, 48}, Integer, {640, 480}},
+      {{640, 480}, {0, 0}, Integer, {640, 480}},
       // Smaller than the game: the largest 4:3 that fits.
-      {{800, 500}, {0, 20}, {640, 480}},
-      {{800, 400}, {0, 16}, {512, 384}},
-      {{500, 1000}, {20, 0}, {480, 360}},
-      {{10, 10}, {40, 40}, {1, 1}},
+      {{800, 500}, {0, 20}, Integer, {640, 480}},
+      {{800, 400}, {0, 16}, Integer, {512, 384}},
+      {{500, 1000}, {20, 0}, Integer, {480, 360}},
+      {{10, 10}, {40, 40}, Integer, {1, 1}},
+      // Fit: all the room there is, 4:3, whatever the screen.
+      {{1920, 1040}, {2, 30}, Fit, {1344, 1008}},
+      {{1366, 740}, {16, 48}, Fit, {920, 690}},
+      {{1600, 860}, {16, 48}, Fit, {1080, 810}},
+      {{1280, 770}, {16, 48}, Fit, {960, 720}},
+      {{1680, 1010}, {16, 48}, Fit, {1280, 960}},
+      {{640, 480}, {0, 0}, Fit, {640, 480}},
+      {{800, 400}, {0, 16}, Fit, {512, 384}},
+      {{500, 1000}, {20, 0}, Fit, {480, 360}},
+      {{10, 10}, {40, 40}, Fit, {1, 1}},
   };
   for (const Case& c : cases) {
-    KitSize size = KitSdlFirstWindowSize(c.usable, c.frame);
+    KitSize size = KitSdlFirstWindowSize(c.usable, c.frame, c.scaling);
     EXPECT_EQ(size, c.expected) << c.usable.width << "x" << c.usable.height << " frame "
                                 << c.frame.width << "x" << c.frame.height << ": " << size.width
                                 << "x" << size.height;
+  }
+}
+
+// On every screen from 1280 x 800 up, a desktop's panel and a window's
+// frame taken off, the first window takes at least half its height.
+TEST(FirstWindowSize, FitTakesAtLeastHalfTheScreen) {
+  const KitSize screens[] = {{1280, 800},  {1366, 768},  {1440, 900},  {1600, 900},
+                             {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440},
+                             {2560, 1600}, {3440, 1440}, {3840, 2160}, {5120, 2880}};
+  for (KitSize screen : screens) {
+    KitSize usable{screen.width, screen.height - 48};
+    KitSize size = KitSdlFirstWindowSize(usable, {16, 48}, KitSdlScaling::Fit);
+    EXPECT_GE(size.height * 2, screen.height) << screen.width << "x" << screen.height;
+    EXPECT_LE(size.height + 48, usable.height) << screen.width << "x" << screen.height;
+    EXPECT_EQ(size.width * KitScreenHeight, size.height * KitScreenWidth)
+        << screen.width << "x" << screen.height;
+  }
+}
+
+TEST(Letterbox, FitShowsTheLargest4x3AndIntegerWholeMultiples) {
+  using enum KitSdlScaling;
+  struct Case {
+    KitSize window;
+    KitSdlScaling scaling;
+    KitSdlShown expected;
+  };
+  const Case cases[] = {
+      {{1366, 768}, Fit, {171, 0, 1024, 768}},       {{1600, 900}, Fit, {200, 0, 1200, 900}},
+      {{1280, 800}, Fit, {106, 0, 1067, 800}},       {{1920, 1080}, Fit, {240, 0, 1440, 1080}},
+      {{1000, 1000}, Fit, {0, 125, 1000, 750}},      {{1280, 960}, Fit, {0, 0, 1280, 960}},
+      {{400, 300}, Fit, {0, 0, 400, 300}},           {{1366, 768}, Integer, {363, 144, 640, 480}},
+      {{1920, 1080}, Integer, {320, 60, 1280, 960}}, {{400, 300}, Integer, {0, 0, 400, 300}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KitSdlLetterbox(c.window, c.scaling), c.expected)
+        << c.window.width << "x" << c.window.height;
   }
 }
 
@@ -498,6 +561,7 @@ void ExpectWholeScales(int picture) {
 }
 
 TEST_F(KitSdlWindowTest, TheGameIsShownAtAWholeScale) {
+  KitHandWindowChoices(Choices(std::nullopt, std::nullopt, std::nullopt, std::nullopt, "integer"));
   Start();
   ExpectWholeScales(WholeScreenPicture(folder));
 }
@@ -505,6 +569,7 @@ TEST_F(KitSdlWindowTest, TheGameIsShownAtAWholeScale) {
 TEST_F(KitSdlWindowTest, TheGameDrawnInSoftwareIsShownAtAWholeScale) {
   UnsetForATest driver("SDL_RENDER_DRIVER");
   KitSdlSetRendererChoice(KitSdlRendererOption::Software);
+  KitHandWindowChoices(Choices(std::nullopt, std::nullopt, std::nullopt, std::nullopt, "integer"));
   Start();
   KitSdlSetRendererChoice(std::nullopt);
   ASSERT_EQ(SDL_RenderGetWindow(KitSdlRenderer()), nullptr);
@@ -516,6 +581,7 @@ TEST_F(KitSdlWindowTest, TheGameDrawnInSoftwareIsShownAtAWholeScale) {
 TEST_F(KitSdlWindowTest, ChangedPartsAreEnlargedIntoTheWindow) {
   UnsetForATest driver("SDL_RENDER_DRIVER");
   KitSdlSetRendererChoice(KitSdlRendererOption::Software);
+  KitHandWindowChoices(Choices(std::nullopt, std::nullopt, std::nullopt, std::nullopt, "integer"));
   Start();
   KitSdlSetRendererChoice(std::nullopt);
   int green = WholeScreenPicture(folder);
@@ -555,6 +621,142 @@ TEST_F(KitSdlWindowTest, ChangedPartsAreEnlargedIntoTheWindow) {
       }
     }
     EXPECT_EQ(wrong, 0) << c.width << "x" << c.height;
+  }
+}
+
+// A picture of the whole screen whose every pixel differs from its
+// neighbours, so that any pixel shown out of place shows.
+int NoisePicture(const fs::path& folder) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, KitScreenWidth, KitScreenHeight, 32,
+                                                        SDL_PIXELFORMAT_RGBA32);
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < KitScreenHeight; ++y) {
+    auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < KitScreenWidth * 4; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      row[x] = x % 4 == 3 ? 255 : static_cast<std::uint8_t>(seed >> 16);
+    }
+  }
+  std::string path = (folder / "noise.png").string();
+  EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(surface);
+  return KitLoadImage(path.c_str());
+}
+
+// The back buffer as drawn, 0x00RRGGBB.
+std::vector<std::uint32_t> BackBuffer() {
+  std::vector<std::uint32_t> pixels(std::size_t{KitScreenWidth} * KitScreenHeight);
+  SDL_Renderer* renderer = KitSdlRenderer();
+  SDL_Texture* target = SDL_GetRenderTarget(renderer);
+  EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                 KitScreenWidth * 4),
+            0)
+      << SDL_GetError();
+  SDL_SetRenderTarget(renderer, target);
+  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFFu;
+  return pixels;
+}
+
+// Fit on the common laptop screens, whole and a changed part at a time,
+// against the plain reference of the same rule: drawn in software exactly,
+// by the window's renderer within rounding.
+void ExpectSharpFit(const fs::path& folder, int most) {
+  int noise = NoisePicture(folder);
+  int red = KitLoadImage(WriteSolidPng("red.png", 10, 6, Red).c_str());
+  const KitSize windows[] = {{1366, 768}, {1600, 900}, {1280, 800}, {400, 300}};
+  for (KitSize window : windows) {
+    SDL_SetWindowSize(Window(), window.width, window.height);
+    ASSERT_EQ(KitProcessMessages(), 0);
+    for (int step = 0; step < 2; ++step) {
+      DrawFrame(noise);
+      KitDrawImage(100 + 7 * step, 50 + 3 * step, red, 1);
+      ASSERT_EQ(KitFlip(), 0);
+      std::vector<std::uint32_t> seen = WindowPixels(window.width, window.height);
+      ASSERT_FALSE(seen.empty());
+      EXPECT_LE(MostDifference(seen, ShownPicture(BackBuffer(), window, KitSdlScaling::Fit)), most)
+          << window.width << "x" << window.height << " step " << step;
+    }
+  }
+}
+
+TEST_F(KitSdlWindowTest, FitDrawnInSoftwareIsSharp) {
+  UnsetForATest driver("SDL_RENDER_DRIVER");
+  KitSdlSetRendererChoice(KitSdlRendererOption::Software);
+  Start();
+  KitSdlSetRendererChoice(std::nullopt);
+  ASSERT_EQ(SDL_RenderGetWindow(KitSdlRenderer()), nullptr);
+  std::uint64_t inParts = KitSdlReadStats().framesPresentedInParts;
+  ExpectSharpFit(folder, 0);
+  // The red square's step was shown in parts at every size.
+  EXPECT_EQ(KitSdlReadStats().framesPresentedInParts, inParts + 4);
+}
+
+TEST_F(KitSdlWindowTest, FitByTheWindowsRendererIsSharp) {
+  UnsetForATest driver("SDL_RENDER_DRIVER");
+  KitSdlSetRendererChoice(KitSdlRendererOption::Gpu);
+  Start();
+  KitSdlSetRendererChoice(std::nullopt);
+  ASSERT_NE(SDL_RenderGetWindow(KitSdlRenderer()), nullptr);
+  ExpectSharpFit(folder, 8);
+}
+
+// Wherever the pointer is on the picture, it points at the pixel that the
+// window shows most of under it, so at the square or the menu entry drawn
+// there, at every scale.
+TEST_F(KitSdlWindowTest, PointerPointsAtWhatIsShownUnderIt) {
+  struct Case {
+    KitSize window;
+    KitSdlScaling scaling;
+  };
+  using enum KitSdlScaling;
+  const Case cases[] = {
+      {{1366, 768}, Fit},     {{1600, 900}, Fit},     {{1280, 800}, Fit},
+      {{1920, 1080}, Fit},    {{700, 525}, Fit},      {{400, 300}, Fit},
+      {{1366, 768}, Integer}, {{1600, 960}, Integer}, {{400, 300}, Integer},
+  };
+  for (const Case& c : cases) {
+    KitHandWindowChoices(Choices(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                 c.scaling == Integer ? "integer" : "fit"));
+    Start();
+    SDL_SetWindowSize(Window(), c.window.width, c.window.height);
+    ASSERT_EQ(KitProcessMessages(), 0);
+    ASSERT_EQ(KitFlip(), 0);
+    SDL_Rect shown = ShownIn(c.window, c.scaling);
+    std::string label = std::to_string(c.window.width) + "x" + std::to_string(c.window.height) +
+                        (c.scaling == Fit ? " fit" : " integer");
+    // The picture's pixel most of the window's pixel shows, along one axis.
+    auto under = [](int at, int shown, int picture) {
+      if (shown < picture || shown % picture != 0) {
+        SharpSample sample = SampleAt(at, shown, picture);
+        return (sample.nearerSecond ? sample.second : sample.first) / sample.scale;
+      }
+      return at / (shown / picture);
+    };
+    int wrong = 0;
+    for (int x = 0; x < shown.w; ++x) {
+      SDL_Event event{};
+      event.type = SDL_MOUSEMOTION;
+      event.motion.x = shown.x + x;
+      event.motion.y = shown.y + shown.h / 2;
+      SDL_PushEvent(&event);
+      ASSERT_EQ(KitProcessMessages(), 0);
+      KitPointer pointer;
+      KitReadPointer(&pointer);
+      wrong += pointer.x != under(x, shown.w, KitScreenWidth) || !pointer.inside ? 1 : 0;
+    }
+    for (int y = 0; y < shown.h; ++y) {
+      SDL_Event event{};
+      event.type = SDL_MOUSEMOTION;
+      event.motion.x = shown.x + shown.w / 2;
+      event.motion.y = shown.y + y;
+      SDL_PushEvent(&event);
+      ASSERT_EQ(KitProcessMessages(), 0);
+      KitPointer pointer;
+      KitReadPointer(&pointer);
+      wrong += pointer.y != under(y, shown.h, KitScreenHeight) || !pointer.inside ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0) << label;
+    End();
   }
 }
 

@@ -28,6 +28,9 @@ trap StopHelpers EXIT
 
 StartXServer 1280x1024x24
 settings="$XDG_CONFIG_HOME/kelvaran/settings.ini"
+# The first window with nothing to tell its frame: the largest 4:3 window
+# that fits 1280 x 1024 with room for a likely one.
+readonly FirstWindow=1264x948
 
 # Starts the game NAME from DATA with these arguments, its frames logged;
 # sets gamePid.
@@ -118,7 +121,10 @@ fi
 # --- Full screen where no window manager can make it so. ---
 # The window stays as it was rather than showing the top left of a picture
 # drawn for the whole screen; the switch is undone, said, and not saved.
+# Integer scaling shows the title as it is, to be compared pixel for pixel.
 rm -rf "$XDG_CONFIG_HOME"
+mkdir -p "$(dirname "$settings")"
+printf 'scaling=integer\n' >"$settings"
 StartGameIn fullscreen "$data" -f
 window=$(FindGameWindow "$WindowWaitSeconds")
 if [[ -z "$window" ]]; then
@@ -178,7 +184,7 @@ else
     ShowLog hangup
   fi
   ExpectEveryFrameRecorded "a hang-up" hangup
-  if grep -qx "window_size=640x480" "$settings" 2>/dev/null; then
+  if grep -qx "window_size=$FirstWindow" "$settings" 2>/dev/null; then
     Pass "a hang-up: the settings are saved"
   else
     Fail "a hang-up: the settings are not saved"
@@ -207,7 +213,7 @@ else
     ShowLog lost
   fi
   ExpectEveryFrameRecorded "a lost display" lost
-  if grep -qx "window_size=640x480" "$settings" 2>/dev/null; then
+  if grep -qx "window_size=$FirstWindow" "$settings" 2>/dev/null; then
     Pass "a lost display: the settings are saved"
   else
     Fail "a lost display: the settings are not saved"

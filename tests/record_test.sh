@@ -113,9 +113,9 @@ if AwaitWindow "played game" live; then
   sleep 0.3
   # The mouse too: a click on soldier 1 opens its menu, a right click
   # closes it, and the pointer leaves the window.
+  # The first window is 4:3, and fit fills it with the picture.
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  scale=$((WIDTH / 640))
-  xdotool mousemove --window "$window" $((150 * scale)) $((110 * scale)) sleep 0.3 \
+  xdotool mousemove --window "$window" $((150 * WIDTH / 640)) $((110 * HEIGHT / 480)) sleep 0.3 \
     click 1 sleep 0.3 click 3 sleep 0.3
   xdotool mousemove --window "$window" $((WIDTH + 40)) 10 sleep 0.3
   Press Escape

@@ -297,6 +297,7 @@ TEST(SettingsFormat, WritesTheFileAsItAlwaysHas) {
             "#   window_size=WIDTHxHEIGHT     the window's inside in pixels\n"
             "#   display=N                    the display it opens on, counted from 0\n"
             "#   renderer=auto|gpu|software   how it draws, as --renderer does\n"
+            "#   scaling=fit|integer          as large as it fits, sharp, or whole multiples\n"
             "#   language=ja|en               its texts' language; unset, the desktop's\n"
             "#   sound_volume=0..100          the sound effects' volume\n"
             "#   music_volume=0..100          the music's volume\n"
@@ -316,14 +317,21 @@ TEST(SettingsFormat, WritesTheFileAsItAlwaysHas) {
 }
 
 // The window's choices go to the kit and come back from it through the
-// settings; the renderer is the player's alone.
+// settings; the renderer and the scaling are the player's alone.
 TEST(SettingsWindow, ChoicesGoDownAndComeBack) {
   Settings settings;
-  ASSERT_TRUE(ParseSettings("window_size=800x600\nrenderer=software\n", settings).empty());
+  ASSERT_TRUE(
+      ParseSettings("window_size=800x600\nrenderer=software\nscaling=integer\n", settings).empty());
   KitWindowChoices choices = WindowChoicesOf(settings);
-  EXPECT_EQ(choices, (KitWindowChoices{std::nullopt, KitSize{800, 600}, std::nullopt, "software"}));
-  KeepWindowChoices(settings, {true, std::nullopt, 2, "gpu"});
-  EXPECT_EQ(WindowChoicesOf(settings), (KitWindowChoices{true, std::nullopt, 2, "software"}));
+  EXPECT_EQ(choices, (KitWindowChoices{std::nullopt, KitSize{800, 600}, std::nullopt, "software",
+                                       "integer"}));
+  KeepWindowChoices(settings, {true, std::nullopt, 2, "gpu", "fit"});
+  EXPECT_EQ(WindowChoicesOf(settings),
+            (KitWindowChoices{true, std::nullopt, 2, "software", "integer"}));
+  // Unnamed, the scaling is the kit's to choose, and nothing is written.
+  Settings plain;
+  EXPECT_EQ(WindowChoicesOf(plain).scaling, std::nullopt);
+  EXPECT_EQ(FormatSettings(plain).find("\nscaling="), std::string::npos);
 }
 
 // The sound's keys: a volume out of range or not a number warns and is

@@ -95,10 +95,11 @@ TEST_F(SettingsWindowTest, BadLinesAreSaidWithTheirLinesAndTheGameStartsAndSaves
   EXPECT_NE(switched.find("\nfullscreen=yes\n"), std::string::npos) << switched;
   ASSERT_EQ(KitEnd(), 0);
   TakeKitNews();
-  // The window's size from before it filled the screen; what the player
-  // wrote that the game cannot use is still there.
+  // The window's size from before it filled the screen, the usual one on
+  // a 1024 x 768 display; what the player wrote that the game cannot use
+  // is still there.
   std::string text = ReadFile(settings);
-  EXPECT_NE(text.find("\n# written by hand\nfullscreen=yes\nvolume=3\nwindow_size=640x480\n"
+  EXPECT_NE(text.find("\n# written by hand\nfullscreen=yes\nvolume=3\nwindow_size=960x720\n"
                       "display=0\nrenderer=software\nno equals sign here\n"),
             std::string::npos)
       << text;

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kelvaran_window_frames --keys FILE [--renderer auto|gpu|software]
+//                        [--scaling fit|integer] [--window WIDTHxHEIGHT]
 //
 // Plays a key script through the real SDL kit in a real X11 window, with
 // no frame pacing, and after every frame reads back what the X server
 // shows in the window. Prints one line per frame, "frame N presented P
 // parts Q digest D enlarged E": P is 1 when the kit presented that frame
 // anew, Q is 1 when it drew only the rectangles that changed, D a digest
-// of the window's pixels, E 1 when those are the back buffer's, each made
-// a square of the largest whole size that fits, amid black. Run from a
+// of the window's pixels, E 1 when those are the back buffer as the
+// scaling shows it, by the plainest rule (tests/shown_picture.h): exactly
+// drawn in software, within the GPU's rounding otherwise. Run from a
 // folder holding image/ and txt/; with KELVARAN_DISPLAY_LIST=off every
 // frame is drawn and presented, which is what a run with the display list
 // must look like, frame for frame. The renderer taken, and the window's
-// size, are named on standard error.
+// size, are named on standard error. The window opens at the size given,
+// or the kit's first size.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -33,21 +36,33 @@
 #include "shell/frame_loop.h"
 #include "shell/input_source.h"
 #include "shell/key_script.h"
+#include "tests/shown_picture.h"
 
 namespace {
 
 constexpr std::uint64_t DigestStart = 0xcbf29ce484222325ull;
 constexpr std::uint64_t DigestPrime = 0x100000001b3ull;
+// The most a channel may be off where the GPU scales smoothly: its
+// filtering rounds otherwise than the rule.
+constexpr int GpuRounding = 8;
 
 struct Options {
   std::string keys;
   KitSdlRendererOption renderer = KitSdlRendererOption::Auto;
+  KitWindowChoices window;
 };
 
 bool ReadOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i + 1 < argc; i += 2) {
+    std::string value = argv[i + 1];
+    KitSize size;
     if (std::strcmp(argv[i], "--keys") == 0) {
-      options.keys = argv[i + 1];
+      options.keys = value;
+    } else if (std::strcmp(argv[i], "--scaling") == 0 && (value == "fit" || value == "integer")) {
+      options.window.scaling = value;
+    } else if (std::strcmp(argv[i], "--window") == 0 &&
+               std::sscanf(value.c_str(), "%dx%d", &size.width, &size.height) == 2) {
+      options.window.windowSize = size;
     } else if (std::strcmp(argv[i], "--renderer") != 0 ||
                !KitSdlParseRendererOption(argv[i + 1], options.renderer)) {
       return false;
@@ -56,43 +71,29 @@ bool ReadOptions(int argc, char** argv, Options& options) {
   return argc % 2 == 1 && !options.keys.empty();
 }
 
+KitSdlScaling scaling = KitSdlScaling::Fit;
+
 std::uint64_t AddToDigest(std::uint64_t digest, std::uint32_t pixel) {
   return (digest ^ (pixel & 0xFFFFFFu)) * DigestPrime;
 }
 
-// What the window should show: the back buffer's pixels, each made a
-// square of the largest whole size that fits, in the middle, amid black;
-// by the plainest rule, one pixel at a time. 0 when the back buffer
-// cannot be read.
-std::uint64_t EnlargedDigest(int width, int height) {
+// Whether the window's pixels are the back buffer as the scaling shows
+// it, exactly drawn in software, within the GPU's rounding otherwise.
+bool ShowsBackBuffer(const std::vector<std::uint32_t>& window, int width, int height) {
   static std::vector<std::uint32_t> back(std::size_t{KitScreenWidth} * KitScreenHeight);
   if (SDL_RenderReadPixels(KitSdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, back.data(),
                            KitScreenWidth * 4) != 0) {
-    return 0;
+    return false;
   }
-  int scale = std::max(std::min(width / KitScreenWidth, height / KitScreenHeight), 1);
-  int left = (width - KitScreenWidth * scale) / 2;
-  int top = (height - KitScreenHeight * scale) / 2;
-  std::uint64_t digest = DigestStart;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      int pictureX = x - left;
-      int pictureY = y - top;
-      bool inside = pictureX >= 0 && pictureY >= 0 && pictureX < KitScreenWidth * scale &&
-                    pictureY < KitScreenHeight * scale;
-      std::uint32_t pixel = inside
-                                ? back[static_cast<std::size_t>(pictureY / scale) * KitScreenWidth +
-                                       static_cast<std::size_t>(pictureX / scale)]
-                                : 0;
-      digest = AddToDigest(digest, pixel);
-    }
-  }
-  return digest;
+  for (std::uint32_t& pixel : back) pixel &= 0xFFFFFFu;
+  bool software = SDL_RenderGetWindow(KitSdlRenderer()) == nullptr;
+  return MostDifference(window, ShownPicture(back, {width, height}, scaling)) <=
+         (software ? 0 : GpuRounding);
 }
 
 struct Seen {
   std::uint64_t digest = 0;
-  std::uint64_t enlarged = 0;
+  bool enlarged = false;
   int width = 0;
   int height = 0;
 };
@@ -183,6 +184,8 @@ Seen WindowDigest() {
   }
   // A million pixels a frame: read the rows as they lie when they are
   // 32-bit pixels, which is what Xvfb gives a 24-bit screen.
+  static std::vector<std::uint32_t> pixels;
+  pixels.resize(static_cast<std::size_t>(image->width) * image->height);
   std::uint64_t digest = DigestStart;
   bool plain = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
   for (int y = 0; y < image->height; ++y) {
@@ -194,6 +197,8 @@ Seen WindowDigest() {
       } else {
         pixel = static_cast<std::uint32_t>(XGetPixel(image, x, y));
       }
+      pixel &= 0xFFFFFFu;
+      pixels[static_cast<std::size_t>(y) * image->width + x] = pixel;
       digest = AddToDigest(digest, pixel);
     }
   }
@@ -201,8 +206,8 @@ Seen WindowDigest() {
   // buffer: the kit draws it only to show it.
   static Seen last;
   bool same = digest == last.digest && image->width == last.width && image->height == last.height;
-  seen = {digest, same ? last.enlarged : EnlargedDigest(image->width, image->height), image->width,
-          image->height};
+  seen = {digest, same ? last.enlarged : ShowsBackBuffer(pixels, image->width, image->height),
+          image->width, image->height};
   last = seen;
   if (own) XDestroyImage(image);
   return seen;
@@ -213,7 +218,10 @@ Seen WindowDigest() {
 int main(int argc, char** argv) {
   Options options;
   if (!ReadOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: %s --keys FILE [--renderer auto|gpu|software]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s --keys FILE [--renderer auto|gpu|software] [--scaling fit|integer] "
+                 "[--window WIDTHxHEIGHT]\n",
+                 argv[0]);
     return 2;
   }
   std::ifstream file(options.keys);
@@ -224,6 +232,8 @@ int main(int argc, char** argv) {
   }
   UseRecordedInput(file, false);
   KitSdlSetRendererChoice(options.renderer);
+  KitHandWindowChoices(options.window);
+  if (options.window.scaling == "integer") scaling = KitSdlScaling::Integer;
   KitSdlSetVerbose(true);
   KitSdlSetPacing(false);
   if (!StartGame(1u)) {
@@ -245,7 +255,7 @@ int main(int argc, char** argv) {
                 after.framesPresented > before.framesPresented ? 1 : 0,
                 after.framesPresentedInParts > before.framesPresentedInParts ? 1 : 0,
                 static_cast<unsigned long long>(seen.digest),
-                seen.digest != 0 && seen.digest == seen.enlarged ? 1 : 0);
+                seen.digest != 0 && seen.enlarged ? 1 : 0);
   }
   ReleaseSharedImage();
   EndGame();

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the window shows, frame by frame, is the same whether the kit skips
 # frames that draw what the last one drew or draws and presents them all,
-# and it is the back buffer enlarged by whole pixels, at every scale.
+# and it is the back buffer as the scaling shows it, at every scale: by
+# whole pixels, or sharply to fill the window (fit) on the screens of
+# common laptops.
 #   usage: window_frames_test.sh BINARY DATA_DIR KEYS
 # BINARY is kelvaran_window_frames; DATA_DIR holds image/ and txt/. Runs
 # under a private Xvfb sized for each scale, with each renderer, and at 30
@@ -18,32 +20,38 @@ RequireTools Xvfb timeout
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/window_frames.XXXXXX")
 
-# Renderer, screen (WIDTHxHEIGHTxDEPTH), and the window the game first
-# opens there without a window manager (the largest whole multiple of
-# 640 x 480 that fits with room for a frame).
+# Renderer, scaling, screen (WIDTHxHEIGHTxDEPTH), and the window: "first"
+# for the one the game first opens there without a window manager (with
+# integer, the largest whole multiple of 640 x 480 that fits with room for
+# a frame), or a size, chosen for it as the settings would (the whole
+# screen, as full screen has it), then the size it should open at.
 readonly Setups=(
-  "software 800x600x24 640x480"
-  "software 1400x1100x24 1280x960"
-  "software 2048x1600x24 1920x1440"
-  "software 1400x1100x30 1280x960"
-  "gpu 1400x1100x24 1280x960"
+  "software integer 800x600x24 first 640x480"
+  "software integer 1400x1100x24 first 1280x960"
+  "software integer 2048x1600x24 first 1920x1440"
+  "software integer 1400x1100x30 first 1280x960"
+  "gpu integer 1400x1100x24 first 1280x960"
+  "software fit 1366x768x24 1366x768 1366x768"
+  "software fit 1600x900x24 1600x900 1600x900"
+  "gpu fit 1600x900x24 1600x900 1600x900"
 )
 
-# Runs the program with one renderer and the display list on or off; the
-# frame lines go to $work/NAME-LIST.txt.
+# Runs the program with the display list on or off, as the setup says;
+# the frame lines go to $work/NAME-LIST.txt.
 Run() {
-  local name=$1 renderer=$2 list=$3
+  local name=$1 list=$2
+  local options=(--keys "$keys" --renderer "$renderer" --scaling "$scaling")
+  [[ "$chosen" != first ]] && options+=(--window "$chosen")
   (cd "$data" && KELVARAN_DISPLAY_LIST=$list exec timeout -k 5 "$RunLimitSeconds" \
-    "$binary" --keys "$keys" --renderer "$renderer") \
-    >"$work/$name-$list.txt" 2>"$work/$name-$list.log"
+    "$binary" "${options[@]}") >"$work/$name-$list.txt" 2>"$work/$name-$list.log"
 }
 
 for setup in "${Setups[@]}"; do
-  read -r renderer screen window <<<"$setup"
-  name="$renderer-$screen"
+  read -r renderer scaling screen chosen window <<<"$setup"
+  name="$renderer-$scaling-$screen"
   StopXServer
   StartXServer "$screen"
-  if ! Run "$name" "$renderer" on || ! Run "$name" "$renderer" off; then
+  if ! Run "$name" on || ! Run "$name" off; then
     Fail "$renderer on $screen: a run failed"
     tail -n 5 "$work/$name-on.log" "$work/$name-off.log" | sed 's/^/    | /'
     continue
@@ -52,7 +60,7 @@ for setup in "${Setups[@]}"; do
   off="$work/$name-off.txt"
   # SDL_RENDER_DRIVER, when set, overrides the option: say what drew.
   drawer=$(grep -o -m 1 'kelvaran: renderer [^ ]*' "$work/$name-on.log" | cut -d' ' -f3)
-  label="$renderer (drawn by ${drawer:-an unnamed renderer}) in a $window window on $screen"
+  label="$renderer (drawn by ${drawer:-an unnamed renderer}), $scaling, in a $window window on $screen"
   opened=$(grep -m 1 -o '^window [0-9x]*' "$work/$name-on.log" | cut -d' ' -f2)
   if [[ "$opened" != "$window" ]]; then
     Fail "$label: the window opened at ${opened:-no size}"
@@ -78,10 +86,10 @@ for setup in "${Setups[@]}"; do
   fi
   astray=$(cat "$on" "$off" | awk '$10 != 1 { n++ } END { print n + 0 }')
   if [[ "$astray" -eq 0 ]]; then
-    Pass "$label: in every frame the window is the back buffer enlarged, amid black"
+    Pass "$label: in every frame the window is the back buffer as $scaling shows it, amid black"
   else
     first=$(cat "$on" "$off" | awk '$10 != 1 { print $1, $2; exit }')
-    Fail "$label: $astray frames are not the back buffer enlarged, first $first"
+    Fail "$label: $astray frames are not the back buffer as $scaling shows it, first $first"
   fi
   presentedOn=$(awk '{ n += $4 } END { print n + 0 }' "$on")
   presentedOff=$(awk '{ n += $4 } END { print n + 0 }' "$off")

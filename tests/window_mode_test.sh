@@ -18,8 +18,12 @@ readonly SettleSeconds=0.8
 # Hard cap on any one game run, so nothing outlives a hung check.
 readonly GameLimitSeconds=120
 readonly Screen=1920x1080
-# The largest whole multiple of 640 x 480 that fits 1920 x 1080 with a frame.
-readonly FirstSize=1280x960
+# Fit, full screen: the picture 2.25 times its size, 1440 x 1080, with
+# bars of 240 pixels at the sides; a square of the field is 72 pixels.
+readonly Square=72
+# The first window: fit makes it the largest 4:3 window that fits with
+# its frame, which openbox decides; set at the first start.
+FirstSize=""
 
 source "$(dirname "$0")/x_session.sh"
 
@@ -149,21 +153,22 @@ Brightest() {
   convert "$1" -crop "$2" +repage -format '%[fx:maxima]' info: 2>/dev/null
 }
 
-# Whether screenshot $1 of a WIDTH x HEIGHT window ($2, $3) shows the
-# picture at whole scale $4, in the middle between black bars: the bars
-# to its left and above it black, its own left column and bottom row not.
+# Whether screenshot $1 of a WIDTH x HEIGHT window ($2, $3) shows a
+# PICTURE_WIDTH x PICTURE_HEIGHT picture ($4, $5) in the middle, between
+# black bars where it leaves room for them: the bars to its left and
+# above it black, its own left column and bottom row not.
 PictureBetweenBars() {
-  local shot=$1 width=$2 height=$3 scale=$4
-  local left=$(((width - 640 * scale) / 2)) top=$(((height - 480 * scale) / 2))
-  [[ "$(Brightest "$shot" "${left}x${height}+0+0")" == 0 &&
-    "$(Brightest "$shot" "${width}x${top}+0+0")" == 0 &&
-    "$(Brightest "$shot" "1x$((480 * scale))+$left+$top")" != 0 &&
-    "$(Brightest "$shot" "$((640 * scale))x1+$left+$((top + 480 * scale - 1))")" != 0 ]]
+  local shot=$1 width=$2 height=$3 pictureWidth=$4 pictureHeight=$5
+  local left=$(((width - pictureWidth) / 2)) top=$(((height - pictureHeight) / 2))
+  [[ ("$left" -eq 0 || "$(Brightest "$shot" "${left}x${height}+0+0")" == 0) &&
+    ("$top" -eq 0 || "$(Brightest "$shot" "${width}x${top}+0+0")" == 0) &&
+    "$(Brightest "$shot" "1x${pictureHeight}+$left+$top")" != 0 &&
+    "$(Brightest "$shot" "${pictureWidth}x1+$left+$((top + pictureHeight - 1))")" != 0 ]]
 }
 
-# Row 7 of the field, where the cursor walks right and nothing else
-# moves: at 2x, 128 pixels below the top bar's 60.
-readonly Row=1280x64+320+188
+# The third row of the field, where the cursor walks right and nothing
+# else moves, full screen.
+readonly Row=1440x${Square}+240+$((2 * Square))
 
 # How wide the part of the row is where two pictures differ; false when
 # they cannot be compared.
@@ -188,18 +193,27 @@ WaitForMove() {
   return 1
 }
 
-# --- First start: the largest whole scale that fits, and a settings file. ---
+# --- First start: the largest 4:3 window that fits, and a settings file. ---
 if StartGame first; then
-  ExpectSize "first start on a ${Screen} screen" "$FirstSize"
+  FirstSize=$(Size)
+  read -r firstWidth firstHeight < <(tr x ' ' <<<"$FirstSize")
+  frameHeight=$(xwininfo -id "$window" -frame 2>/dev/null |
+    awk '/Height:/ { print $2 }')
+  if [[ "$((firstWidth * 3))" -eq "$((firstHeight * 4))" && "$((firstHeight * 2))" -ge 1080 &&
+    "${frameHeight:-1081}" -le 1080 ]]; then
+    Pass "first start on a ${Screen} screen: a 4:3 window of $FirstSize that fits with its frame"
+  else
+    Fail "first start on a ${Screen} screen: the window is $FirstSize (${frameHeight:-?} high with its frame)"
+  fi
 
-  # F11: the whole screen, the game at 2x between black bars.
+  # F11: the whole screen, the game as large as it fits, between black bars.
   Press F11
   ExpectSize "F11" "$Screen"
   import -window root "$work/full.png"
-  if PictureBetweenBars "$work/full.png" 1920 1080 2; then
-    Pass "F11: the game fills 1280 x 960 at 2x, black bars around it"
+  if PictureBetweenBars "$work/full.png" 1920 1080 1440 1080; then
+    Pass "F11: the game fills 1440 x 1080, black bars at its sides"
   else
-    Fail "F11: the game is not at 2x between black bars"
+    Fail "F11: the game does not fill 1440 x 1080 between black bars"
   fi
   ExpectSetting "F11" fullscreen yes
 
@@ -223,8 +237,8 @@ if StartGame restart; then
   # Resized by the player: that size is the one to come back to.
   xdotool windowsize "$window" 800 600
   WaitForSize 800x600
-  # Shrunk below the picture, the game shrinks it; grown again, it shows
-  # it at 1x between black bars once more.
+  # Shrunk below the picture, the game shrinks it; grown again, it fills
+  # the window once more.
   xdotool windowsize "$window" 400 300
   if WaitForSize 400x300 && sleep "$SettleSeconds" && import -window "$window" "$work/shrunk.png" &&
     [[ "$(Brightest "$work/shrunk.png" 400x300+0+0)" != 0 ]]; then
@@ -234,10 +248,10 @@ if StartGame restart; then
   fi
   xdotool windowsize "$window" 800 600
   if WaitForSize 800x600 && sleep "$SettleSeconds" && import -window "$window" "$work/grown.png" &&
-    PictureBetweenBars "$work/grown.png" 800 600 1; then
-    Pass "grown back to 800 x 600: the picture at 1x between black bars"
+    PictureBetweenBars "$work/grown.png" 800 600 800 600; then
+    Pass "grown back to 800 x 600: the picture fills it"
   else
-    Fail "grown back to 800 x 600: the window is $(Size), not the picture at 1x between black bars"
+    Fail "grown back to 800 x 600: the window is $(Size), and the picture does not fill it"
   fi
   Quit "resized"
   ExpectSetting "resized to 800 x 600" window_size 800x600
@@ -281,10 +295,10 @@ elif StartGame focus; then
   shots=()
   import -window "$window" "$work/before.png" || shots+=("before the arrow;")
   xdotool keydown Right
-  # Two squares (one moves the part that differs 128 pixels wide, two
-  # 192): the held arrow's repeat has begun.
+  # Two squares (one moves the part that differs two squares wide, two
+  # three): the held arrow's repeat has begun.
   walked=no
-  WaitForMove "$work/before.png" 160 && walked=yes
+  WaitForMove "$work/before.png" $((Square * 5 / 2)) && walked=yes
   Focus "$other"
   # Frames enough for the game to have seen the focus go; then, with the
   # arrow let go, focus back, frames enough for a held arrow to walk on
@@ -316,7 +330,7 @@ elif StartGame focus; then
     Fail "focus lost while the arrow was held: import could not take the window's picture: ${shots[*]}"
   elif ! stayed=$(Moved "$work/left.png" "$work/after.png"); then
     Fail "focus lost while the arrow was held: the pictures of the row could not be compared"
-  elif [[ "$stayed" -le 64 ]]; then
+  elif [[ "$stayed" -le $((Square + 2)) ]]; then
     Pass "focus lost while the arrow was held: it was let go, and the cursor stays after focus returns"
   else
     Fail "focus lost while the arrow was held: the cursor went on walking"

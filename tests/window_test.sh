@@ -221,33 +221,38 @@ fi
 readonly MenuRegion=(160 160 110 58)
 readonly RegionWaitSeconds=20
 
-# Where the game's picture stands in the window: "scale barX barY", the
-# whole scale and the black bars, as the window is now.
+# Where the game's picture stands in the window: "width height barX barY",
+# the picture's size as fit shows it (the largest 4:3 the window holds)
+# and the black bars, as the window is now.
 Placement() {
-  local size width height scale
+  local size width height shownWidth shownHeight
   size=$(xdotool getwindowgeometry "$1" 2>/dev/null | awk '/Geometry/ { print $2 }')
   width=${size%x*}
   height=${size#*x}
   [[ "$width" =~ ^[0-9]+$ && "$height" =~ ^[0-9]+$ ]] || { width=640 height=480; }
-  scale=$((width / 640 < height / 480 ? width / 640 : height / 480))
-  ((scale >= 1)) || scale=1
-  echo "$scale $(((width - 640 * scale) / 2)) $(((height - 480 * scale) / 2))"
+  if ((width * 480 <= height * 640)); then
+    shownWidth=$width shownHeight=$(((width * 480 + 320) / 640))
+  else
+    shownHeight=$height shownWidth=$(((height * 640 + 240) / 480))
+  fi
+  echo "$shownWidth $shownHeight $(((width - shownWidth) / 2)) $(((height - shownHeight) / 2))"
 }
 
-# A point of the game's picture in window coordinates, for xdotool.
+# The centre of a pixel of the game's picture in window coordinates, for
+# xdotool.
 WindowPoint() {
   local placement=$1 x=$2 y=$3
-  read -r scale barX barY <<<"$placement"
-  echo "$((barX + x * scale)) $((barY + y * scale))"
+  read -r shownWidth shownHeight barX barY <<<"$placement"
+  echo "$((barX + (2 * x + 1) * shownWidth / 1280)) $((barY + (2 * y + 1) * shownHeight / 960))"
 }
 
 # Digest of the menu region's pixels, brought back to the game's own size;
 # empty and false while the window cannot be read.
 RegionDigest() {
-  local window=$1 placement=$2 scale barX barY digest
-  read -r scale barX barY <<<"$placement"
-  local x=$((barX + MenuRegion[0] * scale)) y=$((barY + MenuRegion[1] * scale))
-  local w=$((MenuRegion[2] * scale)) h=$((MenuRegion[3] * scale))
+  local window=$1 placement=$2 shownWidth shownHeight barX barY digest
+  read -r shownWidth shownHeight barX barY <<<"$placement"
+  local x=$((barX + MenuRegion[0] * shownWidth / 640)) y=$((barY + MenuRegion[1] * shownHeight / 480))
+  local w=$((MenuRegion[2] * shownWidth / 640)) h=$((MenuRegion[3] * shownHeight / 480))
   timeout 10 import -window "$window" "$work/region.png" 2>/dev/null || return 1
   # md5sum gives a digest even of nothing: convert's own status decides.
   digest=$(timeout 10 convert "$work/region.png" -crop "${w}x${h}+${x}+${y}" +repage \
@@ -311,11 +316,21 @@ ClickSoldierOne() {
   fi
 }
 
-# The reference: soldier 1's menu opened by the keys.
-menuByKeys=""
-StartGame keys_menu ""
-window=$(FindGameWindow "$WindowWaitSeconds")
-if [[ -n "$window" ]]; then
+# The reference: soldier 1's menu opened by the keys, in a window of the
+# size the clicks will have, into $menuByKeys; LABEL, then the game's
+# arguments. Fit blends the picture's edges at a scale that is not whole,
+# so what the window shows is compared only at one size.
+KeysReference() {
+  local label=$1
+  shift
+  menuByKeys=""
+  StartGameFromRoot "$label" "$@"
+  window=$(FindGameWindow "$WindowWaitSeconds")
+  if [[ -z "$window" ]]; then
+    Fail "$label: no window within ${WindowWaitSeconds} s"
+    StopGame
+    return
+  fi
   placement=$(Placement "$window")
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
   title=$(WaitForTitle "$window" "$placement")
@@ -330,16 +345,15 @@ if [[ -n "$window" ]]; then
     menuByKeys=$(WaitForRegion "$window" "$placement" "!=" "$field")
   fi
   if [[ -n "$menuByKeys" ]]; then
-    Pass "the keys open soldier 1's menu (the mouse's reference)"
+    Pass "$label: the keys open soldier 1's menu (the mouse's reference)"
   else
-    Fail "the keys did not open soldier 1's menu within ${RegionWaitSeconds} s"
+    Fail "$label: the keys did not open soldier 1's menu within ${RegionWaitSeconds} s"
   fi
-  QuitWithEscape keys_menu "$window"
-else
-  Fail "for the mouse: no window within ${WindowWaitSeconds} s"
-fi
-StopGame
+  QuitWithEscape "$label" "$window"
+  StopGame
+}
 
+KeysReference keys_menu
 StartGame mouse_menu ""
 window=$(FindGameWindow "$WindowWaitSeconds")
 if [[ -n "$window" && -n "$menuByKeys" ]]; then
@@ -357,6 +371,7 @@ StopGame
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 openboxPid=$!
 sleep 0.5
+KeysReference keys_menu_fullscreen --fullscreen
 StartGameFromRoot fullscreen --fullscreen
 window=$(FindGameWindow "$WindowWaitSeconds")
 screen=$(xdotool getdisplaygeometry 2>/dev/null)
@@ -375,7 +390,8 @@ else
   else
     Fail "--fullscreen: the window is ${geometry}, the screen ${screen/ /x}"
   fi
-  # Twice the size with bars above and below: the clicks go through both.
+  # Twice the size with bars above and below: the clicks go through both;
+  # the first window, at a scale that is not whole, took them sharp.
   if [[ -n "$menuByKeys" ]]; then
     ClickSoldierOne "$window" "$(Placement "$window")" fullscreen
   fi
