@@ -108,6 +108,7 @@ void DestroyScreen() {
   KitSdlForgetShownPicture();
   if (screen.window != nullptr) {
     KitSdlX11Forget();
+    KitSdlBeforeWindowGoes();
     SDL_DestroyWindow(screen.window);
   }
   screen = KitWindow{};
@@ -123,6 +124,20 @@ void QuitLibraries(bool quitSdl = true) {
   if (quitSdl) {
     SDL_Quit();
   }
+}
+
+// The window and SDL taken down. A display lost on the way leaves them as
+// they stand: nothing of that display is ever asked again, and the
+// process soon ends.
+void TearDown(bool quitSdl) {
+  if (sigsetjmp(KitSdlArmTeardownEscape(), 1) == 0) {
+    DestroyScreen();
+    KitSdlStopTrappingWindowErrors();
+    QuitLibraries(quitSdl);
+  } else {
+    screen = KitWindow{};
+  }
+  KitSdlDisarmTeardownEscape();
 }
 
 bool DriverShowsWindows() {
@@ -394,9 +409,12 @@ int KitInit() {
   for (const char* variable : WindowClassVariables) {
     setenv(variable, KELVARAN_APP_ID, 0);
   }
+  // The kit watches for the signals to end itself, so that a second one
+  // still ends a game whose first one's end is stuck.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
   std::string printed = KitSdlReturnStderr(loan);
-  if (started) KitSdlWatchForHangup();
+  if (started) KitSdlWatchForSignals();
   if (!started) {
     initFailure = SdlReason();
   } else if (!DriverShowsWindows()) {
@@ -487,6 +505,8 @@ int KitProcessMessages() {
     } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
       KitSdlHandleKeyEvent(event.key);
       KitSdlHandleMuteKey(event.key);
+    } else if (event.type == SDL_SYSWMEVENT) {
+      KitSdlNoteSystemEvent(event);
     } else {
       KitSdlHandleGamepadEvent(event);
     }
@@ -555,8 +575,7 @@ int KitEnd() {
     // window's end; the process ends without it.
     screen = KitWindow{};
   } else {
-    DestroyScreen();
-    QuitLibraries(audioStopped);
+    TearDown(audioStopped);
   }
   KitSdlStopWatching();
   return 0;

@@ -8,6 +8,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <array>
+#include <csetjmp>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,21 +74,36 @@ void KitSdlHandleWindowEvent(const SDL_WindowEvent& event);
 // At KitEnd, while the window is still open: the choices as they stand,
 // for the news.
 void KitSdlHandBackWindowChoices();
-// Ends from outside the window, met as a close at the next pump: a
-// hang-up, watched for from when SDL starts, and the X display lost,
-// watched for once the window is open. The lost display is noted once
-// (KitNoteKind::DisplayLost); KitEnd stops watching both.
-void KitSdlWatchForHangup();
+// Ends from outside the window, met as a close at the next pump: a signal
+// to end (SIGINT, SIGTERM, SIGHUP), watched for from when SDL starts, and
+// the X display lost or the window destroyed by another program, watched
+// for once the window is open. The lost display is noted once
+// (KitNoteKind::DisplayLost); KitEnd stops watching all of them.
+void KitSdlWatchForSignals();
 void KitSdlWatchDisplay(SDL_Window* window);
 bool KitSdlEndedFromOutside();
 void KitSdlStopWatching();
-// X11 itself: whether the display was lost and its name, and the window's
-// size as the X server has it; false on another video driver, or once the
-// display is lost.
+// X11 itself: whether the display was lost and its name, whether another
+// program destroyed the window (an X event SDL passes on as a system
+// event, or an error on a call for it), and the window's size as the X
+// server has it; false on another video driver, or once the display is
+// lost.
 bool KitSdlDisplayLost();
+bool KitSdlWindowDestroyed();
+void KitSdlNoteSystemEvent(const SDL_Event& event);
 std::string KitSdlDisplayName();
 void KitSdlStopWatchingDisplay();
 bool KitSdlRealWindowSize(SDL_Window* window, KitSize& size);
+// KitEnd takes the window down between these two: if the display is lost
+// meanwhile, Xlib's end goes back to the sigsetjmp on the buffer returned,
+// as SDL would otherwise wait on it for ever. Then, before SDL quits, the
+// errors the window's end drew are taken and SDL's handler is put back.
+sigjmp_buf& KitSdlArmTeardownEscape();
+// Just before SDL destroys the window: one another program destroyed
+// already is taken down without waiting on the X server for it.
+void KitSdlBeforeWindowGoes();
+void KitSdlDisarmTeardownEscape();
+void KitSdlStopTrappingWindowErrors();
 // The next frame is presented whole whatever it draws.
 void KitSdlRedrawWhole();
 

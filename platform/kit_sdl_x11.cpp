@@ -6,12 +6,13 @@
 // whether any event waits, which costs less to ask than SDL's own look;
 // the window's real size, which SDL takes on trust after a switch to full
 // screen that no window manager carried out; and the watch for a lost
-// display, which Xlib would otherwise answer by ending the process on the
-// spot.
+// display, or a window destroyed by another program, which Xlib would
+// otherwise answer by ending the process on the spot.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <poll.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <string>
 
@@ -26,11 +27,21 @@ namespace {
 struct DisplayWatch {
   bool watching = false;
   XIOErrorHandler before = nullptr;
+  XErrorHandler errorsBefore = nullptr;
+  Display* display = nullptr;
+  ::Window window = 0;
   std::string name;
   bool lost = false;
+  bool windowDestroyed = false;
+  // An error named a window that is not there; it may have been ours.
+  bool windowInDoubt = false;
+  // While KitEnd takes the window down: where a display lost meanwhile
+  // goes on from.
+  bool escapeArmed = false;
 };
 
 DisplayWatch watch;
+sigjmp_buf teardownEscape;
 
 // The window's X11 display and window; false on another video driver.
 bool X11WindowOf(SDL_Window* window, SDL_SysWMinfo& info) {
@@ -53,8 +64,34 @@ int NoteDisplayLost(Display*) {
 
 // Returning, rather than ending the process as Xlib's own does, leaves the
 // display marked dead: every later call on it fails at once, and the game
-// ends at its next pump.
-void GoOnWithoutDisplay(Display*, void*) {}
+// ends at its next pump. But SDL, taking its window down, waits for the
+// X server to say it is gone, and on a dead display that wait never ends:
+// there the teardown is left where it stands.
+void GoOnWithoutDisplay(Display*, void*) {
+  if (watch.escapeArmed) {
+    watch.escapeArmed = false;
+    siglongjmp(teardownEscape, 1);
+  }
+}
+
+// Another program (xdotool windowclose, a window manager's kill) may
+// destroy the window; the calls on it then fail, each with an error that
+// SDL's handler answers by ending the process. Those close the window.
+// SDL, meeting the window's end, also asks after windows it took from
+// its events, which are gone too: an error about a window or drawable
+// that is not there is taken as a doubt, and the pump looks whether the
+// window still stands. Any other error is SDL's as before.
+int NoteWindowError(Display* display, XErrorEvent* error) {
+  if (watch.window != 0 && error->resourceid == watch.window) {
+    watch.windowDestroyed = true;
+    return 0;
+  }
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+    watch.windowInDoubt = true;
+    return 0;
+  }
+  return watch.errorsBefore != nullptr ? watch.errorsBefore(display, error) : 0;
+}
 
 }  // namespace
 
@@ -76,20 +113,80 @@ void KitSdlWatchDisplay(SDL_Window* window) {
   }
   Display* display = info.info.x11.display;
   watch.name = DisplayString(display);
+  watch.display = display;
+  watch.window = info.info.x11.window;
   watch.lost = false;
+  watch.windowDestroyed = false;
   watch.before = XSetIOErrorHandler(NoteDisplayLost);
+  watch.errorsBefore = XSetErrorHandler(NoteWindowError);
   XSetIOErrorExitHandler(display, GoOnWithoutDisplay, nullptr);
   watch.watching = true;
+  // The window's own events, among them its destruction, which SDL passes
+  // over.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 bool KitSdlDisplayLost() { return watch.lost; }
 
+bool KitSdlWindowDestroyed() {
+  if (watch.windowInDoubt && !watch.lost && !watch.windowDestroyed) {
+    watch.windowInDoubt = false;
+    XWindowAttributes attributes;
+    // Its error, if it is gone, is the window's own.
+    XGetWindowAttributes(watch.display, watch.window, &attributes);
+  }
+  return watch.windowDestroyed;
+}
+
+void KitSdlNoteSystemEvent(const SDL_Event& event) {
+  const SDL_SysWMmsg* message = event.syswm.msg;
+  if (message != nullptr && message->subsystem == SDL_SYSWM_X11 &&
+      message->msg.x11.event.type == DestroyNotify &&
+      message->msg.x11.event.xdestroywindow.window == watch.window && watch.window != 0) {
+    watch.windowDestroyed = true;
+  }
+}
+
 std::string KitSdlDisplayName() { return watch.name; }
+
+void KitSdlBeforeWindowGoes() {
+  if (!watch.windowDestroyed || watch.lost) {
+    return;
+  }
+  // SDL hides a window before it destroys it, and waits for the X server
+  // to say it is unmapped; of a window already destroyed it never will.
+  XEvent unmapped{};
+  unmapped.xunmap.type = UnmapNotify;
+  unmapped.xunmap.display = watch.display;
+  unmapped.xunmap.event = watch.window;
+  unmapped.xunmap.window = watch.window;
+  XPutBackEvent(watch.display, &unmapped);
+}
+
+sigjmp_buf& KitSdlArmTeardownEscape() {
+  watch.escapeArmed = watch.watching;
+  return teardownEscape;
+}
+
+void KitSdlDisarmTeardownEscape() { watch.escapeArmed = false; }
+
+void KitSdlStopTrappingWindowErrors() {
+  if (!watch.watching || watch.errorsBefore == nullptr) {
+    return;
+  }
+  // Errors the window's end drew are still on their way: they arrive, and
+  // are taken as the window's, before SDL's handler is back.
+  if (!watch.lost) XSync(watch.display, False);
+  XSetErrorHandler(watch.errorsBefore);
+  watch.errorsBefore = nullptr;
+}
 
 void KitSdlStopWatchingDisplay() {
   if (watch.watching) {
     XSetIOErrorHandler(watch.before);
+    if (watch.errorsBefore != nullptr) XSetErrorHandler(watch.errorsBefore);
   }
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
   watch = DisplayWatch{};
 }
 

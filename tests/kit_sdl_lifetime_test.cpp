@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit from KitInit to KitEnd: calls outside it, a failed start,
 // no display, a second start, and the player's choice of full screen.
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
 #include "tests/kit_sdl_fixture.h"
 
@@ -122,6 +126,26 @@ TEST(KitSdlLifetime, AHangUpClosesTheWindowAtTheNextPump) {
   EXPECT_EQ(KitEnd(), 0);
   EXPECT_EQ(handler(), SIG_IGN);
   std::signal(SIGHUP, SIG_DFL);
+}
+
+// SIGINT and SIGTERM close the window at the next pump as a hang-up does;
+// a second signal, whatever the first one's end is waiting on, ends the
+// process at once, as the signal does by itself.
+TEST(KitSdlLifetime, ASecondSignalEndsTheGameAtOnce) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    EXPECT_EXIT(
+        {
+          if (KitInit() != 0 || KitProcessMessages() != 0) _exit(3);
+          raise(signal);
+          if (KitProcessMessages() != -1) _exit(4);
+          std::fputs("closed by the first\n", stderr);
+          raise(signal);
+          _exit(5);
+        },
+        ::testing::KilledBySignal(signal), "closed by the first")
+        << strsignal(signal);
+  }
 }
 
 // window, before the window opens and after.

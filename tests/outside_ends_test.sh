@@ -2,9 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game when its session goes wrong around it, under Xvfb with no
 # window manager: a map refused before any window opens; full screen asked
-# for where nothing can make it so; the terminal hanging up; and, last,
-# the X server killed under it. Each time the game says what happened in
-# its own words, and keeps its recording and settings.
+# for where nothing can make it so; the terminal hanging up; another
+# program destroying its window; the X server killed under it; and, under
+# a window manager, full screen, the X server going away while the game
+# ends, and a second SIGTERM while that end waits on it. Each time the
+# game says what happened in its own words, if anything, keeps its
+# recording and settings, and is gone within seconds.
 #   usage: outside_ends_test.sh BINARY DATA_DIR    (DATA_DIR holds image/ and txt/)
 # Prints one PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
@@ -16,12 +19,16 @@ readonly GameLimitSeconds=60
 source "$(dirname "$0")/x_session.sh"
 
 ReadGameArguments -- "$@"
-RequireTools Xvfb xdotool xev xmessage import compare timeout
+RequireTools Xvfb xdotool xev xmessage import compare timeout openbox
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/outside_ends_test.XXXXXX")
 xevPid=""
+openboxPid=""
 StopHelpers() {
-  [[ -n "$xevPid" ]] && kill "$xevPid" 2>/dev/null && wait "$xevPid" 2>/dev/null
+  [[ -n "$xvfbPid" ]] && kill -CONT "$xvfbPid" 2>/dev/null
+  for pid in "$xevPid" "$openboxPid"; do
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
   CleanUp
 }
 trap StopHelpers EXIT
@@ -191,7 +198,34 @@ else
   fi
 fi
 
-# --- The X server killed under the game: the last check, it takes the screen. ---
+# --- Another program destroys the window: a window closed, all kept. ---
+rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+StartGameIn destroyed "$data"
+window=$(FindGameWindow "$WindowWaitSeconds")
+if [[ -z "$window" ]]; then
+  Fail "a window destroyed: no window within ${WindowWaitSeconds} s"
+  ShowLog destroyed
+else
+  sleep 1.5
+  xdotool windowclose "$window"
+  if ! WaitForExit "$ExitWaitSeconds"; then
+    Fail "a window destroyed: still running after ${ExitWaitSeconds} s"
+  elif [[ "$status" -eq 0 && ! -s "$work/destroyed.log" ]]; then
+    Pass "a window destroyed by another program: the game ends with status 0, without a word"
+  else
+    Fail "a window destroyed by another program: status $status, not 0 without a word"
+    ShowLog destroyed
+  fi
+  ExpectEveryFrameRecorded "a window destroyed" destroyed
+  # Unmapped as it went, the window has no size to come back to.
+  if grep -qx "display=0" "$settings" 2>/dev/null; then
+    Pass "a window destroyed: the settings are saved"
+  else
+    Fail "a window destroyed: the settings are not saved"
+  fi
+fi
+
+# --- The X server killed under the game: it takes the screen. ---
 rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 StartGameIn lost "$data"
 window=$(FindGameWindow "$WindowWaitSeconds")
@@ -218,6 +252,82 @@ else
   else
     Fail "a lost display: the settings are not saved"
   fi
+fi
+
+# --- Full screen on a 1280 x 800 screen (a Steam Deck's) under a window
+# manager, each check with an X server of its own, as each takes it away. ---
+readonly GoneSeconds=5
+
+# The game itself, not the timeout that started it.
+GameItself() { pgrep -P "$gamePid" -x kelvaran || echo "$gamePid"; }
+
+# A fresh X server with openbox, and the game full screen on it; false,
+# with a FAIL line, when no window came.
+StartFullscreen() {
+  local name=$1
+  [[ -n "$openboxPid" ]] && kill "$openboxPid" 2>/dev/null && wait "$openboxPid" 2>/dev/null
+  StopXServer
+  StartXServer 1280x800x24
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  openboxPid=$!
+  sleep 0.5
+  rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+  StartGameIn "$name" "$data" -f
+  window=$(FindGameWindow "$WindowWaitSeconds")
+  if [[ -z "$window" ]]; then
+    Fail "$name: no window within ${WindowWaitSeconds} s"
+    ShowLog "$name"
+    return 1
+  fi
+  sleep 1.5
+}
+
+# The X server stopped, so that the game's end waits on it, SIGTERM, and
+# then the server killed: the game must not wait on a display that is
+# gone.
+if StartFullscreen goneAtTheEnd; then
+  kill -STOP "$xvfbPid"
+  kill -TERM "$(GameItself)"
+  sleep 0.5
+  kill -KILL "$xvfbPid"
+  kill -CONT "$xvfbPid" 2>/dev/null
+  wait "$xvfbPid" 2>/dev/null
+  xvfbPid=""
+  lost="kelvaran: the display '$DISPLAY' was lost (its X server went away); the game ends"
+  if ! WaitForExit "$GoneSeconds"; then
+    Fail "the X server gone as a full-screen game ends: still running after ${GoneSeconds} s"
+    top -b -n 1 -p "$(GameItself)" | tail -n 2 | sed 's/^/    | /'
+  elif [[ ("$status" -eq 0 && ! -s "$work/goneAtTheEnd.log") ||
+    ("$status" -eq 1 && "$(cat "$work/goneAtTheEnd.log")" == "$lost") ]]; then
+    Pass "the X server gone as a full-screen game ends: the game is gone within ${GoneSeconds} s (status $status)"
+  else
+    Fail "the X server gone as a full-screen game ends: status $status"
+    ShowLog goneAtTheEnd
+  fi
+  ExpectEveryFrameRecorded "the X server gone as the game ends" goneAtTheEnd
+  if grep -qx "display=0" "$settings" 2>/dev/null; then
+    Pass "the X server gone as the game ends: the settings are saved"
+  else
+    Fail "the X server gone as the game ends: the settings are not saved"
+  fi
+fi
+
+# The X server stopped (hung, not gone), SIGTERM, then SIGTERM again: the
+# second one ends the game whatever the first one's end waits on.
+if StartFullscreen secondTerm; then
+  kill -STOP "$xvfbPid"
+  kill -TERM "$(GameItself)"
+  sleep 0.5
+  kill -TERM "$(GameItself)"
+  if ! WaitForExit "$GoneSeconds"; then
+    Fail "a second SIGTERM: still running after ${GoneSeconds} s"
+  elif [[ "$status" -eq 143 ]]; then
+    Pass "a second SIGTERM, the first one's end waiting on a hung X server: the game is gone"
+  else
+    Fail "a second SIGTERM: status $status, not 143"
+    ShowLog secondTerm
+  fi
+  kill -CONT "$xvfbPid"
 fi
 
 if [[ "$failures" -gt 0 ]]; then
