@@ -154,8 +154,9 @@ bool DriverShowsWindows() {
   return true;
 }
 
-bool OpenScreen() {
-  KitSdlPlacement place = KitSdlPlaceWindow();
+// The window, made for OpenGL when the renderer wants it, else in a
+// visual that shows software frames.
+bool MakeWindow(const KitSdlPlacement& place) {
   std::uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | place.fullscreenFlag;
   // A video driver without OpenGL refuses the flag; the renderer then
   // finds what it can.
@@ -168,10 +169,17 @@ bool OpenScreen() {
     screen.window = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.size.width,
                                      place.size.height, flags);
   }
-  if (screen.window == nullptr) {
+  if (screen.window != nullptr) {
+    KitSdlShowWindowIcon(screen.window);
+  }
+  return screen.window != nullptr;
+}
+
+bool OpenScreen() {
+  KitSdlPlacement place = KitSdlPlaceWindow();
+  if (!MakeWindow(place)) {
     return false;
   }
-  KitSdlShowWindowIcon(screen.window);
   screen.picture = SDL_CreateRGBSurfaceWithFormat(0, KitScreenWidth, KitScreenHeight, 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
   if (screen.picture == nullptr) {
@@ -179,6 +187,17 @@ bool OpenScreen() {
   }
   SDL_SetSurfaceBlendMode(screen.picture, SDL_BLENDMODE_NONE);
   screen.renderer = KitSdlCreateRenderer(screen.window, screen.picture);
+  bool madeForOpenGl = (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_OPENGL) != 0;
+  if (screen.renderer == nullptr && madeForOpenGl && !KitSdlRendererWantsOpenGl()) {
+    // OpenGL turned out no GPU: the window is made anew for software
+    // frames, which one made for OpenGL may not show (at 30 bits).
+    SDL_DestroyWindow(screen.window);
+    screen.window = nullptr;
+    if (!MakeWindow(place)) {
+      return false;
+    }
+    screen.renderer = KitSdlCreateRenderer(screen.window, screen.picture);
+  }
   if (screen.renderer == nullptr) {
     return false;
   }

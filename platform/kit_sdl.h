@@ -79,6 +79,8 @@ struct KitSdlRendererFacts {
   std::string videoDriver;
   // GL_RENDERER of the accelerated renderer; empty when none was read.
   std::string glRenderer;
+  // Auto's look at OpenGL gave no answer in its time.
+  bool probeUnanswered = false;
 };
 enum class KitSdlRendererKind { AsSdlRenderDriver, Gpu, Software };
 struct KitSdlRendererPick {

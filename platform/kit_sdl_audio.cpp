@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 kit's sound device and the player's say over it. The device
-// opens through SDL_mixer when the first sound is loaded, on a thread of
-// its own and waited for a bounded time, so that a sound server that hangs
-// or a busy device never holds up the game, which then plays silently. The
-// volumes and mute are the player's: handed down, switched for the run
-// (--mute), or switched by the M key and handed back.
+// opens through SDL_mixer when the first sound is loaded, before the frame
+// loop, on a thread of its own and waited for a bounded time, so that a
+// sound server that hangs or a busy device never holds up the game, which
+// then plays silently. SDL_mixer itself is loaded meanwhile by the game's
+// own thread, once SDL's audio has started: a library loading holds a lock
+// that any other load waits on (libX11 loads one as it makes the first
+// cursor), so a slow one loaded on the opening thread would freeze the
+// frame loop long after the bound. The volumes and mute are the player's:
+// handed down, switched for the run (--mute), or switched by the M key
+// and handed back.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <dlfcn.h>
@@ -35,6 +40,12 @@ struct Opening {
   std::condition_variable done;
   bool finished = false;
   KitSdlAudioFacts facts;
+  // SDL's audio has started, and the thread waits for SDL_mixer: loaded
+  // (why empty) or not (why it is not), or the game no longer waiting.
+  bool mixerWanted = false;
+  bool mixerGiven = false;
+  bool gaveUp = false;
+  std::string noMixer;
 };
 
 struct Audio {
@@ -77,6 +88,17 @@ void QuietAlsa() {
   }
 }
 
+// On the opening thread, once SDL's audio has started: SDL_mixer as the
+// game's thread loaded it; false, with why, when it is not to be had.
+bool AwaitMixer(Opening& opening, std::string& why) {
+  std::unique_lock<std::mutex> hold(opening.lock);
+  opening.mixerWanted = true;
+  opening.done.notify_all();
+  opening.done.wait(hold, [&] { return opening.mixerGiven || opening.gaveUp; });
+  why = opening.gaveUp ? "the game stopped waiting for the sound device" : opening.noMixer;
+  return why.empty();
+}
+
 // On the opening thread. Everything done with SDL here is done before
 // finished is set: the game's thread touches SDL's sound only after.
 void OpenDevice(std::shared_ptr<Opening> opening) {
@@ -85,7 +107,7 @@ void OpenDevice(std::shared_ptr<Opening> opening) {
   std::string noMixer;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     facts.failure = SDL_GetError();
-  } else if (!KitSdlFindMixer(noMixer)) {
+  } else if (!AwaitMixer(*opening, noMixer)) {
     facts.failure = noMixer;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else if (KitSdlMix().OpenAudioDevice(SampleRate, AUDIO_S16SYS, OutputChannels,
@@ -158,10 +180,26 @@ bool KitSdlAudioReady() {
     SayWhatBecameOfTheSound(audio.facts);
     return false;
   }
-  std::unique_lock<std::mutex> hold(audio.opening->lock);
-  if (audio.opening->done.wait_until(hold, deadline, [] { return audio.opening->finished; })) {
-    audio.facts = audio.opening->facts;
+  Opening& opening = *audio.opening;
+  std::unique_lock<std::mutex> hold(opening.lock);
+  auto answered = [&] { return opening.finished || (opening.mixerWanted && !opening.mixerGiven); };
+  while (opening.done.wait_until(hold, deadline, answered) && !opening.finished) {
+    // The time SDL_mixer takes to load is not the device's.
+    auto loading = std::chrono::steady_clock::now();
+    hold.unlock();
+    std::string noMixer;
+    KitSdlFindMixer(noMixer);
+    hold.lock();
+    deadline += std::chrono::steady_clock::now() - loading;
+    opening.noMixer = noMixer;
+    opening.mixerGiven = true;
+    opening.done.notify_all();
+  }
+  if (opening.finished) {
+    audio.facts = opening.facts;
   } else {
+    opening.gaveUp = true;
+    opening.done.notify_all();
     audio.facts.failure =
         "the sound device did not open within " + std::to_string(KitSdlAudioOpenLimitMs) + " ms";
   }

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renderer choice for the SDL2 kit. OpenGL emulated on the CPU costs
 // several times what SDL's own software renderer does, so where OpenGL
-// turns out to be a software rasteriser the kit draws in software.
+// turns out to be a software rasteriser the kit draws in software: as
+// the look at it before SDL starts finds, or an earlier start's look,
+// and, should the renderer made show that wrong, as it shows. What
+// OpenGL's libraries print meanwhile (Mesa, say, when it cannot make its
+// shader cache) is the game's to say, under --verbose alone.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 #include <dlfcn.h>
@@ -14,6 +18,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,11 +37,13 @@ namespace {
 
 // Mesa's rasterisers that run on the CPU, as GL_RENDERER names them.
 constexpr const char* SoftwareRasterisers[] = {"llvmpipe", "softpipe", "swrast"};
-// Longest wait for the look at OpenGL; a driver that hangs longer is
-// given up on and the game goes on as if there were no OpenGL.
+// Longest wait for the look at OpenGL; a driver that gives no answer by
+// then, on a machine too busy or a driver that hangs, is no GPU to draw
+// with.
 constexpr int ProbeMilliseconds = 5000;
-// Longest GL_RENDERER taken in.
+// Longest GL_RENDERER taken in, and most of what the look printed.
 constexpr std::size_t ProbeBytes = 512;
+constexpr std::size_t PrintedBytes = 4096;
 
 // What the look at OpenGL finds is decided by the X server (whether it
 // offers a GPU at all), the GPUs, the libraries that load OpenGL, found
@@ -80,11 +88,15 @@ struct RendererRequest {
   std::optional<KitSdlRendererOption> chosen;
   KitSdlRendererOption saved = KitSdlRendererOption::Auto;
   bool verbose = false;
-  // What the look before KitInit found: GL_RENDERER, or empty.
+  // What the look before KitInit found: GL_RENDERER, or empty; whether it
+  // gave no answer at all in its time.
   std::string probedGlRenderer;
+  bool probeUnanswered = false;
   // An earlier run's finding, taken instead of looking.
   std::optional<std::string> remembered;
   bool tookRemembered = false;
+  // What the look found turned out wrong once the renderer was made.
+  bool corrected = false;
   // This run's own finding, for the caller to remember.
   std::optional<std::string> found;
 };
@@ -131,47 +143,109 @@ std::string ProbeGlRendererHere() {
   return window != nullptr ? ReadGlRenderer(CreateAccelerated(window)) : "";
 }
 
-std::string ReadFromChild(int from) {
-  std::string text;
+// The look's answer, GL_RENDERER and a line's end (nothing for no OpenGL
+// at all), and what it printed.
+struct ProbeAnswer {
+  std::optional<std::string> glRenderer;
+  std::string printed;
+};
+
+// Reads what is there on `from` into text, at most `most` bytes kept;
+// false once it has ended.
+bool ReadSome(int from, std::string& text, std::size_t most) {
   char buffer[ProbeBytes];
-  pollfd ready{from, POLLIN, 0};
-  while (poll(&ready, 1, ProbeMilliseconds) > 0) {
-    ssize_t got = read(from, buffer, sizeof buffer);
-    if (got <= 0 || text.size() + static_cast<std::size_t>(got) > ProbeBytes) {
-      return text;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
+  ssize_t got = read(from, buffer, sizeof buffer);
+  if (got <= 0) {
+    return got < 0 && errno == EINTR;
   }
-  return "";
+  std::size_t kept = std::min(static_cast<std::size_t>(got), most - std::min(most, text.size()));
+  text.append(buffer, kept);
+  return true;
+}
+
+// Both of the child's pipes, until its answer ends or the time is up.
+ProbeAnswer ReadFromChild(int answerFrom, int printedFrom) {
+  ProbeAnswer answer;
+  std::string text;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ProbeMilliseconds);
+  pollfd ready[2] = {{answerFrom, POLLIN, 0}, {printedFrom, POLLIN, 0}};
+  bool answering = true;
+  while (answering) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || poll(ready, 2, static_cast<int>(left.count())) <= 0) {
+      break;
+    }
+    if (ready[0].revents != 0) answering = ReadSome(answerFrom, text, ProbeBytes + 1);
+    if (ready[1].revents != 0 && !ReadSome(printedFrom, answer.printed, PrintedBytes)) {
+      ready[1].fd = -1;
+    }
+  }
+  if (!answering && text.ends_with('\n')) {
+    text.pop_back();
+    answer.glRenderer = text;
+  }
+  return answer;
 }
 
 // Loading OpenGL, even only to ask its name, leaves some 60 MB with the
 // process for good; a child process asks instead, so a game that then
-// draws in software never carries it.
-std::string ProbeGlRendererApart() {
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) {
-    return "";
+// draws in software never carries it. What the libraries print there
+// comes back on a pipe of its own.
+ProbeAnswer ProbeGlRendererApart() {
+  int answer[2];
+  int printed[2];
+  if (pipe2(answer, O_CLOEXEC) != 0) {
+    return {};
+  }
+  if (pipe2(printed, O_CLOEXEC) != 0) {
+    close(answer[0]);
+    close(answer[1]);
+    return {};
   }
   // The child gets a copy of every unwritten buffer; should a library end it
   // with exit(), as Xlib does on a lost display, that copy would come out too.
   std::fflush(nullptr);
   pid_t child = fork();
   if (child == 0) {
-    close(ends[0]);
-    std::string name = ProbeGlRendererHere();
-    std::size_t length = std::min(name.size(), ProbeBytes);
-    bool written = write(ends[1], name.data(), length) == static_cast<ssize_t>(length);
+    close(answer[0]);
+    close(printed[0]);
+    dup2(printed[1], STDOUT_FILENO);
+    dup2(printed[1], STDERR_FILENO);
+    std::string name = ProbeGlRendererHere().substr(0, ProbeBytes) + "\n";
+    bool written = write(answer[1], name.data(), name.size()) == static_cast<ssize_t>(name.size());
     _exit(written ? 0 : 1);
   }
-  close(ends[1]);
-  std::string name = child > 0 ? ReadFromChild(ends[0]) : "";
-  close(ends[0]);
+  close(answer[1]);
+  close(printed[1]);
+  ProbeAnswer found = child > 0 ? ReadFromChild(answer[0], printed[0]) : ProbeAnswer{};
   if (child > 0) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    // What it printed up to its end.
+    fcntl(printed[0], F_SETFL, O_NONBLOCK);
+    while (ReadSome(printed[0], found.printed, PrintedBytes)) {
+    }
   }
-  return name;
+  close(answer[0]);
+  close(printed[0]);
+  return found;
+}
+
+// What OpenGL's libraries printed, a note a line, said under --verbose.
+void NotePrinted(const std::string& printed) {
+  if (!request.verbose) {
+    return;
+  }
+  std::size_t start = 0;
+  while (start < printed.size()) {
+    std::size_t end = std::min(printed.find('\n', start), printed.size());
+    if (end > start) {
+      KitSdlNote(KitNoteKind::Said,
+                 "OpenGL's libraries printed: " + printed.substr(start, end - start));
+    }
+    start = end + 1;
+  }
 }
 
 // Left to itself SDL shows a software renderer's frames through an
@@ -208,6 +282,9 @@ void SayChoice(SDL_Renderer* renderer, const KitSdlRendererPick& pick,
     if (request.tookRemembered && glRenderer == request.probedGlRenderer) {
       why += ", as found on an earlier start";
     }
+    if (request.corrected) {
+      why += ", not the GPU found before";
+    }
   }
   KitSdlNote(KitNoteKind::Said,
              std::string("renderer ") + (named ? info.name : "none") + " (" + why + ")");
@@ -224,6 +301,7 @@ KitSdlRendererFacts MachineFacts() {
   const char* videoDriver = SDL_GetCurrentVideoDriver();
   facts.videoDriver = videoDriver != nullptr ? videoDriver : "";
   facts.glRenderer = request.probedGlRenderer;
+  facts.probeUnanswered = request.probeUnanswered;
   return facts;
 }
 
@@ -333,6 +411,9 @@ KitSdlRendererPick KitSdlPickRenderer(const KitSdlRendererFacts& facts) {
   if (facts.videoDriver != "x11") {
     return {Kind::Gpu, "auto: only X11 shows software frames without OpenGL"};
   }
+  if (facts.probeUnanswered) {
+    return {Kind::Software, "auto: the look at OpenGL gave no answer within 5 s"};
+  }
   if (facts.glRenderer.empty()) {
     return {Kind::Gpu, "auto: no OpenGL renderer to judge"};
   }
@@ -346,6 +427,8 @@ void KitSdlProbeRenderer() {
   request.found.reset();
   request.tookRemembered = false;
   request.probedGlRenderer.clear();
+  request.probeUnanswered = false;
+  request.corrected = false;
   if (!AutoWillLook()) {
     return;
   }
@@ -354,7 +437,10 @@ void KitSdlProbeRenderer() {
     request.tookRemembered = true;
     return;
   }
-  request.probedGlRenderer = ProbeGlRendererApart();
+  ProbeAnswer answer = ProbeGlRendererApart();
+  NotePrinted(answer.printed);
+  request.probeUnanswered = !answer.glRenderer;
+  request.probedGlRenderer = answer.glRenderer.value_or("");
   if (!request.probedGlRenderer.empty()) {
     request.found = request.probedGlRenderer;
   }
@@ -405,10 +491,25 @@ SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window, SDL_Surface* picture) {
     renderer = CreateSoftware(window, picture, facts.videoDriver, softwareFailure);
   }
   if (renderer == nullptr) {
+    KitSdlStderrLoan loan = KitSdlLendStderr();
     renderer = CreateAccelerated(window);
-    if (facts.glRenderer.empty()) {
-      facts.glRenderer = ReadGlRenderer(renderer);
+    std::string glRenderer = ReadGlRenderer(renderer);
+    NotePrinted(KitSdlReturnStderr(loan));
+    // Auto's GPU, as a look found it (this start's, or an earlier one's
+    // remembered), that turns out to be a software rasteriser: none is
+    // made here, and the window is made anew for software frames; what
+    // OpenGL is is what is remembered.
+    if (pick.kind == KitSdlRendererKind::Gpu && facts.option == KitSdlRendererOption::Auto &&
+        facts.renderDriverHint.empty() && facts.videoDriver == "x11" &&
+        KitSdlIsSoftwareRasteriser(glRenderer)) {
+      SDL_DestroyRenderer(renderer);
+      request.probedGlRenderer = glRenderer;
+      request.found = glRenderer;
+      request.tookRemembered = false;
+      request.corrected = true;
+      return nullptr;
     }
+    if (!glRenderer.empty()) facts.glRenderer = glRenderer;
   }
   if (request.verbose) {
     SayChoice(renderer, pick, softwareFailure, facts.glRenderer);

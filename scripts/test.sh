@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 
 # What the window checks, the install, the leak check and the soak run, of
 # the released build.
-readonly WindowTargets=(kelvaran game_data kelvaran-replay kelvaran-soak kelvaran_window_frames)
+readonly WindowTargets=(kelvaran game_data kelvaran-replay kelvaran-soak kelvaran_window_frames
+  kelvaran_slow_mixer kelvaran_slow_dri)
 # The fuzz targets and the inputs each gets: NAME=RUNS runs
 # fuzz/NAME_fuzz.cpp (docs/testing.md, Fuzzing).
 readonly FuzzRuns=(

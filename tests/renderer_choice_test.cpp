@@ -26,6 +26,8 @@ struct Case {
   const char* renderDriver;
   const char* videoDriver;
   Kind expected;
+  // The look at OpenGL gave no answer in its time.
+  bool unanswered = false;
 };
 
 constexpr Case Cases[] = {
@@ -37,6 +39,10 @@ constexpr Case Cases[] = {
     {Radeon, Option::Auto, "", "x11", Kind::Gpu},
     {Intel, Option::Auto, "", "x11", Kind::Gpu},
     {"", Option::Auto, "", "x11", Kind::Gpu},
+    // A look that gives no answer in its time found no GPU to draw with.
+    {"", Option::Auto, "", "x11", Kind::Software, true},
+    {"", Option::Gpu, "", "x11", Kind::Gpu, true},
+    {"", Option::Auto, "opengl", "x11", Kind::AsSdlRenderDriver, true},
     // Wayland shows even a software renderer's frames through OpenGL.
     {Llvmpipe, Option::Auto, "", "wayland", Kind::Gpu},
     {Softpipe, Option::Auto, "", "wayland", Kind::Gpu},
@@ -62,10 +68,12 @@ TEST(RendererChoice, FollowsTheTable) {
     facts.option = c.option;
     facts.renderDriverHint = c.renderDriver;
     facts.videoDriver = c.videoDriver;
+    facts.probeUnanswered = c.unanswered;
     KitSdlRendererPick pick = KitSdlPickRenderer(facts);
     EXPECT_EQ(pick.kind, c.expected)
         << '"' << c.glRenderer << "\" option " << static_cast<int>(c.option)
-        << " SDL_RENDER_DRIVER \"" << c.renderDriver << "\" on " << c.videoDriver;
+        << " SDL_RENDER_DRIVER \"" << c.renderDriver << "\" on " << c.videoDriver
+        << (c.unanswered ? ", no answer" : "");
     EXPECT_NE(std::string(pick.reason), "");
   }
 }

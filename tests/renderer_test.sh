@@ -5,7 +5,9 @@
 # some 23 MB, not OpenGL's 100), and what it found is kept in the cache,
 # looked for again only when what decides it changes or the file is bad,
 # silently, and never over --renderer, the settings file or
-# SDL_RENDER_DRIVER.
+# SDL_RENDER_DRIVER. A cache that names a GPU where OpenGL is a software
+# rasteriser is corrected; a look that gives no answer in its time means
+# software; what OpenGL's libraries print is said under --verbose alone.
 #   usage: renderer_test.sh BINARY DATA_DIR    (DATA_DIR holds image/ and txt/)
 # Prints one PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
@@ -39,8 +41,8 @@ Play() {
     variables+=("$1")
     shift
   done
-  (cd "$data" && XDG_CACHE_HOME="$work/cache" exec env "${variables[@]}" timeout -k 2 60 \
-    "$binary" --verbose "$@") >"$work/$name.log" 2>&1 &
+  (cd "$data" && XDG_CACHE_HOME="${cacheHome:-$work/cache}" exec env "${variables[@]}" \
+    timeout -k 2 60 "$binary" ${quiet:---verbose} "$@") >"$work/$name.log" 2>&1 &
   gamePid=$!
   local window
   window=$(FindGameWindow "$WindowWaitSeconds")
@@ -171,6 +173,58 @@ for weightier in option settings variable; do
     Fail "the $weightier: the cache changed"
   fi
 done
+
+# A cache that names a GPU where OpenGL is a software rasteriser: auto
+# draws in software all the same, and the cache is written anew.
+if Play planted; then
+  ExpectOneLine planted '^kelvaran: renderer software \(auto: OpenGL is a software rasteriser; GL_RENDERER "llvmpipe[^"]*", not the GPU found before\)$' \
+    "a cache that names a GPU, on llvmpipe: draws in software"
+  if [[ "$(cat "$cache")" == "$good" ]]; then
+    Pass "a cache that names a GPU, on llvmpipe: written anew with what OpenGL is"
+  else
+    Fail "a cache that names a GPU, on llvmpipe: not corrected"
+    sed 's/^/    | /' "$cache"
+  fi
+fi
+
+# A look at OpenGL that gives no answer in its time (Mesa's software
+# driver takes 8 s to load): software, and nothing is remembered.
+rm -f "$cache"
+if [[ ! -f "$data/slow_dri/swrast_dri.so" ]]; then
+  Fail "a look that gives no answer: $data/slow_dri/swrast_dri.so is not built"
+elif Play unanswered LIBGL_DRIVERS_PATH="$data/slow_dri"; then
+  ExpectOneLine unanswered '^kelvaran: renderer software \(auto: the look at OpenGL gave no answer within 5 s\)$' \
+    "a look at OpenGL that gives no answer: draws in software"
+  ExpectSoftwarePeak "a look that gives no answer"
+  if [[ ! -e "$cache" ]]; then
+    Pass "a look that gives no answer: nothing is remembered"
+  else
+    Fail "a look that gives no answer: the cache was written"
+  fi
+fi
+
+# A first start whose cache home has no folder yet, where Mesa cannot make
+# its shader cache and says so: not a word from it on the terminal, but
+# under --verbose, in the game's words.
+rm -rf "$work/missing"
+if cacheHome="$work/missing/cache" quiet=" " Play quietly; then
+  if [[ ! -s "$work/quietly.log" ]]; then
+    Pass "a cache home with no folder yet: nothing printed"
+  else
+    Fail "a cache home with no folder yet: printed:"
+    sed 's/^/    | /' "$work/quietly.log"
+  fi
+fi
+rm -rf "$work/missing"
+if cacheHome="$work/missing/cache" Play loudly; then
+  if grep -q "^kelvaran: OpenGL's libraries printed: .*shader cache" "$work/loudly.log" &&
+    ! grep -v '^kelvaran: ' "$work/loudly.log" | grep -q .; then
+    Pass "a cache home with no folder yet: Mesa's line under --verbose, in the game's words"
+  else
+    Fail "a cache home with no folder yet, --verbose: said instead:"
+    sed 's/^/    | /' "$work/loudly.log"
+  fi
+fi
 
 if [[ "$failures" -gt 0 ]]; then
   echo "renderer_test: $failures check(s) failed"

@@ -8,7 +8,8 @@
 #  3. M: the sound goes, and the settings file keeps it off;
 #  4. an audio driver that cannot open: the game plays, says nothing unless
 #     --verbose, and exits 0;
-#  5. a device that never opens: the game does not wait for it.
+#  5. a device that never opens: the game does not wait for it;
+#  6. an SDL_mixer that takes 3 s to load: the frame loop never waits on it.
 #   usage: sound_window_test.sh BINARY DATA_DIR
 # Prints one PASS/FAIL line per check; exits non-zero if any check fails.
 set -u
@@ -204,6 +205,32 @@ if AwaitWindow stuck; then
   fi
 fi
 StopGame
+
+# --- 6. An SDL_mixer whose library takes 3 s to load (its constructor
+# sleeps, holding the lock every other load waits on): loaded before the
+# frame loop, so that no frame waits longer than the sound device's bound.
+slowMixer="$data/slow_mixer"
+if [[ ! -f "$slowMixer/libSDL2_mixer-2.0.so.0" ]]; then
+  Fail "a slow SDL_mixer: $slowMixer/libSDL2_mixer-2.0.so.0 is not built"
+else
+  SDL_AUDIODRIVER=dummy LD_LIBRARY_PATH="$slowMixer${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+    KELVARAN_FRAME_LOG="$work/slow.frames" StartGame slow --verbose
+  if AwaitWindow slow; then
+    Press z Right
+    if Quit slow; then
+      longest=$(awk '!/^#/ { if (last) { gap = ($1 - last) / 1e6; if (gap > most) most = gap }
+        last = $1 } END { printf "%d", most }' "$work/slow.frames" 2>/dev/null)
+      if [[ -n "$longest" && "$longest" -le 1000 ]] &&
+        grep -q '^kelvaran: no sound: libSDL2_mixer-2.0.so.0 has no Mix_OpenAudioDevice' \
+          "$work/slow.log"; then
+        Pass "a slow SDL_mixer: loaded before the frame loop, frames at most $longest ms apart"
+      else
+        Fail "a slow SDL_mixer: frames up to ${longest:-?} ms apart; the game said: $(head -n 3 "$work/slow.log")"
+      fi
+    fi
+  fi
+  StopGame
+fi
 
 if [[ "$failures" -gt 0 ]]; then
   echo "sound_window_test: $failures check(s) failed"
