@@ -100,6 +100,9 @@ enum class KitNoteKind {
   // The connection to the display was lost (the X server went away); the
   // text names the display. The kit reports itself closed from then on.
   DisplayLost,
+  // What the system's libraries printed on standard error as SDL started
+  // (libwayland missing its XDG_RUNTIME_DIR, say), lines as they came.
+  Printed,
 };
 struct KitNote {
   KitNoteKind kind = KitNoteKind::Warning;

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -441,7 +440,7 @@ int KitInit() {
     initFailure = std::string("no display to show a window on (SDL found only its ") +
                   (driver != nullptr ? driver : "unknown") + " video driver, which shows nothing)";
   } else {
-    std::fputs(printed.c_str(), stderr);
+    if (!printed.empty()) KitSdlNote(KitNoteKind::Printed, printed);
     printed.clear();
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0 || TTF_Init() != 0 || !OpenScreen()) {
       initFailure = SdlReason();

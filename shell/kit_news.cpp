@@ -41,6 +41,7 @@ void SayNote(const KitNote& note) {
   }
   switch (note.kind) {
     case KitNoteKind::Said: Say(note.text); break;
+    case KitNoteKind::Printed: PassOn(note.text); break;
     case KitNoteKind::DisplayLost:
       LostDisplay = true;
       Say("the display " + Quoted(note.text) + " was lost (its X server went away); the game ends");
