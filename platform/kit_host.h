@@ -19,6 +19,11 @@ struct KitSize {
   int height = 0;
   bool operator==(const KitSize&) const = default;
 };
+// WIDTHxHEIGHT, as the settings file writes a size and the kit's notes
+// name one.
+inline std::string KitSizeText(const KitSize& size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
 
 // The smallest window the game is played in, half its picture each way:
 // the kit keeps the window no smaller, and hands back no smaller size.

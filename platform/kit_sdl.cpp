@@ -16,7 +16,27 @@
 #include <string>
 
 #include "platform/kit.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_audio.h"
+#include "platform/kit_sdl_display_list.h"
+#include "platform/kit_sdl_endings.h"
+#include "platform/kit_sdl_fonts.h"
+#include "platform/kit_sdl_frame.h"
+#include "platform/kit_sdl_frame_log.h"
+#include "platform/kit_sdl_gamepad.h"
+#include "platform/kit_sdl_icon.h"
+#include "platform/kit_sdl_images.h"
+#include "platform/kit_sdl_keys.h"
+#include "platform/kit_sdl_news.h"
+#include "platform/kit_sdl_pacing.h"
+#include "platform/kit_sdl_pointer.h"
+#include "platform/kit_sdl_renderer.h"
+#include "platform/kit_sdl_show.h"
+#include "platform/kit_sdl_sounds.h"
+#include "platform/kit_sdl_stderr.h"
+#include "platform/kit_sdl_text.h"
+#include "platform/kit_sdl_trace.h"
+#include "platform/kit_sdl_window.h"
+#include "platform/kit_sdl_x11.h"
 
 namespace {
 
@@ -86,12 +106,6 @@ std::uint64_t framesPresented = 0;
 std::uint64_t framesPresentedInParts = 0;
 
 int Clamp255(int value) { return std::clamp(value, 0, 255); }
-
-// Never empty, so an empty failure text always means success.
-std::string SdlReason() {
-  const char* error = SDL_GetError();
-  return error != nullptr && error[0] != '\0' ? error : "SDL gave no reason";
-}
 
 void DestroyScreen() {
   if (screen.enlarged != nullptr) {
@@ -434,7 +448,7 @@ int KitInit() {
   std::string printed = KitSdlReturnStderr(loan);
   if (started) KitSdlWatchForSignals();
   if (!started) {
-    initFailure = SdlReason();
+    initFailure = KitSdlReason();
   } else if (!DriverShowsWindows()) {
     const char* driver = SDL_GetCurrentVideoDriver();
     initFailure = std::string("no display to show a window on (SDL found only its ") +
@@ -443,7 +457,7 @@ int KitInit() {
     if (!printed.empty()) KitSdlNote(KitNoteKind::Printed, printed);
     printed.clear();
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0 || TTF_Init() != 0 || !OpenScreen()) {
-      initFailure = SdlReason();
+      initFailure = KitSdlReason();
     }
   }
   if (!initFailure.empty()) {
@@ -584,6 +598,7 @@ int KitEnd() {
   KitSdlReleaseText();
   KitSdlReleaseImages();
   KitSdlReleaseSounds();
+  KitSdlForgetWarnings();
   bool audioStopped = KitSdlStopAudio();
   KitSdlReleaseFonts();
   KitSdlResetKeys();

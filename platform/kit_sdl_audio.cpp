@@ -10,6 +10,8 @@
 // frame loop long after the bound. The volumes and mute are the player's:
 // handed down, switched for the run (--mute), or switched by the M key
 // and handed back.
+#include "platform/kit_sdl_audio.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <dlfcn.h>
@@ -24,7 +26,9 @@
 
 #include "platform/kit_host.h"
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_mixer.h"
+#include "platform/kit_sdl_news.h"
+#include "platform/kit_sdl_sounds.h"
 
 namespace {
 
@@ -106,13 +110,13 @@ void OpenDevice(std::shared_ptr<Opening> opening) {
   QuietAlsa();
   std::string noMixer;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    facts.failure = SDL_GetError();
+    facts.failure = KitSdlReason();
   } else if (!AwaitMixer(*opening, noMixer)) {
     facts.failure = noMixer;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else if (KitSdlMix().OpenAudioDevice(SampleRate, AUDIO_S16SYS, OutputChannels,
                                          KitSdlAudioBufferFrames, nullptr, 0) != 0) {
-    facts.failure = Mix_GetError();
+    facts.failure = KitSdlReason();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -121,9 +125,6 @@ void OpenDevice(std::shared_ptr<Opening> opening) {
     Uint16 format = 0;
     KitSdlMix().QuerySpec(&facts.rate, &format, &facts.channels);
     facts.bufferFrames = KitSdlAudioBufferFrames;
-  }
-  if (!facts.open && facts.failure.empty()) {
-    facts.failure = "SDL gave no reason";
   }
   std::lock_guard<std::mutex> hold(opening->lock);
   opening->facts = facts;

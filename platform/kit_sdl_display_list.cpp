@@ -4,6 +4,8 @@
 // before drew; such a frame is neither drawn nor presented again. Most
 // others change a few squares (the cursor, the units' steps), and only
 // those are drawn again.
+#include "platform/kit_sdl_display_list.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
 
 namespace {
 

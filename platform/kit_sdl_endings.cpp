@@ -7,9 +7,12 @@
 // by another program (kit_sdl_x11.cpp). A second signal ends the process
 // at once, as the first would have without the kit: whatever the first
 // one's orderly end waits on, the player can still end it.
+#include "platform/kit_sdl_endings.h"
+
 #include <csignal>
 
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_news.h"
+#include "platform/kit_sdl_x11.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 // the nearest installed face of the same style that can show all of the
 // text sample the program handed down; failing that, to one that can at
 // least show the least of it.
+#include "platform/kit_sdl_fonts.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -14,7 +16,7 @@
 
 #include "platform/kit_host.h"
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_news.h"
 
 namespace {
 

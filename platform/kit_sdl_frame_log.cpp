@@ -2,6 +2,8 @@
 // A log of when each frame ended and whether it was presented, kept when
 // the program asks for it and handed over when it is taken. The idle
 // benchmark and the window checks count frames by it.
+#include "platform/kit_sdl_frame_log.h"
+
 #include <time.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "platform/kit_host.h"
-#include "platform/kit_sdl_parts.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 // pad reads as the keys it stands for, so the game's own key rules (the
 // repeat of a held arrow, the latch of Z and X) apply to it unchanged;
 // several pads and the keyboard add up as if they were one keyboard.
+#include "platform/kit_sdl_gamepad.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -14,7 +16,7 @@
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_news.h"
 
 namespace {
 

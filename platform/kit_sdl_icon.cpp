@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's icon for the SDL2 kit: a PNG named by the program, put on
 // the window when it opens.
+#include "platform/kit_sdl_icon.h"
+
 #include <SDL2/SDL.h>
 
 #include <string>
 
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_news.h"
+#include "platform/kit_sdl_png.h"
 
 namespace {
 

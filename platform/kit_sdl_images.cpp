@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Images for the SDL2 kit: PNG files decoded once into shared textures,
 // handed out as handles that each name a whole image or one sheet cell.
+#include "platform/kit_sdl_images.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <system_error>
 #include <unordered_map>
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_display_list.h"
+#include "platform/kit_sdl_frame.h"
+#include "platform/kit_sdl_news.h"
+#include "platform/kit_sdl_png.h"
+#include "platform/kit_sdl_trace.h"
 
 namespace {
 
@@ -39,8 +44,6 @@ struct ImageStore {
   ImageFiles files;
   std::unordered_map<int, ImageHandle> handles;
   int decodes = 0;
-  // Files already warned about: a picture loaded twice is reported once.
-  std::set<std::string> warned;
 };
 
 ImageStore images;
@@ -86,12 +89,6 @@ void DropFileIfUnused(ImageFiles::iterator file) {
   }
 }
 
-void WarnOnce(const std::string& path, const std::string& reason) {
-  if (images.warned.insert(path).second) {
-    KitSdlWarn(path + ": " + reason);
-  }
-}
-
 ImageFiles::iterator OpenFile(const char* path) {
   SDL_Renderer* renderer = KitSdlRenderer();
   if (renderer == nullptr || path == nullptr) {
@@ -105,7 +102,7 @@ ImageFiles::iterator OpenFile(const char* path) {
   std::string reason;
   SDL_Surface* surface = KitSdlDecodePng(path, reason);
   if (surface == nullptr) {
-    WarnOnce(path, reason);
+    KitSdlWarnOnce(path, reason);
     return images.files.end();
   }
   ++images.decodes;
@@ -116,7 +113,7 @@ ImageFiles::iterator OpenFile(const char* path) {
   file.texture = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   if (file.texture == nullptr) {
-    WarnOnce(path, SDL_GetError());
+    KitSdlWarnOnce(path, SDL_GetError());
     return images.files.end();
   }
   SDL_SetTextureScaleMode(file.texture, SDL_ScaleModeNearest);
@@ -174,7 +171,6 @@ void KitSdlReleaseImages() {
   }
   images.files.clear();
   images.handles.clear();
-  images.warned.clear();
 }
 
 namespace {
@@ -202,10 +198,10 @@ int LoadImageSheet(const char* path, int count, int columns, int rows, int cellW
   }
   if (std::int64_t{columns} * cellWidth > file->second.width ||
       std::int64_t{rows} * cellHeight > file->second.height) {
-    WarnOnce(path, std::to_string(file->second.width) + " x " +
-                       std::to_string(file->second.height) + " pixels, too small for " +
-                       std::to_string(columns) + " x " + std::to_string(rows) + " cells of " +
-                       std::to_string(cellWidth) + " x " + std::to_string(cellHeight));
+    KitSdlWarnOnce(path, std::to_string(file->second.width) + " x " +
+                             std::to_string(file->second.height) + " pixels, too small for " +
+                             std::to_string(columns) + " x " + std::to_string(rows) + " cells of " +
+                             std::to_string(cellWidth) + " x " + std::to_string(cellHeight));
     DropFileIfUnused(file);
     return -1;
   }

@@ -4,6 +4,8 @@
 // the game pads' keys added. The keys that switch between a window and
 // full screen are the kit's own, and a window that loses focus lets go of
 // every key.
+#include "platform/kit_sdl_keys.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -13,7 +15,8 @@
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_gamepad.h"
+#include "platform/kit_sdl_trace.h"
 
 namespace {
 

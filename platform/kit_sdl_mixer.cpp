@@ -2,11 +2,11 @@
 // SDL_mixer, opened by name on the first sound device rather than linked:
 // as Debian builds it, it brings FluidSynth, GLib, Berkeley DB, readline,
 // OpenMP and more, some 2 MB of pages a silent game would carry for nothing.
+#include "platform/kit_sdl_mixer.h"
+
 #include <dlfcn.h>
 
 #include <string>
-
-#include "platform/kit_sdl_parts.h"
 
 namespace {
 

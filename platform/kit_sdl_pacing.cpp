@@ -2,6 +2,8 @@
 // Frame pacing for the SDL2 kit: 60 frames a second, from the display's
 // retrace where that paces truly, else by sleeping to an absolute deadline.
 // Nothing spins: an idle game should cost next to no CPU.
+#include "platform/kit_sdl_pacing.h"
+
 #include <SDL2/SDL.h>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -13,7 +15,6 @@
 #include <cstdint>
 
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
 
 namespace {
 

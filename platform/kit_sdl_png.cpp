@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files for the SDL2 kit: read whole, checked, then decoded; or the
 // reason they cannot be, in words a player can act on.
+#include "platform/kit_sdl_png.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -12,7 +14,7 @@
 #include <string_view>
 
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_stderr.h"
 #include "platform/readable_file.h"
 
 namespace {

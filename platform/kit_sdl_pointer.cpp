@@ -2,13 +2,15 @@
 // The mouse for the SDL2 kit: window positions read through the scale and
 // the black bars as points of the 640 x 480 picture, two buttons, and the
 // system pointer shown only while the mouse is in use.
+#include "platform/kit_sdl_pointer.h"
+
 #include <SDL2/SDL.h>
 
 #include <cstdint>
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_trace.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 // and, should the renderer made show that wrong, as it shows. What
 // OpenGL's libraries print meanwhile (Mesa, say, when it cannot make its
 // shader cache) is the game's to say, under --verbose alone.
+#include "platform/kit_sdl_renderer.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 #include <dlfcn.h>
@@ -31,7 +33,9 @@
 #include <vector>
 
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_news.h"
+#include "platform/kit_sdl_stderr.h"
+#include "platform/kit_sdl_x11.h"
 
 namespace {
 
@@ -87,7 +91,6 @@ struct RendererRequest {
   // The player's say for this run, which outweighs the window choices'.
   std::optional<KitSdlRendererOption> chosen;
   KitSdlRendererOption saved = KitSdlRendererOption::Auto;
-  bool verbose = false;
   // What the look before KitInit found: GL_RENDERER, or empty; whether it
   // gave no answer at all in its time.
   std::string probedGlRenderer;
@@ -234,7 +237,7 @@ ProbeAnswer ProbeGlRendererApart() {
 
 // What OpenGL's libraries printed, a note a line, said under --verbose.
 void NotePrinted(const std::string& printed) {
-  if (!request.verbose) {
+  if (!KitSdlVerbose()) {
     return;
   }
   std::size_t start = 0;
@@ -263,8 +266,7 @@ SDL_Renderer* CreateSoftware(SDL_Window* window, SDL_Surface* picture,
     renderer = SDL_CreateSoftwareRenderer(picture);
   }
   if (renderer == nullptr) {
-    const char* error = SDL_GetError();
-    failure = error != nullptr && error[0] != '\0' ? error : "SDL gave no reason";
+    failure = KitSdlReason();
   }
   return renderer;
 }
@@ -388,10 +390,6 @@ void KitSdlSetSavedRendererChoice(std::optional<KitSdlRendererOption> option) {
   request.saved = option.value_or(KitSdlRendererOption::Auto);
 }
 
-void KitSdlSetVerbose(bool on) { request.verbose = on; }
-
-bool KitSdlVerbose() { return request.verbose; }
-
 bool KitSdlIsSoftwareRasteriser(const std::string& glRenderer) {
   std::string lower = Lower(glRenderer);
   return std::any_of(std::begin(SoftwareRasterisers), std::end(SoftwareRasterisers),
@@ -511,7 +509,7 @@ SDL_Renderer* KitSdlCreateRenderer(SDL_Window* window, SDL_Surface* picture) {
     }
     if (!glRenderer.empty()) facts.glRenderer = glRenderer;
   }
-  if (request.verbose) {
+  if (KitSdlVerbose()) {
     SayChoice(renderer, pick, softwareFailure, facts.glRenderer);
   }
   return renderer;

@@ -6,6 +6,8 @@
 // so that a pixel's edge is blurred over one pixel of the window at most
 // and the rest of it stays as drawn. SDL's general-purpose scaled copy
 // would do either pixel by pixel at several times the cost.
+#include "platform/kit_sdl_scaler.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -15,7 +17,7 @@
 #include <vector>
 
 #include "platform/kit.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_show.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // Where the game's 640 x 480 picture goes in a window, and how a picture
 // drawn in software gets there: enlarged by the kit straight into the
 // window's own pixels (kit_sdl_scaler.cpp), only where it changed.
+#include "platform/kit_sdl_show.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -11,7 +13,9 @@
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_display_list.h"
+#include "platform/kit_sdl_scaler.h"
+#include "platform/kit_sdl_window.h"
 
 namespace {
 
@@ -46,10 +50,20 @@ void MakeOpaque(SDL_Surface* window, const SDL_Rect& area) {
   }
 }
 
-// The black bars around the picture.
+// The black bars around the picture in a window of this many pixels; a
+// bar the picture leaves no room for has no width or no height.
+std::array<SDL_Rect, 4> LetterboxBars(int width, int height, const SDL_Rect& shown) {
+  return {{
+      {0, 0, width, shown.y},
+      {0, shown.y + shown.h, width, height - shown.y - shown.h},
+      {0, shown.y, shown.x, shown.h},
+      {shown.x + shown.w, shown.y, width - shown.x - shown.w, shown.h},
+  }};
+}
+
 void FillBars(SDL_Surface* window, const SDL_Rect& shown) {
   std::uint32_t black = SDL_MapRGB(window->format, 0, 0, 0);
-  for (const SDL_Rect& bar : KitSdlLetterboxBars(window->w, window->h, shown)) {
+  for (const SDL_Rect& bar : LetterboxBars(window->w, window->h, shown)) {
     if (bar.w > 0 && bar.h > 0) SDL_FillRect(window, &bar, black);
   }
 }
@@ -63,15 +77,6 @@ bool SdlCopies(const SDL_Surface* window, const SDL_Rect& shown) {
 }
 
 }  // namespace
-
-std::array<SDL_Rect, 4> KitSdlLetterboxBars(int width, int height, const SDL_Rect& shown) {
-  return {{
-      {0, 0, width, shown.y},
-      {0, shown.y + shown.h, width, height - shown.y - shown.h},
-      {0, shown.y, shown.x, shown.h},
-      {shown.x + shown.w, shown.y, width - shown.x - shown.w, shown.h},
-  }};
-}
 
 KitSdlShown KitSdlLetterbox(KitSize window, KitSdlScaling scaling) {
   long long width = std::max(window.width, 1);

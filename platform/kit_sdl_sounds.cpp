@@ -5,20 +5,24 @@
 // SDL_mixer reads it from its file as it plays and loops it without a
 // seam. The player's volumes are set on the channels and the music with
 // each sound's own level.
+#include "platform/kit_sdl_sounds.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <unordered_map>
 
 #include "platform/kit.h"
 #include "platform/kit_host.h"
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_audio.h"
+#include "platform/kit_sdl_mixer.h"
+#include "platform/kit_sdl_news.h"
+#include "platform/kit_sdl_trace.h"
 #include "platform/readable_file.h"
 
 namespace {
@@ -51,8 +55,6 @@ struct SoundStore {
   std::unordered_map<int, Sound> sounds;
   // The handle playing as the music, or KitInvalidHandle.
   int music = KitInvalidHandle;
-  // Files already warned about: a sound loaded twice is reported once.
-  std::set<std::string> warned;
 };
 
 SoundStore store;
@@ -70,12 +72,6 @@ int ChannelVolume(const Sound& sound, bool music) {
   return (MIX_MAX_VOLUME * sound.level * KitSdlPlayerVolume(music) + 5000) / 10000;
 }
 
-void WarnOnceOfSound(const std::string& path, const std::string& reason) {
-  if (store.warned.insert(path).second) {
-    KitSdlWarn(path + ": " + reason);
-  }
-}
-
 // SDL's reader of the file, checked as every file from outside is, with
 // its size; null, warned about, when it will not do.
 SDL_RWops* OpenReader(const std::string& path, std::size_t& size) {
@@ -83,13 +79,13 @@ SDL_RWops* OpenReader(const std::string& path, std::size_t& size) {
   std::string why;
   if (OpenFileHandle(path, SoundFile, file, size, why) != FileCheck::Ready || size == 0) {
     if (file != nullptr) std::fclose(file);
-    WarnOnceOfSound(path, why.empty() ? "empty file" : why);
+    KitSdlWarnOnce(path, why.empty() ? "empty file" : why);
     return nullptr;
   }
   SDL_RWops* reader = SDL_RWFromFP(file, SDL_TRUE);
   if (reader == nullptr) {
     std::fclose(file);
-    WarnOnceOfSound(path, SDL_GetError());
+    KitSdlWarnOnce(path, SDL_GetError());
   }
   return reader;
 }
@@ -97,7 +93,7 @@ SDL_RWops* OpenReader(const std::string& path, std::size_t& size) {
 // The whole sound, decoded for the device; the reader is closed.
 Mix_Chunk* LoadChunk(const std::string& path, SDL_RWops* reader) {
   Mix_Chunk* chunk = KitSdlMix().LoadWAV_RW(reader, 1);
-  if (chunk == nullptr) WarnOnceOfSound(path, Mix_GetError());
+  if (chunk == nullptr) KitSdlWarnOnce(path, Mix_GetError());
   return chunk;
 }
 
@@ -112,7 +108,7 @@ bool Decodes(const std::string& path, SDL_RWops* reader, std::size_t size) {
     SDL_RWclose(reader);
     reader = SDL_RWFromConstMem(head.data(), static_cast<int>(head.size()));
     if (reader == nullptr) {
-      WarnOnceOfSound(path, SDL_GetError());
+      KitSdlWarnOnce(path, SDL_GetError());
       return false;
     }
   }
@@ -120,7 +116,7 @@ bool Decodes(const std::string& path, SDL_RWops* reader, std::size_t size) {
   Uint8* samples = nullptr;
   Uint32 length = 0;
   if (SDL_LoadWAV_RW(reader, 1, &layout, &samples, &length) == nullptr) {
-    WarnOnceOfSound(path, SDL_GetError());
+    KitSdlWarnOnce(path, SDL_GetError());
     return false;
   }
   SDL_FreeWAV(samples);
@@ -146,7 +142,7 @@ bool Open(const char* path, Sound& sound) {
   }
   if (size > HeldLargest) {
     sound.stream = KitSdlMix().LoadMUS_RW(reader, 1);
-    if (sound.stream == nullptr) WarnOnceOfSound(path, Mix_GetError());
+    if (sound.stream == nullptr) KitSdlWarnOnce(path, Mix_GetError());
     return sound.stream != nullptr;
   }
   sound.chunk = LoadChunk(path, reader);
@@ -291,10 +287,7 @@ int KitDeleteAllSounds(int keep) {
   return 0;
 }
 
-void KitSdlReleaseSounds() {
-  ReleaseAll();
-  store.warned.clear();
-}
+void KitSdlReleaseSounds() { ReleaseAll(); }
 
 void KitSdlCountSounds(KitSdlStats& stats) {
   stats.liveSounds = static_cast<int>(store.sounds.size());

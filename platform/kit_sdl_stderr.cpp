@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Standard error lent to a pipe while a library that prints its complaints
 // there runs, so the kit can put them where they make sense.
+#include "platform/kit_sdl_stderr.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
-
-#include "platform/kit_sdl_parts.h"
 
 KitSdlStderrLoan KitSdlLendStderr() {
   KitSdlStderrLoan loan;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text for the SDL2 kit: strings rasterised with SDL_ttf, optionally with
 // a one-pixel edge, and kept as textures while frames keep drawing them.
+#include "platform/kit_sdl_text.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
@@ -14,7 +16,10 @@
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_display_list.h"
+#include "platform/kit_sdl_fonts.h"
+#include "platform/kit_sdl_frame.h"
+#include "platform/kit_sdl_trace.h"
 
 namespace {
 

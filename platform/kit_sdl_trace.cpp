@@ -3,8 +3,9 @@
 // call makes the line the recording kit logs for it, so a game played in
 // the window can be compared call for call with its replay. Unasked, each
 // call costs one test of a flag.
+#include "platform/kit_sdl_trace.h"
+
 #include "platform/kit_host.h"
-#include "platform/kit_sdl_parts.h"
 #include "platform/kit_trace.h"
 
 namespace {

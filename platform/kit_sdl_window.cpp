@@ -2,6 +2,8 @@
 // The SDL2 kit's window: whether it fills the screen, where it opens and
 // how large, as the choices handed down say, and those choices kept up to
 // date for the program to keep between runs.
+#include "platform/kit_sdl_window.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -12,7 +14,12 @@
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
-#include "platform/kit_sdl_parts.h"
+#include "platform/kit_sdl_frame.h"
+#include "platform/kit_sdl_keys.h"
+#include "platform/kit_sdl_news.h"
+#include "platform/kit_sdl_renderer.h"
+#include "platform/kit_sdl_trace.h"
+#include "platform/kit_sdl_x11.h"
 
 namespace {
 
@@ -97,10 +104,6 @@ void RememberWindow(SDL_Window* window) {
   }
 }
 
-std::string SizeText(const KitSize& size) {
-  return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
-
 // The frame's width and height, once the window manager has said; zero
 // when it has not, or there is none.
 KitSize WaitForFrame(SDL_Window* window) {
@@ -132,8 +135,8 @@ std::string FullscreenProblem(SDL_Window* window) {
   for (int waited = 0; KitSdlRealWindowSize(window, real) && real != believed;
        waited += FrameLookMilliseconds) {
     if (waited >= SwitchWaitMilliseconds) {
-      return "the window stayed " + SizeText(real) + " instead of filling the " +
-             SizeText(believed) + " screen (is no window manager running?)";
+      return "the window stayed " + KitSizeText(real) + " instead of filling the " +
+             KitSizeText(believed) + " screen (is no window manager running?)";
     }
     SDL_Delay(FrameLookMilliseconds);
     SDL_PumpEvents();
@@ -189,8 +192,9 @@ std::vector<KitNote> KitSdlFitWindowChoices(KitWindowChoices& choices,
   if (choices.windowSize &&
       (choices.windowSize->width > area.width || choices.windowSize->height > area.height)) {
     notes.push_back({KitNoteKind::WindowSizeDropped,
-                     "a " + SizeText(*choices.windowSize) + " window is larger than the " +
-                         SizeText(area) + " the display can give it; it opens at the usual size"});
+                     "a " + KitSizeText(*choices.windowSize) + " window is larger than the " +
+                         KitSizeText(area) +
+                         " the display can give it; it opens at the usual size"});
     choices.windowSize.reset();
   }
   return notes;

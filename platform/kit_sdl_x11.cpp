@@ -8,6 +8,8 @@
 // screen that no window manager carried out; and the watch for a lost
 // display, or a window destroyed by another program, which Xlib would
 // otherwise answer by ending the process on the spot.
+#include "platform/kit_sdl_x11.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <poll.h>
@@ -15,8 +17,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <string>
-
-#include "platform/kit_sdl_parts.h"
 
 // Xlib's macros (None, Bool, Status...) stay below every other header.
 #include <X11/Xlib.h>

@@ -63,10 +63,6 @@ std::optional<KitSize> ReadSize(std::string_view text, KitSize least, long long 
   return KitSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
-std::string SizeText(const KitSize& size) {
-  return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
-
 // The value as the game writes it, or nothing when the key cannot take it.
 std::optional<std::string> ReadValue(const SettingKey& key, std::string_view value) {
   switch (key.kind) {
@@ -84,7 +80,7 @@ std::optional<std::string> ReadValue(const SettingKey& key, std::string_view val
       KitSize least{static_cast<int>(key.low), static_cast<int>(key.lowHeight)};
       std::optional<KitSize> size = ReadSize(value, least, key.high);
       if (!size) return std::nullopt;
-      return SizeText(*size);
+      return KitSizeText(*size);
     }
     case SettingKind::Word:
       if (!IsOneOfWords(key.words, value)) return std::nullopt;
@@ -231,7 +227,7 @@ void KeepSettingWhole(Settings& settings, std::string_view key, std::optional<lo
 }
 
 void KeepSettingSize(Settings& settings, std::string_view key, std::optional<KitSize> value) {
-  Keep(settings, key, value ? std::optional(SizeText(*value)) : std::nullopt);
+  Keep(settings, key, value ? std::optional(KitSizeText(*value)) : std::nullopt);
 }
 
 void KeepSettingWord(Settings& settings, std::string_view key, std::optional<std::string> value) {
