@@ -57,7 +57,7 @@ enum class TextPlace {
   ForecastLine,
   // The turn's number under a turn's banner.
   BannerNumber,
-  // A line across the screen, at its top or foot.
+  // A line across the screen, within a row of squares.
   ScreenLine,
 };
 
@@ -100,7 +100,8 @@ constexpr GameText GameTexts[] = {
     {"命中 %d → HP %d", "Hit %d → HP %d", TextPlace::ForecastLine},
     {"会心 %d → HP %d", "Critical %d → HP %d", TextPlace::ForecastLine},
     {"会心%d%  ミス%d%", "Crit %d%  Miss %d%", TextPlace::ForecastLine},
-    {"撃破できる", "Can fell", TextPlace::ForecastLine},
+    {"命中で撃破", "A hit fells it", TextPlace::ForecastLine},
+    {"会心なら撃破", "A critical fells it", TextPlace::ForecastLine},
     {"ターン %d", "Turn %d", TextPlace::BannerNumber},
     {"ターンを終えるには: 空いたマスで Z、そして ターン終了",
      "To end the turn: Z on an empty square, then End Turn", TextPlace::ScreenLine},

@@ -25,6 +25,7 @@
 #include "turn/player_phase.h"
 #include "turn/strike.h"
 #include "units/unit.h"
+#include "units/unit_draw.h"
 
 std::optional<AidChoices> Aids;
 
@@ -41,6 +42,11 @@ constexpr int HurriedSpeed = 4;
 // Under the banner's picture, which is drawn at (200, 200), 240 x 80.
 constexpr int BannerNumberX = 285;
 constexpr int BannerNumberY = 284;
+// The end-of-turn hint, within the row of squares it stands in.
+constexpr int TurnHintX = 8;
+constexpr int TurnHintTop = 4;
+// The forecast's line for a strike that fells.
+constexpr KitColourValue FellColour = 0xFFD250;
 
 // Where every unit stands: a square each, or -1 for the fallen.
 using FieldSquares = std::array<std::int32_t, 2 * (PlayerCount + EnemyCount)>;
@@ -131,17 +137,21 @@ void DrawForecast(int cursorColumn, int cursorRow) {
   KitDrawImage(x, y, ForecastImage, 1);
   constexpr int LineHeight = 23;
   int line = y + 4;
+  // A felled unit has no HP left to show, whatever the rules leave in its record.
   DrawLine(x + 8, line, TextColour,
-           ShownText("命中 %d → HP %d", {forecast.damage, forecast.hpAfterHit}));
+           ShownText("命中 %d → HP %d", {forecast.damage, std::max(0, forecast.hpAfterHit)}));
   line += LineHeight;
   DrawLine(x + 8, line, TextColour,
-           ShownText("会心 %d → HP %d", {forecast.criticalDamage, forecast.hpAfterCritical}));
+           ShownText("会心 %d → HP %d",
+                     {forecast.criticalDamage, std::max(0, forecast.hpAfterCritical)}));
   line += LineHeight;
   DrawLine(x + 8, line, TextColour,
            ShownText("会心%d%  ミス%d%", {forecast.criticalPercent, forecast.missPercent}));
   line += LineHeight;
-  if (forecast.canFell) {
-    DrawLine(x + 8, line, KitColour(255, 210, 80), ShownText("撃破できる"));
+  if (forecast.hpAfterHit <= 0) {
+    DrawLine(x + 8, line, FellColour, ShownText("命中で撃破"));
+  } else if (forecast.canFell) {
+    DrawLine(x + 8, line, FellColour, ShownText("会心なら撃破"));
   }
 }
 
@@ -163,6 +173,47 @@ bool EverySoldierActed() {
   return anyAlive;
 }
 
+// What stands in a row of the view, as the player phase draws it: the
+// units and the cursor.
+int ThingsInViewRow(int viewRow) {
+  int things = Cursor.row - Map.viewRow == viewRow ? 1 : 0;
+  for (const Unit* roster : {PlayerRoster, EnemyRoster}) {
+    int count = roster == PlayerRoster ? PlayerCount : EnemyCount;
+    for (int i = 0; i < count; ++i) {
+      const Unit& unit = roster[i];
+      int column = unit.column - Map.viewColumn;
+      if (unit.alive && unit.row - Map.viewRow == viewRow && column >= 0 && column < ViewColumns) {
+        ++things;
+      }
+    }
+  }
+  return things;
+}
+
+// The row of the view the hint stands in: out of the status panels' band,
+// in the row nearest the edge away from them that nothing stands in, or,
+// on a crowded field, the one fewest things stand in. Its line may run
+// across the whole screen, in either language, so a row is clear only
+// when clear from edge to edge.
+int TurnHintRow() {
+  int panelTop = StatusPanelTop();
+  bool panelsLow = panelTop >= KitScreenHeight / 2;
+  int best = -1;
+  int fewest = 0;
+  for (int i = 0; i < ViewRows; ++i) {
+    int row = panelsLow ? i : ViewRows - 1 - i;
+    int top = row * SquareSize;
+    if (top < panelTop + StatusPanelHeight && panelTop < top + SquareSize) continue;
+    int things = ThingsInViewRow(row);
+    if (best < 0 || things < fewest) {
+      best = row;
+      fewest = things;
+    }
+    if (things == 0) break;
+  }
+  return best;
+}
+
 void DrawTurnHint(Scene scene) {
   if (State.hintTurn != BattleTurn) {
     State.hintTurn = BattleTurn;
@@ -170,10 +221,8 @@ void DrawTurnHint(Scene scene) {
   }
   if (scene == SceneSystemMenu) State.hintGone = true;
   if (scene != ScenePlayerSelect || State.hintGone || !EverySoldierActed()) return;
-  // At the edge away from the status panels, which stand at the cursor's
-  // far side.
-  int y = Cursor.row - Map.viewRow < ViewRows / 2 ? KitScreenHeight - 26 : 6;
-  DrawLine(8, y, TextColour, ShownText("ターンを終えるには: 空いたマスで Z、そして ターン終了"));
+  DrawLine(TurnHintX, TurnHintRow() * SquareSize + TurnHintTop, TextColour,
+           ShownText("ターンを終えるには: 空いたマスで Z、そして ターン終了"));
 }
 
 }  // namespace

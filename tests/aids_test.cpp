@@ -17,6 +17,7 @@
 #include "map/cursor.h"
 #include "map/danger_overlay.h"
 #include "map/reach.h"
+#include "map/view.h"
 #include "shell/battle_turn.h"
 #include "shell/recording.h"
 #include "shell/recording_file.h"
@@ -30,6 +31,7 @@
 #include "turn/enemy_phase.h"
 #include "turn/player_phase.h"
 #include "turn/strike.h"
+#include "units/unit_draw.h"
 
 namespace {
 
@@ -187,7 +189,8 @@ TEST_F(AidsTest, TheForecastShowsWhatTheStrikeWouldDoOverTheEnemyAimedAt) {
   EXPECT_TRUE(says("\"Critical " + std::to_string(forecast.criticalDamage) + " → HP " +
                    std::to_string(forecast.hpAfterCritical) + "\""));
   EXPECT_TRUE(says("\"Crit 20%  Miss 8%\""));
-  EXPECT_EQ(says("Can fell"), forecast.canFell);
+  ASSERT_FALSE(forecast.canFell);
+  EXPECT_FALSE(says("fells it"));
   // Drawn after the scene's own drawing, over it, last before the flip.
   ASSERT_GE(s.frame.size(), 2u);
   EXPECT_EQ(s.frame.back(), "KitFlip");
@@ -204,6 +207,52 @@ TEST_F(AidsTest, TheForecastShowsWhatTheStrikeWouldDoOverTheEnemyAimedAt) {
   UseAids(AidChoices{.strikeForecast = false});
   s.Run(1, {});
   EXPECT_TRUE(Matching(s.frame, "forecast.png").empty());
+}
+
+// A strike that fells leaves no HP below 0 on the panel, and the panel says
+// plainly whether a hit fells the enemy or only a critical does.
+TEST_F(AidsTest, TheForecastShowsNoHpBelowZeroAndSaysWhatFells) {
+  struct Case {
+    int hp;
+    const char* afterHit;
+    const char* afterCritical;
+    const char* fells;
+    const char* fellsInJapanese;
+  };
+  UseAids(AidChoices{});
+  Session s;
+  s.StartInPlayerPhase();
+  AimAtEnemy(s);
+  s.Tap(KeyRight);
+  // Soldier 1 strikes enemy 1 for 10, or 15 on a critical.
+  ASSERT_EQ(ForecastStrike(PlayerRoster[0], EnemyRoster[0]).damage, 10);
+  for (const Case& c : {Case{45, "HP 35", "HP 30", nullptr, nullptr},
+                        Case{12, "HP 2", "HP 0", "A critical fells it", "会心なら撃破"},
+                        Case{15, "HP 5", "HP 0", "A critical fells it", "会心なら撃破"},
+                        Case{10, "HP 0", "HP 0", "A hit fells it", "命中で撃破"},
+                        Case{1, "HP 0", "HP 0", "A hit fells it", "命中で撃破"}}) {
+    SCOPED_TRACE(c.hp);
+    EnemyRoster[0].hp = c.hp;
+    for (Language language : {Language::English, Language::Japanese}) {
+      LanguageForTest chosen(language);
+      s.Run(1, {});
+      std::string texts;
+      for (const std::string& line : Matching(s.frame, "KitDrawTextF")) texts += line + "\n";
+      EXPECT_EQ(texts.find("HP -"), std::string::npos) << texts;
+      EXPECT_NE(texts.find("→ " + std::string(c.afterHit) + "\""), std::string::npos) << texts;
+      std::string critical = language == Language::English ? "Critical 15 → " : "会心 15 → ";
+      EXPECT_NE(texts.find(critical + c.afterCritical + "\""), std::string::npos) << texts;
+      const char* fells = language == Language::English ? c.fells : c.fellsInJapanese;
+      if (fells == nullptr) {
+        EXPECT_EQ(texts.find("fells it"), std::string::npos) << texts;
+        EXPECT_EQ(texts.find("撃破"), std::string::npos) << texts;
+      } else {
+        EXPECT_NE(texts.find("\"" + std::string(fells) + "\""), std::string::npos) << texts;
+      }
+    }
+  }
+  // What the rules leave in the record is the forecast's own, below 0.
+  EXPECT_EQ(ForecastStrike(PlayerRoster[0], EnemyRoster[0]).hpAfterHit, -9);
 }
 
 TEST_F(AidsTest, TheBannersShowTheTurnAtTheirOpacity) {
@@ -250,6 +299,96 @@ TEST_F(AidsTest, TheHintSaysHowToEndATurnOnceAllHaveActedUntilTheMenuOpens) {
   ASSERT_EQ(SceneId, ScenePlayerSelect);
   s.Run(1, {});
   EXPECT_TRUE(Matching(s.frame, hint).empty()) << "gone once the menu opened";
+}
+
+struct Box {
+  int x, y, width, height;
+  bool Meets(const Box& other) const {
+    return x < other.x + other.width && other.x < x + width && y < other.y + other.height &&
+           other.y < y + height;
+  }
+};
+
+// The pictures a frame drew over the battlefield: units, the cursor and
+// the status panels, each as big as it is drawn.
+std::vector<Box> DrawnOverTheField(const Lines& frame) {
+  std::vector<Box> boxes;
+  for (const std::string& line : Matching(frame, "KitDrawImage ")) {
+    int x = 0;
+    int y = 0;
+    char name[200] = {};
+    if (std::sscanf(line.c_str(), "KitDrawImage %d %d %199s", &x, &y, name) != 3) continue;
+    std::string picture = name;
+    if (picture == MapPicture || picture.find("filter") != std::string::npos) continue;
+    bool panel = picture == PlayerFramePicture || picture == EnemyFramePicture;
+    boxes.push_back({x, y, panel ? 200 : SquareSize, panel ? StatusPanelHeight : SquareSize});
+  }
+  return boxes;
+}
+
+// Once every soldier has acted, the hint stands where nothing else is
+// drawn: out of the status panel's way, wherever the cursor puts it, and
+// off the rows units stand in, the view's top and foot included.
+TEST_F(AidsTest, TheHintStandsWhereNothingElseIsDrawn) {
+  UseAids(AidChoices{});
+  Session s;
+  s.StartInPlayerPhase();
+  const int left = Map.viewColumn;
+  const int top = Map.viewRow;
+  KeepOnly({0, 1}, {0});
+  // On the view's top row, in its lower half, and on its foot.
+  PutOnSquare(Soldier(1), left + 3, top);
+  PutOnSquare(Soldier(2), left + 5, top + 10);
+  PutOnSquare(Enemy(1), left + 12, top + ViewRows - 1);
+  for (Unit& soldier : PlayerRoster) soldier.ready = 0;
+  struct Case {
+    const char* where;
+    int column, row;
+  };
+  for (const Case& c : {Case{"on the soldier on the top row", left + 3, top},
+                        Case{"on the soldier in the lower half", left + 5, top + 10},
+                        Case{"on the enemy on the foot", left + 12, top + ViewRows - 1},
+                        Case{"on an empty square high up", left + 1, top + 1},
+                        Case{"on an empty square low down", left, top + ViewRows - 2}}) {
+    MoveCursorTo(s, c.column, c.row);
+    ASSERT_EQ(Map.viewRow, top) << c.where << ": the view stays";
+    for (Language language : {Language::English, Language::Japanese}) {
+      SCOPED_TRACE(std::string(c.where) + (language == Language::English ? ", English" : ""));
+      LanguageForTest chosen(language);
+      s.Run(1, {});
+      Lines hint =
+          Matching(s.frame, ShownText("ターンを終えるには: 空いたマスで Z、そして ターン終了"));
+      ASSERT_EQ(hint.size(), 1u);
+      int x = 0;
+      int y = 0;
+      ASSERT_EQ(std::sscanf(hint[0].c_str(), "KitDrawTextF %d %d", &x, &y), 2);
+      // The line may run across the screen; its glyphs keep within a row
+      // of squares.
+      Box line{0, y - y % SquareSize, KitScreenWidth, SquareSize};
+      ASSERT_EQ(y % SquareSize, 4);
+      std::vector<Box> drawn = DrawnOverTheField(s.frame);
+      ASSERT_GE(drawn.size(), 4u) << "three units and the cursor";
+      for (const Box& box : drawn) {
+        EXPECT_FALSE(line.Meets(box))
+            << "the hint at y " << y << " meets a picture at (" << box.x << ", " << box.y << ")";
+      }
+      // Away from the panel: in the other half of the screen.
+      EXPECT_NE(y < KitScreenHeight / 2, StatusPanelTop() < KitScreenHeight / 2) << y;
+    }
+  }
+  // A unit in every row: the hint still shows once, clear of the panel.
+  for (int i = 0; i < EnemyCount; ++i) PutOnSquare(EnemyRoster[i], left + 14, top + 1 + i);
+  MoveCursorTo(s, left + 5, top + 10);
+  s.Run(1, {});
+  Lines hint = Matching(s.frame, "To end the turn");
+  ASSERT_EQ(hint.size(), 0u) << "drawn in Japanese";
+  hint = Matching(s.frame, "ターンを終えるには");
+  ASSERT_EQ(hint.size(), 1u);
+  int x = 0;
+  int y = 0;
+  ASSERT_EQ(std::sscanf(hint[0].c_str(), "KitDrawTextF %d %d", &x, &y), 2);
+  Box panel{0, StatusPanelTop(), KitScreenWidth, StatusPanelHeight};
+  EXPECT_FALSE(panel.Meets(Box{0, y - 4, KitScreenWidth, SquareSize})) << y;
 }
 
 // Hurried, the enemy phase plays every frame, and shows one in four; the

@@ -132,9 +132,9 @@ Box BoxOf(TextPlace place) {
     // At (285, 284), under the banner drawn at (200, 200), 240 x 80: as wide
     // as it is.
     case TextPlace::BannerNumber: return {200 - 285, 0, 440 - 285, 26};
-    // At (8, 6) or 26 rows above the foot, as wide as the screen but for 8
-    // pixels a side.
-    case TextPlace::ScreenLine: return {-8, -6, KitScreenWidth - 16, 26};
+    // At (8, 4) into a row of squares, within it, and as wide as the
+    // screen but for 8 pixels a side.
+    case TextPlace::ScreenLine: return {-8, -4, KitScreenWidth - 16, SquareSize - 4};
     default: return {0, 0, 0, 0};
   }
 }

@@ -77,14 +77,10 @@ int GaugeWidth(std::int32_t hp, std::int32_t hpMax) {
   return static_cast<int>(width);
 }
 
-int PanelTop() {
-  return Cursor.row - Map.viewRow <= PanelLowestTopRow ? PanelTopLow : PanelTopHigh;
-}
-
 template <std::size_t Count>
 void ShowPanelsAtCursor(const Unit (&roster)[Count], int frameImage, int left,
                         const int gaugeCells[4]) {
-  int top = PanelTop();
+  int top = StatusPanelTop();
   for (const Unit& unit : roster) {
     if (unit.alive && unit.column == Cursor.column && unit.row == Cursor.row) {
       DrawStatusPanel(frameImage, top, left, unit, TextColour, gaugeCells);
@@ -93,6 +89,10 @@ void ShowPanelsAtCursor(const Unit (&roster)[Count], int frameImage, int left,
 }
 
 }  // namespace
+
+int StatusPanelTop() {
+  return Cursor.row - Map.viewRow <= PanelLowestTopRow ? PanelTopLow : PanelTopHigh;
+}
 
 void TickPlayerAnimation() { TickRoster(PlayerRoster); }
 void TickEnemyAnimation() { TickRoster(EnemyRoster); }
@@ -123,7 +123,7 @@ void ShowEnemyPanelAtCursor() {
 void ShowSelectedPanel(const Unit* soldier) {
   // The arrow points at the panel, so without one it neither shows nor moves.
   if (soldier == nullptr || !soldier->alive) return;
-  int top = PanelTop();
+  int top = StatusPanelTop();
   DrawStatusPanel(PlayerFrameImage, top, 0, *soldier, TextColour, PlayerGaugeCells);
   KitDrawImage(ArrowLeft + ArrowStride * (ArrowTimer / ArrowFramesPerStep), top + 50, ArrowImage,
                1);

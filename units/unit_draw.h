@@ -15,6 +15,11 @@ void DrawPlayers();
 void DrawEnemies();
 void DrawStatusPanel(int frameImage, int top, int left, const Unit& unit, KitColourValue colour,
                      const int gaugeCells[4]);
+// Where the status panels stand for the cursor as it is now: their top, at
+// the screen's foot or its head, away from the cursor. Each is as tall as
+// its frame.
+int StatusPanelTop();
+constexpr int StatusPanelHeight = 120;
 void ShowPlayerPanelAtCursor();
 void ShowEnemyPanelAtCursor();
 void ShowSelectedPanel(const Unit* soldier);
