@@ -77,7 +77,7 @@ constexpr GameText GameTexts[] = {
     {"攻撃", "Attack", TextPlace::UnitMenu},
     {"待機", "Wait", TextPlace::UnitMenu},
     {"ターン終了", "End Turn", TextPlace::SystemMenu},
-    {"ゲーム終了", "Quit Game", TextPlace::SystemMenu},
+    {"ゲーム終了", "Quit", TextPlace::SystemMenu},
     {"剣士", "Swordsman", TextPlace::PanelName},
     {"魔法使い", "Mage", TextPlace::PanelName},
     {"傭兵", "Mercenary", TextPlace::PanelName},

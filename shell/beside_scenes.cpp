@@ -9,6 +9,7 @@
 #include "shell/enemy_intent.h"
 #include "shell/opponent_choice.h"
 #include "shell/sound.h"
+#include "turn/menu.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ void ReleaseBesideScenes() {
 void BeforeScene(const FrameInput& input) {
   Start = {SceneTimer, Cursor.column, Cursor.row, Map.viewColumn, Map.viewRow};
   AidsBeforeScene(input);
+  // The designed game, the one played without aids, keeps its system menu
+  // as it drew it; every other game insets the labels as the unit menu's.
+  SystemMenuLabelsInset = Aids.has_value();
 }
 
 void AfterScene(Scene before, const FrameInput& input) {

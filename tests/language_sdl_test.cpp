@@ -113,9 +113,10 @@ Box BoxOf(TextPlace place) {
     // Labels at (10, 2) into their panel.
     case TextPlace::UnitMenu:
       return {MenuFrame - 10, MenuFrame - 2, MenuRight - 10, MenuPitch - MenuFrame - 2};
-    // Labels at their panel's corner, over the frame's left and top as the
-    // game has always drawn them.
-    case TextPlace::SystemMenu: return {0, 0, MenuRight, MenuPitch - MenuFrame};
+    // At (10, 3), in every game but the designed one, which draws them at
+    // the panel's corner, on its frame.
+    case TextPlace::SystemMenu:
+      return {MenuFrame - 10, MenuFrame - 3, MenuRight - 10, MenuPitch - MenuFrame - 3};
     // At (40, 10) into the panel, whose frame stands at (10, 0): within the
     // band above the figures, left of the studs in its corners.
     case TextPlace::PanelName: return {14 - 40, 4 - 10, 202 - 40, 35 - 10};
@@ -234,6 +235,52 @@ TEST(LanguageFit, EveryTextFitsItsBoxInItsFace) {
     }
     TTF_CloseFont(font);
     TTF_Quit();
+  }
+}
+
+// The system menu's labels, as a game with aids draws them, keep clear of
+// their panel's frame on the left as the unit menu's do, in either face;
+// the designed game's, at the panel's corner, touch it.
+TEST(LanguageMenu, TheSystemMenuLabelsStandClearOfTheFrame) {
+  constexpr int MenuFrame = 3;
+  // A colour of its own, so the glyphs are told from the panel's pixels.
+  constexpr KitColourValue Magenta = 0xFF00FF;
+  for (Language language : Languages) {
+    SCOPED_TRACE(NameOf(language));
+    GameInLanguage game(language);
+    ASSERT_TRUE(game.started);
+    KitColourValue textColour = TextColour;
+    TextColour = Magenta;
+    for (bool inset : {true, false}) {
+      SystemMenuLabelsInset = inset;
+      BuildSystemMenu();
+      KitClearScreen();
+      DrawSystemMenu();
+      for (int entry = 0; entry < Menu.count; ++entry) {
+        MenuEntryBox box = SystemMenuEntryBox(entry);
+        int leftmost = MenuPanelWidth;
+        int rightmost = -1;
+        for (int y = box.y; y < box.y + MenuPitch; ++y) {
+          for (int x = box.x; x < box.x + MenuPanelWidth; ++x) {
+            int pixel = KitSdlBackBufferPixel(x, y);
+            if ((pixel >> 16 & 0xFF) > 160 && (pixel >> 8 & 0xFF) < 90 && (pixel & 0xFF) > 160) {
+              leftmost = std::min(leftmost, x - box.x);
+              rightmost = std::max(rightmost, x - box.x);
+            }
+          }
+        }
+        ASSERT_GE(rightmost, 0) << "entry " << entry << " drew no label";
+        if (inset) {
+          EXPECT_GE(leftmost, MenuFrame + 5) << "entry " << entry;
+          EXPECT_LT(rightmost, MenuPointerWidth) << "entry " << entry;
+        } else {
+          EXPECT_LT(leftmost, MenuFrame + 2) << "entry " << entry;
+        }
+      }
+      ReleaseMenu();
+    }
+    SystemMenuLabelsInset = false;
+    TextColour = textColour;
   }
 }
 

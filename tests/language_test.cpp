@@ -327,7 +327,7 @@ TEST(LanguageBattle, InEnglishTheSameBattleInEnglishWords) {
         "KitDrawTextF 202 226 \"Move\" 255,255,255", "KitDrawTextF 202 256 \"Attack\" 255,255,255",
         "KitDrawTextF 202 286 \"Wait\" 255,255,255",
         "KitDrawTextF 250 200 \"End Turn\" 255,255,255",
-        "KitDrawTextF 250 230 \"Quit Game\" 255,255,255",
+        "KitDrawTextF 250 230 \"Quit\" 255,255,255",
         "KitDrawTextF 40 370 \"Swordsman\" 255,255,255"}) {
     EXPECT_EQ(changed.count(expected), 1u) << expected;
   }

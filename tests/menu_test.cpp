@@ -8,8 +8,11 @@
 #include "core/pictures.h"
 #include "map/battle_map.h"
 #include "platform/kit_record.h"
+#include "shell/aids.h"
 #include "tests/trace.h"
 #include "testsupport/game_dir.h"
+#include "testsupport/session.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -95,6 +98,53 @@ TEST_F(MenuFixture, SystemMenuStandsAtItsFixedPlace) {
                    "KitDrawTextF 250 230 \"ゲーム終了\" 255,255,255",
                    "KitDrawImage 250 230 image/menu_cursor01.png"}));
   EXPECT_EQ(SelectedMenuLabel(), "ゲーム終了");
+}
+
+// Inset, the labels stand clear of their panels' frame as the unit menu's
+// do; the panels, the highlight and where the pointer finds an entry stay
+// put.
+TEST_F(MenuFixture, SystemMenuLabelsInsetStandAsTheUnitMenusDo) {
+  SystemMenuLabelsInset = true;
+  BuildSystemMenu();
+  DrawSystemMenu();
+  SystemMenuLabelsInset = false;
+  EXPECT_EQ(RecordTakeLog(),
+            (Lines{"KitSetBlend 1 200", "KitDrawImage 250 200 image/menu.png", "KitSetBlend 0 0",
+                   "KitDrawTextF 260 203 \"ターン終了\" 255,255,255", "KitSetBlend 1 200",
+                   "KitDrawImage 250 230 image/menu.png", "KitSetBlend 0 0",
+                   "KitDrawTextF 260 233 \"ゲーム終了\" 255,255,255",
+                   "KitDrawImage 250 200 image/menu_cursor01.png"}));
+  EXPECT_EQ(SystemMenuEntryAt(250, 200), 0);
+  EXPECT_EQ(SystemMenuEntryAt(250, 230), 1);
+}
+
+// The designed game, played without aids, draws its system menu as it
+// always has; a game with aids, as every game the player starts has, insets
+// its labels.
+TEST(SystemMenuLabels, AreInsetInEveryGameButTheDesignedOne) {
+  for (bool designed : {true, false}) {
+    SCOPED_TRACE(designed ? "designed" : "with aids");
+    if (designed) {
+      UseNoAids();
+    } else {
+      UseAids(AidChoices{.strikeForecast = false, .turnNumber = false, .turnHint = false});
+    }
+    Session s;
+    s.StartInPlayerPhase();
+    MoveCursorTo(s, 0, 0);
+    ASSERT_EQ(PlayerAt(0, 0), nullptr);
+    s.Tap(KeyZ);
+    ASSERT_EQ(SceneId, SceneSystemMenu);
+    s.Run(1, {});
+    Lines labels = Only(s.frame, {"KitDrawTextF"});
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].rfind(designed ? "KitDrawTextF 250 200 " : "KitDrawTextF 260 203 ", 0), 0u)
+        << labels[0];
+    EXPECT_EQ(labels[1].rfind(designed ? "KitDrawTextF 250 230 " : "KitDrawTextF 260 233 ", 0), 0u)
+        << labels[1];
+  }
+  UseNoAids();
+  SystemMenuLabelsInset = false;
 }
 
 // The boxes the pointer is judged by are where the panels are drawn: the

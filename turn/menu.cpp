@@ -14,6 +14,15 @@ constexpr int MenuPanelOpacity = 200;
 // The system menu's fixed place on the screen.
 constexpr int SystemMenuX = 250;
 constexpr int SystemMenuY = 200;
+// A unit menu label's place in its panel, from the panel's corner.
+constexpr int MenuLabelLeft = 10;
+constexpr int MenuLabelTop = 2;
+// A system menu label's, inset: as far in from the frame as the unit
+// menu's, and a pixel lower, so that ゲーム's marks clear its top.
+constexpr int SystemMenuLabelLeft = 10;
+constexpr int SystemMenuLabelTop = 3;
+
+bool SystemMenuLabelsInset = false;
 
 void ResetMenu() { Menu = CommandMenu{}; }
 
@@ -83,9 +92,9 @@ void DrawUnitMenu() {
     KitSetBlend(KitBlendAlpha, MenuPanelOpacity);
     KitDrawImage(box.x, box.y, MenuImage, 1);
     KitSetBlend(KitBlendNone, 0);
-    // The label sits 10 pixels right of and 2 below its panel's corner. It
-    // is drawn in the chosen language, and stays Japanese for the scenes.
-    KitDrawTextF(box.x + 10, box.y + 2, TextColour, "%s",
+    // The label is drawn in the chosen language, and stays Japanese for
+    // the scenes.
+    KitDrawTextF(box.x + MenuLabelLeft, box.y + MenuLabelTop, TextColour, "%s",
                  TextIn(TextLanguage, Menu.labels[i].c_str()));
   }
   MenuEntryBox lit = EntryBoxBeside(Menu.cursorColumn, Menu.cursorRow, Menu.index);
@@ -99,7 +108,10 @@ void DrawSystemMenu() {
     KitSetBlend(KitBlendAlpha, MenuPanelOpacity);
     KitDrawImage(box.x, box.y, MenuImage, 1);
     KitSetBlend(KitBlendNone, 0);
-    KitDrawTextF(box.x, box.y, TextColour, "%s", TextIn(TextLanguage, Menu.labels[i].c_str()));
+    int left = SystemMenuLabelsInset ? SystemMenuLabelLeft : 0;
+    int top = SystemMenuLabelsInset ? SystemMenuLabelTop : 0;
+    KitDrawTextF(box.x + left, box.y + top, TextColour, "%s",
+                 TextIn(TextLanguage, Menu.labels[i].c_str()));
   }
   MenuEntryBox lit = SystemMenuEntryBox(Menu.index);
   KitDrawImage(lit.x, lit.y, MenuCursorImages[HighlightFrame()], 1);

@@ -47,6 +47,11 @@ MenuEntryBox SystemMenuEntryBox(int entry);
 int UnitMenuEntryAt(int x, int y);
 int SystemMenuEntryAt(int x, int y);
 
+// The system menu's labels stand inset in their panels, clear of the frame
+// as the unit menu's are. Off, as in the designed game, they stand at each
+// panel's corner, on its frame; the shell turns it on in every other game.
+extern bool SystemMenuLabelsInset;
+
 void ResetMenu();
 void BuildUnitMenu(int column, int row, bool hasMoved);
 void BuildSystemMenu();
