@@ -17,6 +17,8 @@
 #include "core/data_files.h"
 #include "core/pictures.h"
 #include "core/texts.h"
+#include "map/battle_map.h"
+#include "map/cursor.h"
 #include "platform/kit.h"
 #include "platform/kit_host.h"
 #include "platform/kit_sdl.h"
@@ -281,6 +283,45 @@ TEST(LanguageMenu, TheSystemMenuLabelsStandClearOfTheFrame) {
     }
     SystemMenuLabelsInset = false;
     TextColour = textColour;
+  }
+}
+
+// The "E" of a unit that has acted reads as one with the map cursor over it,
+// in either face and either blink of the cursor: every row of its glyph
+// keeps most of its pixels, its foot too, which a bracket over it would
+// hide, leaving an "F".
+TEST(LanguageMark, TheDoneMarkReadsUnderTheCursor) {
+  for (Language language : Languages) {
+    SCOPED_TRACE(NameOf(language));
+    GameInLanguage game(language);
+    ASSERT_TRUE(game.started);
+    for (int frame : {0, 1}) {
+      SCOPED_TRACE(frame);
+      // As a unit on the screen's first square is marked.
+      KitClearScreen();
+      KitDrawText(20, 10, "E", TextColour, 0x000000);
+      std::vector<int> bare;
+      for (int y = 0; y < SquareSize; ++y) {
+        for (int x = 0; x < SquareSize; ++x) bare.push_back(KitSdlBackBufferPixel(x, y));
+      }
+      KitDrawImage(0, 0, Cursor.images[frame], 1);
+      int glyph = 0;
+      for (int y = 0; y < SquareSize; ++y) {
+        int inRow = 0;
+        int kept = 0;
+        for (int x = 0; x < SquareSize; ++x) {
+          int pixel = bare[static_cast<std::size_t>(y * SquareSize + x)];
+          if ((pixel >> 16 & 0xFF) < 200 || (pixel >> 8 & 0xFF) < 200 || (pixel & 0xFF) < 200) {
+            continue;
+          }
+          ++inRow;
+          if (KitSdlBackBufferPixel(x, y) == pixel) ++kept;
+        }
+        glyph += inRow;
+        EXPECT_GE(3 * kept, 2 * inRow) << "row " << y << ": " << kept << " of " << inRow;
+      }
+      EXPECT_GT(glyph, 30);
+    }
   }
 }
 

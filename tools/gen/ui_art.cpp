@@ -66,10 +66,13 @@ void DrawBrackets(Canvas& c, const Bracket& b) {
 
 Canvas MakeCursor(int frame) {
   Canvas c = MakeCanvas(32, 32);
+  // On the square's very edge, outlined inward only: the "E" of a unit that
+  // has acted fills the square's lower right, and a bracket set further in
+  // would hide its foot and leave an "F". The blink lengthens the arms.
   if (frame == 0) {
-    DrawBrackets(c, {3, 7, pal::GoldLight, pal::Gold});
+    DrawBrackets(c, {0, 7, pal::GoldLight, pal::Gold});
   } else {
-    DrawBrackets(c, {1, 9, pal::White, pal::GoldPale});
+    DrawBrackets(c, {0, 9, pal::White, pal::GoldPale});
   }
   return c;
 }

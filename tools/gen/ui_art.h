@@ -4,7 +4,8 @@
 
 #include "tools/gen/canvas.h"
 
-// Map cursor blink frames, 32 x 32; frame 1 is the brighter, wider one.
+// Map cursor blink frames, 32 x 32, brackets on the square's corners;
+// frame 1 is the brighter one, with longer arms.
 Canvas MakeCursor(int frame);
 // Reach tints laid over squares: blue for movement, red for attack.
 Canvas MakeReachTint(bool attack);
