@@ -8,41 +8,6 @@
 
 namespace {
 
-// Each cue's sound and the level it plays at, 0 to 100: quiet for the
-// steps, full for strikes.
-struct CueSound {
-  Cue cue;
-  const char* file;
-  int level;
-};
-
-constexpr CueSound CueSounds[] = {
-    {Cue::CursorStep, CursorSound, 45},
-    {Cue::MenuMove, MenuSound, 45},
-    {Cue::Confirm, ConfirmSound, 70},
-    {Cue::Cancel, CancelSound, 70},
-    {Cue::Step, StepSound, 35},
-    {Cue::EnemyStep, EnemyStepSound, 40},
-    {Cue::Hit, HitSound, 100},
-    {Cue::Critical, CriticalSound, 100},
-    {Cue::Miss, MissSound, 80},
-    {Cue::Fall, FallSound, 90},
-    {Cue::EnemyTurn, EnemyTurnSound, 80},
-    {Cue::PlayerTurn, PlayerTurnSound, 80},
-    {Cue::Victory, VictorySound, 90},
-    {Cue::Defeat, DefeatSound, 90},
-};
-
-struct MusicSound {
-  Music music;
-  const char* file;
-};
-
-constexpr MusicSound MusicSounds[] = {
-    {Music::Title, TitleMusic},
-    {Music::Battle, BattleMusic},
-};
-
 // What the kit holds and plays, from LoadSounds to the kit's end.
 struct SoundState {
   bool on = false;
@@ -75,7 +40,9 @@ void LoadSounds() {
     KitSetSoundVolume(handle, sound.level);
   }
   for (const MusicSound& sound : MusicSounds) {
-    Sound.musicHandles[static_cast<int>(sound.music)] = KitLoadSound(sound.file);
+    int handle = KitLoadSound(sound.file);
+    Sound.musicHandles[static_cast<int>(sound.music)] = handle;
+    KitSetSoundVolume(handle, sound.level);
   }
   Sound.playing = Music::None;
   Sound.paused = false;

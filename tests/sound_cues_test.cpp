@@ -86,8 +86,17 @@ TEST_F(SoundCues, StartUpLoadsEverySoundAndTheTitlePlaysItsTheme) {
   Lines loads;
   for (const char* sound : AllSounds) loads.push_back(std::string("KitLoadSound ") + sound);
   EXPECT_EQ(Only(trace.startUp, {"KitLoadSound "}), loads);
-  EXPECT_TRUE(Contains(trace.startUp, "KitSetSoundVolume sound/step.wav 35"));
-  EXPECT_TRUE(Contains(trace.startUp, "KitSetSoundVolume sound/hit.wav 100"));
+  // Each at its level in the mix, the music too.
+  for (const CueSound& sound : CueSounds) {
+    EXPECT_TRUE(Contains(trace.startUp, "KitSetSoundVolume " + std::string(sound.file) + " " +
+                                            std::to_string(sound.level)))
+        << sound.file;
+  }
+  for (const MusicSound& sound : MusicSounds) {
+    EXPECT_TRUE(Contains(trace.startUp, "KitSetSoundVolume " + std::string(sound.file) + " " +
+                                            std::to_string(sound.level)))
+        << sound.file;
+  }
   EXPECT_EQ(Heard(trace.startUp), Lines{});
   ASSERT_EQ(trace.frames.size(), 5u);
   EXPECT_EQ(Heard(trace.Frame(1)), Lines{Music(TitleMusic)});
