@@ -116,8 +116,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based tactics game on a square grid"
 set(CPACK_PACKAGE_DESCRIPTION "\
 Nine soldiers, swordsmen and mages, face thirteen mercenaries and sorcerers
 on a square-grid battlefield at a river crossing. Move each soldier within
-its reach, strike an enemy beside it, or wait; then the enemies answer by a
-fixed rule. Fell every enemy to win.
+its reach, strike an enemy in range (a swordsman one square away, a mage
+up to two), or wait; then the enemies answer, by the designed fixed rule or
+as one of two opponents that weigh their strikes. Fell every enemy to win.
 
 Played with the keyboard, the mouse or a game pad, in a window or on the
 whole screen. Every battle is recorded, to be watched again.")

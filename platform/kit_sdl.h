@@ -199,6 +199,8 @@ struct KitSdlAudioFacts {
   std::string driver;
   int rate = 0;
   int channels = 0;
+  // Its samples, as "signed 16-bit" or "32-bit float".
+  std::string sampleFormat;
   int bufferFrames = 0;
   // Why there is none; empty while it opens, or once it is open.
   std::string failure;

@@ -103,6 +103,20 @@ bool AwaitMixer(Opening& opening, std::string& why) {
   return why.empty();
 }
 
+// As a person reads a sample format: "signed 16-bit", "32-bit float", with
+// the byte order when it is not this machine's.
+std::string SampleFormatName(Uint16 format) {
+  std::string bits = std::to_string(SDL_AUDIO_BITSIZE(format)) + "-bit";
+  std::string name = SDL_AUDIO_ISFLOAT(format)    ? bits + " float"
+                     : SDL_AUDIO_ISSIGNED(format) ? "signed " + bits
+                                                  : "unsigned " + bits;
+  bool bigEndian = SDL_AUDIO_ISBIGENDIAN(format) != 0;
+  if (SDL_AUDIO_BITSIZE(format) > 8 && bigEndian != (SDL_BYTEORDER == SDL_BIG_ENDIAN)) {
+    name += bigEndian ? " big-endian" : " little-endian";
+  }
+  return name;
+}
+
 // On the opening thread. Everything done with SDL here is done before
 // finished is set: the game's thread touches SDL's sound only after.
 void OpenDevice(std::shared_ptr<Opening> opening) {
@@ -124,6 +138,7 @@ void OpenDevice(std::shared_ptr<Opening> opening) {
     facts.driver = driver != nullptr ? driver : "";
     Uint16 format = 0;
     KitSdlMix().QuerySpec(&facts.rate, &format, &facts.channels);
+    facts.sampleFormat = SampleFormatName(format);
     facts.bufferFrames = KitSdlAudioBufferFrames;
   }
   std::lock_guard<std::mutex> hold(opening->lock);
@@ -146,8 +161,8 @@ void SayWhatBecameOfTheSound(const KitSdlAudioFacts& facts) {
   if (facts.open) {
     KitSdlNote(KitNoteKind::Said, "sound on " + facts.driver + " (" + std::to_string(facts.rate) +
                                       " Hz, " + std::to_string(facts.channels) + " channel" +
-                                      (facts.channels == 1 ? "" : "s") + ", " +
-                                      std::to_string(facts.bufferFrames) + "-frame buffer)");
+                                      (facts.channels == 1 ? "" : "s") + ", " + facts.sampleFormat +
+                                      ", " + std::to_string(facts.bufferFrames) + "-frame buffer)");
   } else {
     KitSdlNote(KitNoteKind::Said, "no sound: " + facts.failure + "; the game plays silently");
   }

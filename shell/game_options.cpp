@@ -34,7 +34,7 @@ std::vector<CommandOption> GameCommandOptions(GameOptions& options) {
       {.longName = "data-dir",
        .valueName = "DIR",
        .kind = Text,
-       .help = "read the pictures and the map from DIR",
+       .help = "read the pictures, the sounds and the map from DIR",
        .text = &options.dataDir},
       {.longName = "renderer",
        .valueName = "KIND",

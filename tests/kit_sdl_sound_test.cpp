@@ -339,8 +339,9 @@ TEST_F(KitSdlSoundTest, VerboseSaysWhatBecameOfTheSoundInOneNote) {
     std::string start;
     std::string end;
   };
-  for (const Case& c : {Case{"dummy", "sound on dummy (44100 Hz, 1 channel, 512-frame buffer)", ""},
-                        Case{"no-such-driver", "no sound: ", "; the game plays silently"}}) {
+  for (const Case& c :
+       {Case{"dummy", "sound on dummy (44100 Hz, 1 channel, signed 16-bit, 512-frame buffer)", ""},
+        Case{"no-such-driver", "no sound: ", "; the game plays silently"}}) {
     for (bool verbose : {true, false}) {
       setenv("SDL_AUDIODRIVER", c.driver, 1);
       KitSdlSetVerbose(verbose);

@@ -89,7 +89,7 @@ int PeakOfOneThenTheOther(const Samples& first, const Samples& then, std::size_t
   return peak;
 }
 
-std::string NameOf(const char* file) { return fs::path(file).filename().string(); }
+std::string FileName(const char* file) { return fs::path(file).filename().string(); }
 
 class MixTest : public ::testing::Test {
  protected:
@@ -242,14 +242,15 @@ TEST_F(MixTest, EveryEffectStandsOverTheMusicAndNothingPlayedTogetherClips) {
     musicLoudness = std::max(musicLoudness, Loudness(samples));
     musicPeak = std::max(musicPeak, Peak(samples));
     std::printf("%-20s loudest 10 ms %6.1f dBFS, peak %6.1f dBFS\n",
-                NameOf(MusicSounds[i].file).c_str(), Db(Loudness(samples)), Db(Peak(samples)));
+                FileName(MusicSounds[i].file).c_str(), Db(Loudness(samples)), Db(Peak(samples)));
   }
   ASSERT_GT(musicLoudness, 0.0);
   for (std::size_t i = 0; i < alone.size(); ++i) {
     Samples samples = heard.Of(alone[i]);
     double over = Db(Loudness(samples)) - Db(musicLoudness);
     std::printf("%-20s loudest 10 ms %6.1f dBFS, %+5.1f dB over the music, peak %6.1f dBFS\n",
-                NameOf(CueSounds[i].file).c_str(), Db(Loudness(samples)), over, Db(Peak(samples)));
+                FileName(CueSounds[i].file).c_str(), Db(Loudness(samples)), over,
+                Db(Peak(samples)));
     EXPECT_GE(over, EffectOverMusicDb) << CueSounds[i].file;
   }
 
